@@ -1,0 +1,45 @@
+# make run  - set up, build and start the organiser
+# make test - set up, build and run every test
+BUILD ?= build
+JOBS  ?= $(shell nproc)
+PACKAGES = g++ cmake ninja-build make \
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-pdf-dev libgl1-mesa-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  fonts-liberation fonts-dejavu-core xvfb xauth
+SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: run test build setup configure bench clean
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display found (DISPLAY and WAYLAND_DISPLAY are empty)."; \
+	  echo "Start it inside a desktop session, or under Xvfb:"; \
+	  echo "  xvfb-run -s \"-screen 0 1600x1000x24\" $(BUILD)/plenvo"; \
+	  exit 1; \
+	fi
+	$(BUILD)/plenvo
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+configure: setup
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+setup:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,3 @@
+#include "platform/Classes.h"
+
+TObject::~TObject() = default;
