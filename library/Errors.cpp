@@ -1,0 +1,3 @@
+#include "library/Errors.h"
+
+TError::~TError() = default;
