@@ -11,8 +11,16 @@
 // a small read-only view with the answers the program asks of it.
 //
 // Keys exist explicitly: opening a missing key without create fails, and
-// creating a key creates its parents. Values keep their type; reading a value
-// as another type gives no value, so the caller's default applies.
+// creating a key creates its parents. Key paths and value names compare
+// without regard to case, as on Windows. Values keep their type; reading a
+// value as another type gives no value, so the caller's default applies. The
+// one exception follows Windows, where a Boolean is stored as an integer:
+// ReadBool of an integer value gives value != 0, and ReadInteger of a Boolean
+// value gives 0 or 1.
+//
+// Every read first picks up what other registry objects of this process and
+// other processes have written; every write reaches the file at once. A
+// change that cannot be written to the file fails and leaves no trace.
 enum class TRootKey { CurrentUser, LocalMachine };
 
 class TRegistry {
@@ -23,15 +31,20 @@ public:
     TRegistry &operator=(const TRegistry &) = delete;
 
     TRootKey Root() const { return FRoot; }
+    // The file behind the current user's root.
+    static QString FileName();
 
-    // Opens Key (relative to the root, "\" separated, leading "\" ignored).
+    // Opens Key (relative to the root, "\" separated, a leading or trailing
+    // "\" ignored; an empty name between two "\" makes the path invalid).
     // With CanCreate the key and its parents come into being when missing.
-    // The local machine root is never created or written.
+    // The local machine root is never created or written. An empty path is
+    // the root itself. When opening fails, the key open before stays open.
     bool OpenKey(const QString &Key, bool CanCreate);
     bool OpenKeyReadOnly(const QString &Key);
     void CloseKey();
     QString CurrentPath() const { return FCurrentPath; }
     bool KeyExists(const QString &Key) const;
+    // Deletes Key with its subkeys and values; never the root.
     bool DeleteKey(const QString &Key);
 
     bool ValueExists(const QString &Name) const;
@@ -43,15 +56,27 @@ public:
     std::optional<QByteArray> ReadBinaryData(const QString &Name) const;
 
     // Writes fail (return false) without an open key, on a key opened
-    // read-only, and on the local machine root.
+    // read-only, on a key deleted since it was opened, on the local machine
+    // root, and when the file cannot be written.
     bool WriteInteger(const QString &Name, int Value);
     bool WriteString(const QString &Name, const QString &Value);
     bool WriteBool(const QString &Name, bool Value);
     bool WriteBinaryData(const QString &Name, const QByteArray &Value);
 
 private:
+    struct TStoredValue {
+        QString Type;
+        QString Data;
+    };
+
+    bool Open(const QString &Key, bool CanCreate, bool ReadOnly);
+    std::optional<TStoredValue> Stored(const QString &Name) const;
+    bool Write(const QString &Name, const TStoredValue &Value);
+
     TRootKey FRoot;
     QString FCurrentPath;
+    // The open key in the store's own spelling (see Registry.cpp).
+    QString FGroup;
     bool FOpen = false;
     bool FReadOnly = false;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+
+// Runs the platform probe (tests/platform/probe) with Arguments while this
+// process goes on answering its own events, and gives its exit code; -1 when
+// it did not start, crashed or hung.
+inline int RunProbe(const QStringList &Arguments)
+{
+    QProcess Probe;
+    Probe.setProcessChannelMode(QProcess::ForwardedChannels);
+    Probe.start(QStringLiteral(PLENVO_PLATFORM_PROBE), Arguments);
+    if (!Probe.waitForStarted())
+        return -1;
+    QEventLoop Loop;
+    QObject::connect(&Probe, &QProcess::finished, &Loop, &QEventLoop::quit);
+    // Only a guard against a probe that never ends.
+    QTimer::singleShot(120000, &Loop, &QEventLoop::quit);
+    if (Probe.state() != QProcess::NotRunning)
+        Loop.exec();
+    if (Probe.state() != QProcess::NotRunning) {
+        Probe.kill();
+        Probe.waitForFinished();
+        return -1;
+    }
+    return Probe.exitStatus() == QProcess::NormalExit ? Probe.exitCode() : -1;
+}

@@ -1,0 +1,32 @@
+#include "platform/Registry.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <cstdlib>
+
+// A second process for the platform tests.
+//   gate NAME [crash]   runs the single-instance gate NAME (windows titled
+//                       NAME...) and exits with 0 when first, 1 when second;
+//                       with "crash" it ends without releasing anything.
+//   regwrite KEY NAME VALUE
+//                       creates KEY in the current user's registry and writes
+//                       the string VALUE; exits with 0 on success.
+int main(int argc, char **argv)
+{
+    QApplication App(argc, argv);
+    const QStringList Args = App.arguments();
+    if (Args.size() >= 3 && Args.at(1) == u"gate") {
+        TSingleInstance Gate(Args.at(2), Args.at(2));
+        const int Code = Gate.Acquire() ? 0 : 1;
+        if (Args.size() >= 4 && Args.at(3) == u"crash")
+            std::_Exit(Code);
+        return Code;
+    }
+    if (Args.size() == 5 && Args.at(1) == u"regwrite") {
+        TRegistry Registry;
+        return Registry.OpenKey(Args.at(2), true) && Registry.WriteString(Args.at(3), Args.at(4)) ? 0 : 1;
+    }
+    return 2;
+}
