@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text files as the program reads and writes them.
+
+// Decodes a text file's bytes: a byte-order mark selects UTF-8, UTF-16LE or
+// UTF-16BE (the mark itself is dropped); without one the bytes are UTF-8
+// when they are valid UTF-8, else Windows-1252.
+QString DecodeText(const QByteArray &Bytes);
+
+// The whole decoded text of FileName. Raises EInOutError when the file cannot
+// be read.
+QString ReadTextFile(const QString &FileName);
+
+// Replaces FileName by Text in UTF-8 without a byte-order mark. The file is
+// written beside its final name and renamed over it at the end, so it is
+// either replaced whole or left as it was; it is readable and writable by its
+// owner only (mode 0600). Raises EInOutError when the file cannot be written.
+void WriteTextFile(const QString &FileName, const QString &Text);

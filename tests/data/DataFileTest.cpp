@@ -1,0 +1,463 @@
+#include "data/PVTypes.h"
+
+#include "DataTestSupport.h"
+#include "data/PVRowList.h"
+#include "data/PVUtils.h"
+#include "platform/Exceptions.h"
+
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace DataTest;
+
+// A new document with no row selected.
+const QByteArray EmptyFile = FromHex("24 5d 07 00 ff ff ff ff 00 00 00 00 00 00 00 00");
+
+// Selected row 0, no filter, one entry: "Ab", theme "€", white, info 2,
+// priority 3, incoming date 45000, body "xyz" (stored with its line end) and
+// the document "/a".
+const QByteArray OneEntryFile = FromHex(
+    "24 5d 07 00 00 00 00 00 00 00 00 00 01 00 00 00 02 00 00 00 1b a5 5e c3 01 00 00 00 f6 85 ff ff ff 00 02 00 00 00"
+    " ff ff ff ff 03 00 00 00 ff ff ff ff c8 af 00 00 ff ff ff ff 05 00 00 00 22 a5 45 c3 ec 5a a8 3c c9 96 01 00 00 00"
+    " 02 00 00 00 75 a5 5d c3");
+constexpr int OneEntryBodyOffset = 58;
+
+// Writes data files field by field, for files with planted faults.
+class FileBuilder {
+public:
+    FileBuilder &Int(qint32 Value)
+    {
+        char field[4];
+        qToLittleEndian(Value, field);
+        FBytes.append(field, 4);
+        return *this;
+    }
+    FileBuilder &Str(const QString &S)
+    {
+        Int(static_cast<qint32>(S.size()));
+        FBytes.append(ScrambleString(S));
+        return *this;
+    }
+    // An entry record with the given attributes and dates.
+    FileBuilder &Entry(const QString &Name, const QString &Theme, std::vector<qint32> Values,
+                       const QString &Body, const QStringList &Documents)
+    {
+        Str(Name).Str(Theme);
+        for (const qint32 value : Values)
+            Int(value);
+        Str(Body).Int(static_cast<qint32>(Documents.size()));
+        for (const QString &document : Documents)
+            Str(document);
+        return *this;
+    }
+    QByteArray Bytes() const { return FBytes; }
+
+private:
+    QByteArray FBytes;
+};
+
+class DataFile : public DataDirTest {
+protected:
+    void SetUp() override
+    {
+        DataDirTest::SetUp();
+        List = std::make_unique<TThemeItems>();
+        List->OnChange = [this](TObject *) { ++ListChanges; };
+    }
+
+    QString Path(const QString &Name) const { return Dir + Name; }
+
+    // Plants Bytes as Name and loads it.
+    bool Load(const QString &Name, const QByteArray &Bytes)
+    {
+        Plant(Path(Name), Bytes);
+        return List->LoadFromFile(Path(Name), &Themes, &Todos);
+    }
+
+    QByteArray Save(const QString &Name)
+    {
+        List->SaveToFile(Path(Name), &Themes, &Todos);
+        return Contents(Path(Name));
+    }
+
+    TThemeItem &Item(int Index) { return *List->Items[Index]; }
+
+    // A file of three entries under two themes, the second entry selected
+    // under the filter "Arbeit".
+    static QByteArray SampleFile()
+    {
+        return FileBuilder()
+            .Int(DataFileMagic).Int(1).Str("Arbeit").Int(3)
+            .Entry("Bericht", "Arbeit", {0x0000FF, 0, 1, 2, 3, 45000, 45010}, "{\\rtf1 Bericht}\r\n",
+                   {"/home/u/a.txt", "/home/u/B.txt"})
+            .Entry("Urlaub", "Privat", {0x00FF00, 4, 4, 0, 4, 44000, -1}, "", {})
+            .Entry(QString::fromUtf8("Überstunden"), "arbeit", {-16777211, -1, -1, -1, -1, -1, -1},
+                   QString(3000, u'ß'), {"/tmp"})
+            .Bytes();
+    }
+
+    std::unique_ptr<TThemeItems> List;
+    TMemoryRowList Themes;
+    TMemoryRowList Todos;
+    int ListChanges = 0;
+};
+
+TEST_F(DataFile, ANewDocumentSavesAsSixteenBytes)
+{
+    List->New(Path("a.thm"), &Themes, &Todos);
+    EXPECT_EQ(Themes.Rows().ToStringList(), QStringList({"Alle"}));
+    EXPECT_EQ(Themes.ItemIndex(), 0);
+    EXPECT_EQ(Todos.Rows().Count(), 0);
+    EXPECT_EQ(Contents(DataDir + "temp.bak"), QByteArray()) << "the working copy is emptied";
+    EXPECT_EQ(Save("a.thm"), EmptyFile);
+}
+
+TEST_F(DataFile, OneEntrySavesAsTheFixedBytes)
+{
+    auto item = std::make_unique<TThemeItem>();
+    item->SetName("Ab");
+    item->SetTheme(QString::fromUtf8("€"));
+    item->SetColor(0xFFFFFF);
+    item->SetInfo(2);
+    item->SetPriority(3);
+    item->SetInDate(45000);
+    item->SetRichText("xyz");
+    item->List.Add("/a");
+    List->Items.Add(std::move(item));
+    List->GetThemeTodos(Todos);
+    Todos.SetItemIndex(0);
+    const QByteArray bytes = Save("one.thm");
+    EXPECT_EQ(bytes.toHex(' '), OneEntryFile.toHex(' '));
+    EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + OneEntryBodyOffset), 5);
+}
+
+TEST_F(DataFile, LoadingFillsTheEntriesAndTheLists)
+{
+    EXPECT_TRUE(Load("one.thm", OneEntryFile));
+    ASSERT_EQ(List->Items.Count(), 1);
+    const TThemeItem &item = Item(0);
+    EXPECT_EQ(item.Name(), "Ab");
+    EXPECT_EQ(item.Theme(), QString::fromUtf8("€"));
+    EXPECT_EQ(item.Color(), 0xFFFFFF);
+    EXPECT_EQ(item.Info(), 2);
+    EXPECT_EQ(item.State(), -1);
+    EXPECT_EQ(item.Priority(), 3);
+    EXPECT_EQ(item.Rating(), -1);
+    EXPECT_EQ(item.InDate(), 45000);
+    EXPECT_EQ(item.OutDate(), -1);
+    EXPECT_EQ(item.Position(), OneEntryBodyOffset);
+    EXPECT_EQ(item.RichFile(), "");
+    EXPECT_EQ(item.RichText(), "xyz\r\n");
+    EXPECT_EQ(item.List.ToStringList(), QStringList({"/a"}));
+    EXPECT_EQ(Themes.Rows().ToStringList(), QStringList({"Alle", QString::fromUtf8("€")}));
+    EXPECT_EQ(Themes.ItemIndex(), 0);
+    EXPECT_EQ(Todos.Rows().ToStringList(), QStringList({"Ab"}));
+    EXPECT_EQ(Todos.ItemIndex(), 0);
+    EXPECT_EQ(Contents(DataDir + "temp.bak"), OneEntryFile);
+    EXPECT_EQ(Mode(DataDir + "temp.bak"), 0600);
+    EXPECT_EQ(QDir(DataDir).entryList(QDir::Files), QStringList({"temp.bak"})) << "no temporary copy is left";
+}
+
+TEST_F(DataFile, LoadingRestoresTheFilterAndTheSelectedEntry)
+{
+    EXPECT_TRUE(Load("rich.thm", SampleFile()));
+    EXPECT_EQ(List->Theme(), "Arbeit");
+    EXPECT_EQ(Themes.Rows().ToStringList(), QStringList({"Alle", "Arbeit", "Privat"}));
+    EXPECT_EQ(Themes.ItemIndex(), 1);
+    EXPECT_EQ(Todos.Rows().ToStringList(), QStringList({QString::fromUtf8("Überstunden"), "Bericht"}))
+        << "the undated entry comes first";
+    EXPECT_EQ(Todos.ItemIndex(), 1);
+    EXPECT_EQ(Item(2).RichText(), QString(3000, u'ß'));
+    EXPECT_EQ(Item(2).Color(), -16777211) << "system colours are kept";
+}
+
+TEST_F(DataFile, ASelectedRowBeyondTheListSelectsNone)
+{
+    QByteArray bytes = SampleFile();
+    qToLittleEndian<qint32>(5, bytes.data() + 4);
+    EXPECT_TRUE(Load("rich.thm", bytes));
+    EXPECT_EQ(Todos.Rows().Count(), 2);
+    EXPECT_EQ(Todos.ItemIndex(), -1);
+}
+
+TEST_F(DataFile, LoadingRaisesNoEntryEventsAndGivesEntriesTheListsHandler)
+{
+    List->SetTheme("Privat");
+    ListChanges = 0;
+    EXPECT_TRUE(Load("rich.thm", SampleFile()));
+    EXPECT_EQ(ListChanges, 2) << "the new filter and the end of the load";
+    ListChanges = 0;
+    Item(0).SetName("Neu");
+    Item(1).List.Add("/x");
+    EXPECT_EQ(ListChanges, 2);
+}
+
+TEST_F(DataFile, RoundTripsAreByteIdentical)
+{
+    for (const QByteArray &bytes : {EmptyFile, OneEntryFile, SampleFile()}) {
+        ASSERT_TRUE(Load("in.thm", bytes));
+        EXPECT_EQ(Save("out.thm").toHex(' '), bytes.toHex(' '));
+        EXPECT_EQ(Contents(Path("out.pvb")), bytes) << "the backup is a copy of the file just written";
+        EXPECT_EQ(Mode(Path("out.thm")), 0600);
+        EXPECT_EQ(Mode(Path("out.pvb")), 0600);
+    }
+}
+
+TEST_F(DataFile, SavingOverTheLoadedFileTakesChangedBodiesFromTheirFiles)
+{
+    ASSERT_TRUE(Load("rich.thm", SampleFile()));
+    Item(1).SetRichText("neu");
+    EXPECT_EQ(Mode(Item(1).RichFile()), 0600);
+    Save("rich.thm");
+    EXPECT_EQ(Contents(DataDir + "temp.bak"), SampleFile()) << "the save leaves the working copy alone";
+    EXPECT_EQ(Item(0).Position(), SampleFile().indexOf(ScrambleString("{\\rtf1 Bericht}\r\n")) - 4);
+
+    ASSERT_TRUE(List->LoadFromFile(Path("rich.thm"), &Themes, &Todos));
+    EXPECT_EQ(Item(0).RichText(), "{\\rtf1 Bericht}\r\n");
+    EXPECT_EQ(Item(1).RichText(), "neu\r\n");
+    EXPECT_EQ(Item(2).RichText(), QString(3000, u'ß'));
+}
+
+TEST_F(DataFile, EntriesInAnotherOrderTakeTheirOwnBodies)
+{
+    ASSERT_TRUE(Load("rich.thm", SampleFile()));
+    List->Items.Move(2, 0);
+    List->Items.Move(2, 1);
+    Save("moved.thm");
+    ASSERT_TRUE(List->LoadFromFile(Path("moved.thm"), &Themes, &Todos));
+    EXPECT_EQ(Item(0).Name(), QString::fromUtf8("Überstunden"));
+    EXPECT_EQ(Item(0).RichText(), QString(3000, u'ß'));
+    EXPECT_EQ(Item(1).RichText(), "");
+    EXPECT_EQ(Item(2).RichText(), "{\\rtf1 Bericht}\r\n");
+}
+
+TEST_F(DataFile, SearchResultsAreSavedAsAllThemesWithoutSelection)
+{
+    ASSERT_TRUE(Load("rich.thm", SampleFile()));
+    List->SetTheme(SearchResultTheme);
+    Todos.SetRows(Themes.Rows());
+    Todos.SetItemIndex(1);
+    const QByteArray bytes = Save("found.thm");
+    EXPECT_EQ(bytes.left(12), FromHex("24 5d 07 00 ff ff ff ff 00 00 00 00"));
+    ASSERT_TRUE(List->LoadFromFile(Path("found.thm"), &Themes, &Todos));
+    EXPECT_EQ(List->Theme(), "");
+    EXPECT_EQ(Themes.ItemIndex(), 0);
+    EXPECT_EQ(Todos.Rows().Count(), 3);
+}
+
+TEST_F(DataFile, ValuesOutsideTheirTablesLoadAsNone)
+{
+    struct Case {
+        std::vector<qint32> Values;  // colour, info, state, priority, rating, in, out
+        std::vector<qint32> Expected;
+    };
+    const std::vector<Case> cases = {
+        {{0, 4, 4, 3, 4, -693593, 2958465}, {0, 4, 4, 3, 4, -693593, 2958465}},
+        {{0, 5, 5, 4, 5, -693594, 2958466}, {0, -1, -1, -1, -1, -1, -1}},
+        {{0, -2, -7, 100, INT32_MIN, INT32_MAX, -2}, {0, -1, -1, -1, -1, -1, -2}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Load("values.thm", FileBuilder().Int(DataFileMagic).Int(-1).Str("").Int(1)
+                                              .Entry("x", "t", c.Values, "", {}).Bytes()));
+        const TThemeItem &item = Item(0);
+        EXPECT_EQ(std::vector<qint32>({item.Color(), item.Info(), item.State(), item.Priority(), item.Rating(),
+                                       item.InDate(), item.OutDate()}),
+                  c.Expected);
+    }
+}
+
+TEST_F(DataFile, AMissingFileRemovesTheEntriesOnly)
+{
+    ASSERT_TRUE(Load("rich.thm", SampleFile()));
+    ListChanges = 0;
+    EXPECT_FALSE(List->LoadFromFile(Path("missing.thm"), &Themes, &Todos));
+    EXPECT_EQ(List->Items.Count(), 0);
+    EXPECT_EQ(Todos.Rows().Count(), 2) << "the lists are not touched";
+    EXPECT_EQ(ListChanges, 0);
+}
+
+// A load that fails must leave everything as the last good load left it.
+class FailedLoad : public DataFile {
+protected:
+    void SetUp() override
+    {
+        DataFile::SetUp();
+        ASSERT_TRUE(Load("good.thm", SampleFile()));
+        Item(1).SetRichText("geändert");
+        Todos.SetItemIndex(0);
+    }
+
+    void ExpectUnchanged(const std::string &What)
+    {
+        SCOPED_TRACE(What);
+        ASSERT_EQ(List->Items.Count(), 3);
+        EXPECT_EQ(Item(0).Name(), "Bericht");
+        EXPECT_EQ(Item(0).RichText(), "{\\rtf1 Bericht}\r\n") << "the working copy is kept";
+        EXPECT_EQ(Item(1).RichText(), QString::fromUtf8("geändert\r\n")) << "the body files are kept";
+        EXPECT_EQ(List->Theme(), "Arbeit");
+        EXPECT_EQ(Todos.ItemIndex(), 0);
+        EXPECT_EQ(Todos.Rows().Count(), 2);
+        EXPECT_EQ(Contents(DataDir + "temp.bak"), SampleFile());
+        EXPECT_EQ(QDir(DataDir).entryList(QDir::Files).size(), 2) << "no temporary copy is left";
+    }
+
+    // Loading Bytes fails with EReadError naming the file.
+    void ExpectDamaged(const QByteArray &Bytes, const std::string &What)
+    {
+        Plant(Path("bad.thm"), Bytes);
+        ListChanges = 0;
+        try {
+            List->LoadFromFile(Path("bad.thm"), &Themes, &Todos);
+            ADD_FAILURE() << What << ": loaded";
+        } catch (const EReadError &e) {
+            EXPECT_TRUE(e.Message().contains(Path("bad.thm"))) << What << ": " << e.what();
+        }
+        EXPECT_EQ(ListChanges, 0);
+        ExpectUnchanged(What);
+    }
+};
+
+TEST_F(FailedLoad, AFileCutAtAnyOffset)
+{
+    for (int size = 0; size < OneEntryFile.size(); ++size)
+        ExpectDamaged(OneEntryFile.left(size), "cut at " + std::to_string(size));
+    // The long body of the sample's last entry is cut at a few places only.
+    const QByteArray sample = SampleFile();
+    const qsizetype body = sample.indexOf(ScrambleString(QString(3000, u'ß')));
+    for (qsizetype size = 0; size < sample.size(); size += (size > body && size < body + 5990) ? 997 : 1)
+        ExpectDamaged(sample.left(size), "sample cut at " + std::to_string(size));
+}
+
+TEST_F(FailedLoad, AWrongMagicNumber)
+{
+    QByteArray bytes = OneEntryFile;
+    bytes[0] = 0x25;
+    ExpectDamaged(bytes, "magic");
+    try {
+        List->LoadFromFile(Path("bad.thm"), &Themes, &Todos);
+    } catch (const EReadError &e) {
+        EXPECT_TRUE(e.Message().contains("keine Plenvo-Datendatei")) << e.what();
+    }
+}
+
+TEST_F(FailedLoad, ImpossibleLengthsAndCounts)
+{
+    const auto planted = [](int Offset, qint32 Value) {
+        QByteArray bytes = OneEntryFile;
+        qToLittleEndian(Value, bytes.data() + Offset);
+        return bytes;
+    };
+    const struct {
+        const char *What;
+        int Offset;
+        qint32 Value;
+    } cases[] = {
+        {"filter length", 8, 0x7FFFFFFF}, {"filter length", 8, -1},   {"entry count", 12, 0x7FFFFFFF},
+        {"entry count", 12, 2},           {"entry count", 12, -1},    {"name length", 16, 0x40000000},
+        {"name length", 16, INT32_MIN},   {"theme length", 24, 1000}, {"body length", 58, 0x7FFFFFFF},
+        {"body length", 58, 13},          {"body length", 58, -5},    {"document count", 72, 0x7FFFFFFF},
+        {"document count", 72, 2},        {"document length", 76, 3}, {"document length", 76, -1},
+    };
+    for (const auto &c : cases)
+        ExpectDamaged(planted(c.Offset, c.Value), std::string(c.What) + " " + std::to_string(c.Value));
+}
+
+TEST_F(FailedLoad, AFileThatCannotBeRead)
+{
+    QDir().mkpath(Path("folder.thm"));
+    EXPECT_THROW(List->LoadFromFile(Path("folder.thm"), &Themes, &Todos), EInOutError);
+    ExpectUnchanged("folder");
+}
+
+// A save that fails must leave the data file and its backup as they were.
+class FailedSave : public DataFile {
+protected:
+    void SetUp() override
+    {
+        DataFile::SetUp();
+        ASSERT_TRUE(Load("good.thm", SampleFile()));
+        Save("good.thm");
+        Item(0).SetName("geändert");
+    }
+
+    void ExpectSaveFails(const std::string &What)
+    {
+        SCOPED_TRACE(What);
+        EXPECT_THROW(List->SaveToFile(Path("good.thm"), &Themes, &Todos), EInOutError);
+        EXPECT_EQ(Contents(Path("good.thm")), SampleFile());
+        EXPECT_EQ(Contents(Path("good.pvb")), SampleFile());
+        EXPECT_EQ(QDir(Dir).entryList(QDir::Files), QStringList({"good.pvb", "good.thm"}))
+            << "no temporary file is left";
+    }
+};
+
+TEST_F(FailedSave, WhenTheWorkingCopyHasGone)
+{
+    QFile::remove(DataDir + "temp.bak");
+    ExpectSaveFails("working copy deleted");
+}
+
+TEST_F(FailedSave, WhenTheWorkingCopyIsTooShort)
+{
+    Plant(DataDir + "temp.bak", SampleFile().left(SampleFile().size() - 100));
+    ExpectSaveFails("working copy cut");
+}
+
+TEST_F(FailedSave, WhenABodyFileHasGone)
+{
+    Item(2).SetRichText("neu");
+    QFile::remove(Item(2).RichFile());
+    ExpectSaveFails("body file deleted");
+}
+
+TEST_F(FailedSave, WhenTheBackupCannotBeWritten)
+{
+    QFile::remove(Path("good.pvb"));
+    QDir().mkpath(Path("good.pvb"));
+    EXPECT_THROW(List->SaveToFile(Path("good.thm"), &Themes, &Todos), EInOutError);
+    EXPECT_EQ(Contents(Path("good.thm")), SampleFile());
+}
+
+TEST_F(FailedSave, WhenTheFileIsAFolder)
+{
+    QDir().mkpath(Path("folder.thm"));
+    EXPECT_THROW(List->SaveToFile(Path("folder.thm"), &Themes, &Todos), EInOutError);
+    EXPECT_EQ(Contents(Path("good.thm")), SampleFile());
+    EXPECT_FALSE(QFileInfo::exists(Path("folder.pvb")));
+}
+
+TEST_F(FailedSave, AnEntryWithoutBodyIsNoFault)
+{
+    List->Items.Add(std::make_unique<TThemeItem>());
+    EXPECT_NO_THROW(List->SaveToFile(Path("more.thm"), &Themes, &Todos));
+}
+
+TEST_F(DataFile, TheWorkingCopyGoesWithTheList)
+{
+    ASSERT_TRUE(Load("rich.thm", SampleFile()));
+    Item(0).SetRichText("x");
+    List.reset();
+    EXPECT_EQ(QDir(DataDir).entryList(QDir::Files), QStringList()) << "working copy and body files are deleted";
+}
+
+TEST_F(DataFile, NewForgetsTheEntriesAndTheFilter)
+{
+    ASSERT_TRUE(Load("rich.thm", SampleFile()));
+    ListChanges = 0;
+    List->New(Path("rich.thm"), &Themes, &Todos);
+    EXPECT_EQ(List->Items.Count(), 0);
+    EXPECT_EQ(List->Theme(), "");
+    EXPECT_EQ(ListChanges, 1);
+    EXPECT_EQ(Themes.Rows().ToStringList(), QStringList({"Alle"}));
+    EXPECT_EQ(Contents(DataDir + "temp.bak"), QByteArray());
+    EXPECT_EQ(Mode(DataDir + "temp.bak"), 0600);
+}
+
+}  // namespace

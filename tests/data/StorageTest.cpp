@@ -1,0 +1,116 @@
+#include "data/PVUtils.h"
+
+#include "DataTestSupport.h"
+#include "data/PVConst.h"
+#include "platform/Exceptions.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace DataTest;
+
+TEST(Scramble, EveryStringStartsAtKeyByteZero)
+{
+    const QByteArray data = ScrambleString("xyz");
+    ASSERT_EQ(data.size(), 6);
+    const QByteArray plain("x\0y\0z\0", 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(quint8(data[i]), quint8(plain[i]) ^ ScrambleKey[i % 5]) << "byte " << i;
+    EXPECT_EQ(ScrambleString("xyz") + ScrambleString("xyz"), data + data);
+    EXPECT_EQ(data, FromHex("22 a5 45 c3 ec 5a"));
+}
+
+TEST(Scramble, UnscramblingGivesTheTextBack)
+{
+    for (const QString &text : {QString(), QString("a"), QString::fromUtf8("Grüße € 😀"),
+                                QString::fromUtf16(u"\xD800 lone surrogate"), QString(1000, QChar(0x5AA5))})
+        EXPECT_EQ(UnscrambleString(ScrambleString(text)), text);
+    QByteArray twice = ScrambleString("abc");
+    ScrambleData(twice.data(), twice.size());
+    EXPECT_EQ(twice, QByteArray("a\0b\0c\0", 6)) << "scrambling twice gives the bytes back";
+}
+
+class BodyStorage : public DataDirTest {};
+
+TEST_F(BodyStorage, ABodyFileEndsEveryLineWithCrLf)
+{
+    const QString name = CreateTempFileName();
+    EXPECT_EQ(QFileInfo(name).path() + "/", DataDir);
+    EXPECT_TRUE(QRegularExpression("^\\$[0-9A-F]{4}\\.tmp$").match(QFileInfo(name).fileName()).hasMatch());
+    SaveTextToFile(name, QString::fromUtf8("{\\rtf1 ä}\nzwei\rdrei"));
+    EXPECT_EQ(Contents(name), QString::fromUtf8("{\\rtf1 ä}\r\nzwei\r\ndrei\r\n").toUtf8());
+    EXPECT_EQ(LoadTextFromFile(name), QString::fromUtf8("{\\rtf1 ä}\r\nzwei\r\ndrei\r\n"));
+    EXPECT_EQ(Mode(name), 0600);
+    SaveTextToFile(name, "");
+    EXPECT_EQ(LoadTextFromFile(name), "");
+}
+
+TEST_F(BodyStorage, AFolderThatCannotHoldBodyFilesRaises)
+{
+    DataDir = Dir + "missing/";
+    EXPECT_THROW(CreateTempFileName(), EOSError);
+}
+
+TEST(ReadString, TheFileMustHoldTheWholeString)
+{
+    // A string "xyz" at offset 2, after two bytes of something else.
+    QByteArray bytes = FromHex("00 00 03 00 00 00") + ScrambleString("xyz");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QByteArray data;
+    EXPECT_TRUE(ReadStringAt(buffer, 2, data));
+    EXPECT_EQ(UnscrambleString(data), "xyz");
+
+    const struct {
+        QByteArray Bytes;
+        qint64 Position;
+        bool Read;
+    } cases[] = {
+        {FromHex("00 00 00 00"), 0, true},            // empty string
+        {FromHex("fe ff ff ff"), 0, true},            // a negative length reads as empty
+        {FromHex("03 00 00 00 61 00 62"), 0, false},  // data cut short
+        {FromHex("00 00"), 0, false},                 // length cut short
+        {FromHex("00 00 00 00"), 4, false},           // position at the end
+        {FromHex("ff ff ff 7f"), 0, false},           // impossible length
+        {FromHex("00 00 00 00"), -1, false},
+    };
+    for (const auto &c : cases) {
+        QByteArray copy = c.Bytes;
+        QBuffer device(&copy);
+        device.open(QIODevice::ReadOnly);
+        EXPECT_EQ(ReadStringAt(device, c.Position, data), c.Read) << c.Bytes.toHex().constData();
+        EXPECT_TRUE(data.isEmpty());
+    }
+}
+
+TEST_F(BodyStorage, ReadingFromTheWorkingCopyTellsWhenTheSourceIsGone)
+{
+    const QString name = DataDir + "temp.bak";
+    Plant(name, FromHex("24 5d 07 00 05 00 00 00") + ScrambleString("hello"));
+    QString s = "old";
+    EXPECT_TRUE(ReadBodyFromBackup(name, s, 4));
+    EXPECT_EQ(s, "hello");
+    EXPECT_FALSE(ReadBodyFromBackup(name, s, QFileInfo(name).size()));
+    EXPECT_EQ(s, "");
+    EXPECT_FALSE(ReadBodyFromBackup(DataDir + "gone.bak", s, 4));
+}
+
+TEST(DataFolder, LiesBelowTheSharedDataFolderAndIsPrivate)
+{
+    const QString common = GetCommonAppDataDir();
+    ASSERT_FALSE(common.isEmpty());
+    EXPECT_EQ(QDir(common).absolutePath(), QDir(qEnvironmentVariable("XDG_DATA_HOME")).absolutePath());
+    const QString dir = GetDataDir();
+    EXPECT_EQ(dir, QDir(common).absolutePath() + "/Zentavo/Plenvo/");
+    EXPECT_TRUE(QFileInfo(dir).isDir());
+    EXPECT_EQ(Mode(dir), 0700);
+    EXPECT_EQ(GetDataDir(), dir) << "an existing folder is taken as it is";
+}
+
+}  // namespace
