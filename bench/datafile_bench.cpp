@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -93,7 +94,9 @@ void BM_Save(benchmark::State &State)
     State.SetBytesProcessed(State.iterations() * QFile(SavedFileName).size());
 }
 
-void BM_PlainWrite(benchmark::State &State)
+// Writes the data file's bytes as one plain file; Durable also forces them
+// to disk, as every crash-safe save must.
+void PlainWrite(benchmark::State &State, bool Durable)
 {
     QFile source(DataFileName);
     source.open(QIODevice::ReadOnly);
@@ -103,15 +106,29 @@ void BM_PlainWrite(benchmark::State &State)
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         for (qint64 offset = 0; offset < bytes.size(); offset += ChunkSize)
             file.write(bytes.constData() + offset, std::min(ChunkSize, bytes.size() - offset));
+        file.flush();
+        if (Durable)
+            fsync(file.handle());
         file.close();
     }
     State.SetBytesProcessed(State.iterations() * bytes.size());
+}
+
+void BM_PlainWrite(benchmark::State &State)
+{
+    PlainWrite(State, false);
+}
+
+void BM_PlainWriteSynced(benchmark::State &State)
+{
+    PlainWrite(State, true);
 }
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWriteSynced)->Unit(benchmark::kMillisecond);
 
 // Keeps the time per iteration of every run for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -169,6 +186,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("load", "BM_Load", "BM_PlainRead", 3);
     reporter.PrintRatio("save", "BM_Save", "BM_PlainWrite", 4);
+    reporter.PrintRatio("save", "BM_Save", "BM_PlainWriteSynced", 4);
 
     const QString memoryFile = dir.filePath(QStringLiteral("memory.thm"));
     for (const int chars : {BodyLength, 8 * BodyLength})
