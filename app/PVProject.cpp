@@ -1,7 +1,20 @@
-#include <QApplication>
+#include "app/PVStartup.h"
+#include "data/PVVariables.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    TApplication Application(argc, argv);
+    CheckSingleInstance();
+    if (!FirstInstance)
+        return 0;
+    InitProgram();
+    std::unique_ptr<TMainForm> Form;
+    if (!DeliverGuarded([&Form] { Form = CreateMainForm(); return true; }, Application.OnException))
+        return 1;
+    Form->show();
+    const int Result = Application.exec();
+    FinishMainForm(std::move(Form));
+    return Result;
 }

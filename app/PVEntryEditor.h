@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// What the main window asks of the entry editor frame: it shows the
+// selected entry's attributes and body and follows the window's enabled
+// states.
+class TEntryEditor {
+public:
+    // The kinds of SetAttributeButton, in the order of the six buttons.
+    enum TAttributeButton { abInfo, abState, abPriority, abRating, abInDate, abOutDate };
+
+    TEntryEditor() = default;
+    TEntryEditor(const TEntryEditor &) = delete;
+    TEntryEditor &operator=(const TEntryEditor &) = delete;
+    virtual ~TEntryEditor();
+
+    // The frame itself, placed on the editor page.
+    virtual QWidget *Widget() = 0;
+
+    // Shows Value (an attribute index or a day number, -1 for none) on the
+    // attribute button Kind.
+    virtual void SetAttributeButton(int Kind, int Value) = 0;
+    virtual void SetAttributeButtonsEnabled(bool Enabled) = 0;
+
+    // Loads the body without reporting it as a change.
+    virtual void SetText(const QString &Value) = 0;
+    // Brings the tool bar's font and style controls in line with the text.
+    virtual void UpdateAttributes() = 0;
+    // Enables the tool bar's commands as the frame sees fit.
+    virtual void UpdateFrame() = 0;
+    virtual void SetPasteEnabled(bool Enabled) = 0;
+
+    virtual bool WordWrap() const = 0;
+    virtual void SetWordWrap(bool Value) = 0;
+    // The width of the attribute panel at the right of the frame.
+    virtual int AttributeAreaWidth() const = 0;
+    virtual void SetAttributeAreaWidth(int Value) = 0;
+};
+
+// The editor page's place until the frame is built: an empty panel named
+// "EntryEditor" that keeps the word wrap and the attribute area's width it
+// is given, so that the stored options survive.
+class TEntryEditorPlace : public QWidget, public TEntryEditor {
+    Q_OBJECT
+
+public:
+    explicit TEntryEditorPlace(QWidget *Parent = nullptr);
+
+    QWidget *Widget() override { return this; }
+    void SetAttributeButton(int, int) override {}
+    void SetAttributeButtonsEnabled(bool) override {}
+    void SetText(const QString &) override {}
+    void UpdateAttributes() override {}
+    void UpdateFrame() override {}
+    void SetPasteEnabled(bool) override {}
+    bool WordWrap() const override { return FWordWrap; }
+    void SetWordWrap(bool Value) override { FWordWrap = Value; }
+    int AttributeAreaWidth() const override { return FAttributeAreaWidth; }
+    void SetAttributeAreaWidth(int Value) override { FAttributeAreaWidth = Value; }
+
+private:
+    bool FWordWrap = true;
+    int FAttributeAreaWidth = 300;
+};

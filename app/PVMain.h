@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+class TEntryEditor;
+class THint;
+class TListBox;
+class TMainDialogs;
+class TThemeLabel;
+class TThemeListDelegate;
+
+// What the main window is built with; tests give their own answers and
+// editor.
+struct TMainFormSetup {
+    // The messages and questions; the message boxes when null.
+    std::shared_ptr<TMainDialogs> Dialogs;
+    // Builds the entry editor frame on the editor page; an empty place
+    // when not given.
+    std::function<TEntryEditor *(QWidget *Parent)> CreateEditor;
+};
+
+// The organiser's main window: the date-alarm bar on top; at the left the
+// theme label, the theme list, the entry list and the entry buttons; at the
+// right the editor and preview pages, the document list and the document
+// buttons. It owns the open data file (ThemeItems) from its creation to its
+// destruction.
+//
+// Options of its own: "LeftArea", "TopArea", "BottomArea", "RightArea"
+// (the sizes of the left panel, the theme list, the document area and the
+// editor's attribute panel), "WordWrap" and "DataFile" (the data file
+// opened at start, DataDir + "plenvo.thm" by default).
+class TMainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(TMainFormSetup Setup = {});
+    ~TMainForm() override;
+
+    // The open data file; empty while the document is bound to no file
+    // (after the file named by "DataFile" failed to load).
+    const QString &DataFileName() const { return FDataFileName; }
+
+    // Loads FileName and makes it the open data file; a missing file starts
+    // an empty document under that name. When the file cannot be read, the
+    // error is shown and the open document stays as it was: false.
+    bool OpenDataFile(const QString &FileName);
+    // Writes the open data file; an error is shown: false.
+    bool SaveDataFile();
+
+    // Recomputes the caption, the theme label, the entry count and the
+    // enabled states from the lists' selections.
+    void UpdateForm();
+    // Lists the entries of the selected theme and selects the first.
+    void ThemeViewClick();
+    // Shows the selected entry in the editor and its documents.
+    void ThemeListClick();
+    // Runs the options dialog and applies the new options.
+    void Options1Click();
+    // The row height of the entry list for the option TodoListSingleLine.
+    void UpdateItemHeight();
+
+    QLabel *HyperLabel1;
+    QSplitter *Splitter1;
+    QFrame *Panel1;
+    QFrame *ThemePanel;
+    TThemeLabel *ThemeLabel;
+    QFrame *ThemeListPanel;
+    QSplitter *Splitter4;
+    TListBox *ThemeView;
+    QLabel *ThemeListTitlePanel;
+    TListBox *ThemeList;
+    QFrame *ThemeSpeedPanel;
+    QToolButton *AddSpeed;
+    QToolButton *EditSpeed;
+    QToolButton *DelSpeed;
+    QToolButton *UpSpeed;
+    QToolButton *DownSpeed;
+    QLabel *Image1;
+    QLabel *Image2;
+    QFrame *Panel2;
+    QSplitter *Splitter2;
+    QFrame *EntryEditorPanel;
+    QStackedWidget *TodoPageControl;
+    QWidget *TabSheet1;
+    QLabel *TodoMemoTitlePanel;
+    TEntryEditor *EntryEditor;
+    QWidget *TabSheet2;
+    QFrame *TodoPreview;
+    QLabel *TodoPreviewTitlePanel;
+    QFrame *Panel4;
+    QFrame *TodoListPanel;
+    QLabel *TodoListTitlePanel;
+    TListBox *TodoList;
+    QFrame *TodoInfoPanel;
+    QToolButton *FFAddSpeed;
+    QToolButton *FFEditSpeed;
+    QToolButton *FFDelSpeed;
+    QToolButton *FFUpSpeed;
+    QToolButton *FFDownSpeed;
+    QToolButton *FFPreviewSpeed;
+    QLabel *TodoVersionLabel;
+    QMenu *PopupMenu1;
+    THint *ThemeListHint;
+
+protected:
+    void showEvent(QShowEvent *Event) override;
+    void closeEvent(QCloseEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    void CreateLayout();
+    QFrame *CreateLeftPanel();
+    QFrame *CreateRightPanel();
+    QFrame *CreateEntryButtons();
+    QFrame *CreateDocumentButtons();
+    void CreatePopupMenu();
+    void BindEvents();
+    void ReadAreaOptions();
+    void WriteAreaOptions();
+    // Gives the left panel, the theme list and the document area the sizes
+    // read, once the window has its size.
+    void ApplyAreaSizes();
+    void StartDataFile();
+    // Opens FileName as OpenDataFile does; the error message, or empty.
+    QString LoadDataFile(const QString &FileName);
+    void SelectAfterLoad();
+
+    void ThemeListMouseDown();
+    void ThemeListMouseMove(int X, int Y);
+    void ThemeListMouseUp();
+    void HideListHint();
+    void ClipboardChanged();
+
+    // Saves before the window goes; false when the window is to stay open.
+    bool SaveForClose();
+
+    std::shared_ptr<TMainDialogs> FDialogs;
+    TThemeListDelegate *FCardDelegate = nullptr;
+    QString FDataFileName;
+    // The name stored as "DataFile": the open file, or the file that failed
+    // to load at start, so that a repaired file opens next time.
+    QString FStoredDataFile;
+    // Why the data file could not be opened at start; shown once the window
+    // is up.
+    QString FStartError;
+    // The sizes read at creation; stored again unless the window was shown.
+    int FLeftArea = 305;
+    int FTopArea = 300;
+    int FBottomArea = 120;
+    bool FShown = false;
+    // The save before closing has been dealt with.
+    bool FCloseHandled = false;
+    int LastHintRow = -1;
+    QString LastHintText;
+};
+
+// The main window while it exists.
+extern TMainForm *MainForm;

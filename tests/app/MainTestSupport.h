@@ -1,0 +1,205 @@
+#pragma once
+
+#include "app/PVEntryEditor.h"
+#include "app/PVMain.h"
+#include "app/PVMainDialogs.h"
+#include "app/PVOptions.h"
+#include "common/TestEnv.h"
+#include "data/PVRowList.h"
+#include "data/PVTypes.h"
+#include "data/PVUtils.h"
+#include "data/PVVariables.h"
+#include "library/FormManager.h"
+#include "library/LanguageManager.h"
+#include "platform/ApplicationTitle.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &S, std::ostream *Os)
+{
+    *Os << '"' << S.toStdString() << '"';
+}
+
+namespace MainTest {
+
+// Answers the main window's questions from a script and records its
+// messages.
+class TScriptedDialogs : public TMainDialogs {
+public:
+    QStringList Errors;
+    QStringList Questions;
+    bool AskAnswer = true;
+    std::deque<TSaveFailedAnswer> SaveFailedAnswers;
+    // Runs before the save failure question is answered.
+    std::function<void()> OnSaveFailed;
+    // Stands for the options dialog: changes the options and says OK.
+    std::function<bool()> OnOptions;
+
+    void ShowError(QWidget *, const QString &Text) override { Errors << Text; }
+    bool Ask(QWidget *, const QString &Text) override
+    {
+        Questions << Text;
+        return AskAnswer;
+    }
+    TSaveFailedAnswer AskSaveFailed(QWidget *, const QString &Text) override
+    {
+        Errors << Text;
+        if (OnSaveFailed)
+            OnSaveFailed();
+        if (SaveFailedAnswers.empty())
+            return sfCloseWithoutSaving;
+        const TSaveFailedAnswer Answer = SaveFailedAnswers.front();
+        SaveFailedAnswers.pop_front();
+        return Answer;
+    }
+    bool RunOptions(QWidget *) override { return OnOptions && OnOptions(); }
+};
+
+// Records what the main window hands to the editor frame.
+class TFakeEditor : public QWidget, public TEntryEditor {
+public:
+    explicit TFakeEditor(QWidget *Parent) : QWidget(Parent) {}
+
+    int Buttons[6] = {-2, -2, -2, -2, -2, -2};
+    bool ButtonsEnabled = true;
+    QString Text;
+    int TextLoads = 0;
+    bool PasteEnabled = false;
+    bool Wrap = true;
+    int AttributeWidth = 300;
+
+    QWidget *Widget() override { return this; }
+    void SetAttributeButton(int Kind, int Value) override { Buttons[Kind] = Value; }
+    void SetAttributeButtonsEnabled(bool Enabled) override { ButtonsEnabled = Enabled; }
+    void SetText(const QString &Value) override
+    {
+        Text = Value;
+        ++TextLoads;
+    }
+    void UpdateAttributes() override {}
+    void UpdateFrame() override {}
+    void SetPasteEnabled(bool Enabled) override { PasteEnabled = Enabled; }
+    bool WordWrap() const override { return Wrap; }
+    void SetWordWrap(bool Value) override { Wrap = Value; }
+    int AttributeAreaWidth() const override { return AttributeWidth; }
+    void SetAttributeAreaWidth(int Value) override { AttributeWidth = Value; }
+};
+
+inline QByteArray Contents(const QString &FileName)
+{
+    QFile File(FileName);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+inline void Plant(const QString &FileName, const QByteArray &Bytes)
+{
+    QFile File(FileName);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(File.write(Bytes), Bytes.size());
+}
+
+struct TSampleEntry {
+    const char16_t *Name;
+    const char16_t *Theme;
+    TColor Color;
+    int Info, State, Priority, Rating;
+    int InDate, OutDate;
+    QStringList Documents;
+};
+
+// Entries of several themes with dates, attributes and documents.
+inline const std::vector<TSampleEntry> &SampleEntries()
+{
+    static const std::vector<TSampleEntry> Entries = {
+        {u"Bericht schreiben", u"Arbeit", 0x4080FF, 2, 1, 3, -1, 45000, 45010, {"/tmp/bericht.odt"}},
+        {u"Server umziehen", u"Arbeit", 0xFF8000, 4, 0, 2, 2, 45020, -1, {}},
+        {u"Urlaub einreichen", u"Arbeit", 0x00C000, -1, 3, -1, 0, 45030, 45031, {"/tmp/a.pdf", "/tmp/b.pdf"}},
+        {u"Zahnarzt", u"Privat", 0x0000FF, 3, 1, 1, -1, 45005, 45040, {}},
+        {u"Steuererklärung", u"Privat", 0x808080, 1, 2, 0, 4, -1, -1, {"/tmp/steuer"}},
+        {u"Rosen schneiden", u"Haus & Garten", 0x00A0A0, 0, 4, -1, 1, 45050, -1, {}},
+        {u"Tag <B>fett</B>", u"<B>Projekt", 0xC000C0, -1, -1, -1, 3, 45060, 45061, {}},
+    };
+    return Entries;
+}
+
+// Writes the sample entries as a data file; the entry list row Row stays
+// selected.
+inline void WriteSampleFile(const QString &FileName, int Row = 0, const QString &Filter = QString())
+{
+    DataDir = GetDataDir();
+    TThemeItems Items;
+    for (const TSampleEntry &E : SampleEntries()) {
+        auto Item = std::make_unique<TThemeItem>(E.InDate);
+        Item->SetName(QString::fromUtf16(E.Name));
+        Item->SetTheme(QString::fromUtf16(E.Theme));
+        Item->SetColor(E.Color);
+        Item->SetInfo(E.Info);
+        Item->SetState(E.State);
+        Item->SetPriority(E.Priority);
+        Item->SetRating(E.Rating);
+        Item->SetInDate(E.InDate);
+        Item->SetOutDate(E.OutDate);
+        for (const QString &Document : E.Documents)
+            Item->List.Add(Document);
+        Items.Items.Add(std::move(Item));
+    }
+    Items.SetTheme(Filter);
+    TMemoryRowList Rows;
+    Items.GetThemeTodos(Rows);
+    Rows.SetItemIndex(Row);
+    Items.SaveToFile(FileName, nullptr, &Rows);
+}
+
+// Every test starts with its own data file named by "DataFile" and the
+// program's settings root and title, and leaves the language and the
+// program options as it found them.
+class MainFormTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        SetLanguage(lgEnglish);
+        TodoListSingleLine = false;
+        EditFontName = QStringLiteral("Courier New");
+        EditFontSize = 10;
+        DateAlarm = false;
+        DateAlarmEx = false;
+    }
+
+    void SetUp() override
+    {
+        TFormManager::SetRegistryKey(ProgramRegistryKey());
+        SetApplicationTitle(QStringLiteral("Plenvo 1.0"));
+        Dir = TestEnv::NewDir() + "/";
+        FileName = Dir + "todo.thm";
+        TFormManager::WriteOption(QStringLiteral("DataFile"), FileName);
+        Dialogs = std::make_shared<TScriptedDialogs>();
+    }
+
+    std::unique_ptr<TMainForm> NewForm()
+    {
+        TMainFormSetup Setup;
+        Setup.Dialogs = Dialogs;
+        Setup.CreateEditor = [this](QWidget *Parent) {
+            Editor = new TFakeEditor(Parent);
+            return Editor;
+        };
+        return std::make_unique<TMainForm>(Setup);
+    }
+
+    QString Dir;
+    QString FileName;
+    std::shared_ptr<TScriptedDialogs> Dialogs;
+    TFakeEditor *Editor = nullptr;
+};
+
+}  // namespace MainTest
