@@ -1,0 +1,3 @@
+#include "app/PVCalendar.h"
+
+QDate CalendarDate = QDate::currentDate();
