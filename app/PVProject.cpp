@@ -2,6 +2,7 @@
 #include "data/PVVariables.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/TerminationSignals.h"
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     std::unique_ptr<TMainForm> Form;
     if (!DeliverGuarded([&Form] { Form = CreateMainForm(); return true; }, Application.OnException))
         return 1;
+    CloseOnTerminationSignals([&Form] { Form->close(); });
     Form->show();
     const int Result = Application.exec();
     FinishMainForm(std::move(Form));
