@@ -1,12 +1,14 @@
 #include "app/PVMain.h"
 
 #include "app/PVEntryEditor.h"
+#include "app/PVFileNames.h"
 #include "app/PVImages.h"
 #include "app/PVListBox.h"
 #include "app/PVMainDialogs.h"
 #include "app/PVOptions.h"
 #include "app/PVPanel.h"
 #include "app/PVSplitter.h"
+#include "app/PVTheme.h"
 #include "app/PVThemeLabel.h"
 #include "app/PVThemeListDelegate.h"
 #include "app/PVThemeViewDelegate.h"
@@ -24,12 +26,15 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -390,10 +395,31 @@ void TMainForm::CreatePopupMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *Options1 = PopupMenu1->addAction(QStringLiteral("Optionen..."));
-    Options1->setObjectName(QStringLiteral("Options1"));
-    connect(Options1, &QAction::triggered, this, &TMainForm::Options1Click);
+    const auto AddItem = [this](const QString &Name, const QString &Caption, const QKeySequence &Shortcut,
+                                void (TMainForm::*Handler)()) {
+        QAction *Item = PopupMenu1->addAction(Caption);
+        Item->setObjectName(Name);
+        Item->setShortcut(Shortcut);
+        Item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(Item, &QAction::triggered, this, Handler);
+        return Item;
+    };
+    NewFile1 = AddItem(QStringLiteral("NewFile1"), QStringLiteral("Neue Datendatei..."),
+                       QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::NewFile1Click);
+    PopupMenu1->addSeparator();
+    OpenFile1 = AddItem(QStringLiteral("OpenFile1"), QStringLiteral("Datendatei öffnen..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenFile1Click);
+    PopupMenu1->addSeparator();
+    SaveFile1 = AddItem(QStringLiteral("SaveFile1"), QStringLiteral("Datendatei speichern"),
+                        QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveFile1Click);
+    SaveFileAs1 = AddItem(QStringLiteral("SaveFileAs1"), QStringLiteral("Datendatei speichern unter..."),
+                          QKeySequence(), &TMainForm::SaveFileAs1Click);
+    PopupMenu1->addSeparator();
+    Options1 = AddItem(QStringLiteral("Options1"), QStringLiteral("Optionen..."), QKeySequence(),
+                       &TMainForm::Options1Click);
 
+    // The menu belongs to the entry list's panel and the editor's page: its
+    // shortcuts act while the focus lies in one of them.
     const auto Attach = [this](QWidget *Target, QWidget *Origin) {
         Target->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(Target, &QWidget::customContextMenuRequested, this,
@@ -402,6 +428,8 @@ void TMainForm::CreatePopupMenu()
     Attach(ThemeListPanel, ThemeListPanel);
     Attach(ThemeList, ThemeList->viewport());
     Attach(TabSheet1, TabSheet1);
+    for (QWidget *Owner : {static_cast<QWidget *>(ThemeListPanel), TabSheet1})
+        Owner->addActions(PopupMenu1->actions());
 }
 
 void TMainForm::BindEvents()
@@ -419,6 +447,9 @@ void TMainForm::BindEvents()
         ThemeListMouseUp();
     };
     ThemeList->OnMouseLeave = [this](TObject *) { HideListHint(); };
+    connect(AddSpeed, &QToolButton::clicked, this, &TMainForm::AddSpeedClick);
+    connect(EditSpeed, &QToolButton::clicked, this, &TMainForm::EditSpeedClick);
+    connect(DelSpeed, &QToolButton::clicked, this, &TMainForm::DelSpeedClick);
     TodoList->OnClick = [this](TObject *) { UpdateForm(); };
     TodoList->OnMouseUp = [this](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { UpdateForm(); };
 
@@ -499,10 +530,7 @@ QString TMainForm::LoadDataFile(const QString &FileName)
     FDataFileName = FileName;
     FStoredDataFile = FileName;
     SelectAfterLoad();
-    if (ThemeList->ItemIndex() >= 0)
-        ThemeListClick();
-    else
-        UpdateForm();
+    RefreshSelection();
     return QString();
 }
 
@@ -589,6 +617,9 @@ void TMainForm::showEvent(QShowEvent *Event)
 
 bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (Event->type() == QEvent::MouseButtonDblClick && Watched == ThemeList->viewport() &&
+        ThemeList->isEnabled() && static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton)
+        FListDoubleClicked = true;
     if (Event->type() == QEvent::KeyPress) {
         const auto *Key = static_cast<QKeyEvent *>(Event);
         const auto *Widget = qobject_cast<QWidget *>(Watched);
@@ -676,6 +707,240 @@ void TMainForm::Options1Click()
     UpdateForm();
 }
 
+TThemeItem *TMainForm::SelectedEntry() const
+{
+    const int Row = ThemeList->ItemIndex();
+    return Row >= 0 ? dynamic_cast<TThemeItem *>(ThemeList->Objects(Row)) : nullptr;
+}
+
+void TMainForm::RefreshSelection()
+{
+    if (ThemeList->ItemIndex() >= 0) {
+        ThemeListClick();
+        return;
+    }
+    for (int Kind = TEntryEditor::abInfo; Kind <= TEntryEditor::abOutDate; ++Kind)
+        EntryEditor->SetAttributeButton(Kind, -1);
+    EntryEditor->SetText(QString());
+    TodoList->SetRows(TStringList());
+    UpdateForm();
+}
+
+void TMainForm::SelectThemeRow()
+{
+    const QString &Filter = ThemeItems->Theme();
+    int Row = Filter.isEmpty() ? 0 : -1;
+    // Row 0 is "Alle", also when a theme bears that name.
+    for (int Index = 1; Row < 0 && Index < ThemeView->Count(); ++Index)
+        if (ThemeView->Rows().Strings(Index).compare(Filter, Qt::CaseInsensitive) == 0)
+            Row = Index;
+    ThemeView->SetItemIndex(Row);
+}
+
+void TMainForm::ShowEntry(const TThemeItem *Item)
+{
+    ThemeItems->SetTheme(Item->Theme());
+    ThemeItems->GetThemeNames(*ThemeView, true);
+    SelectThemeRow();
+    ThemeItems->GetThemeTodos(*ThemeList);
+    ThemeList->SetItemIndex(ThemeList->Rows().IndexOfObject(Item));
+    RefreshSelection();
+}
+
+void TMainForm::AddSpeedClick()
+{
+    QString Name;
+    QString Theme;
+    TColor Color = clWhite;
+    if (ShowThemeForm(QStringLiteral("Hinzufügen"), Name, Theme, Color)) {
+        auto Item = std::make_unique<TThemeItem>();
+        Item->OnChange = ThemeItems->OnChange;
+        Item->SetName(Name);
+        Item->SetTheme(Theme);
+        Item->SetColor(Color);
+        const TThemeItem *Added = Item.get();
+        ThemeItems->Items.Add(std::move(Item));
+        ShowEntry(Added);
+    }
+    UpdateForm();
+}
+
+void TMainForm::EditSpeedClick()
+{
+    if (TThemeItem *Item = SelectedEntry()) {
+        QString Name = Item->Name();
+        QString Theme = Item->Theme();
+        TColor Color = Item->Color();
+        if (ShowThemeForm(QStringLiteral("Bearbeiten"), Name, Theme, Color)) {
+            Item->SetName(Name);
+            Item->SetTheme(Theme);
+            Item->SetColor(Color);
+            ShowEntry(Item);
+        }
+    }
+    UpdateForm();
+}
+
+void TMainForm::ThemeListDblClick()
+{
+    if (const TThemeItem *Item = SelectedEntry()) {
+        QString Name = Item->Name();
+        QString Theme = Item->Theme();
+        TColor Color = Item->Color();
+        if (ShowThemeForm(QStringLiteral("Kopieren"), Name, Theme, Color)) {
+            try {
+                auto Copy = std::make_unique<TThemeItem>();
+                Copy->OnChange = ThemeItems->OnChange;
+                Copy->SetName(Name);
+                Copy->SetTheme(Theme);
+                Copy->SetColor(Color);
+                Copy->SetInfo(Item->Info());
+                Copy->SetState(Item->State());
+                Copy->SetPriority(Item->Priority());
+                Copy->SetRating(Item->Rating());
+                Copy->SetInDate(Item->InDate());
+                Copy->SetOutDate(Item->OutDate());
+                Copy->SetRichText(Item->RichText());
+                Copy->List.Assign(Item->List);
+                const TThemeItem *Added = Copy.get();
+                ThemeItems->Items.Add(std::move(Copy));
+                ShowEntry(Added);
+            } catch (const Exception &E) {
+                FDialogs->ShowError(this, E.Message());
+            }
+        }
+    }
+    UpdateForm();
+}
+
+void TMainForm::DelSpeedClick()
+{
+    TThemeItem *Item = SelectedEntry();
+    if (Item && FDialogs->Ask(this, QStringLiteral("Todo '") + Item->Name() + QStringLiteral("' wirklich löschen?"))) {
+        const int Row = ThemeList->ItemIndex();
+        TStringList Rows;
+        Rows.Assign(ThemeList->Rows());
+        Rows.Delete(Row);
+        ThemeList->SetRows(Rows);
+        ThemeItems->Items.Remove(Item);
+        if (ThemeList->Count() > 0) {
+            // The theme list's counts follow the deletion at once.
+            ThemeItems->GetThemeNames(*ThemeView, true);
+            SelectThemeRow();
+            ThemeList->SetItemIndex(std::min(Row, ThemeList->Count() - 1));
+        } else {
+            ThemeItems->SetTheme(QString());
+            ThemeItems->GetThemeNames(*ThemeView, true);
+            ThemeView->SetItemIndex(0);
+            ThemeItems->GetThemeTodos(*ThemeList);
+            ThemeList->SetItemIndex(0);
+        }
+        RefreshSelection();
+    }
+    UpdateForm();
+}
+
+void TMainForm::EntryEditorChange(const QString &Body)
+{
+    TThemeItem *Item = SelectedEntry();
+    if (!Item)
+        return;
+    Item->SetRichText(Body);
+    UpdateForm();
+}
+
+QString TMainForm::DataFileFolder() const
+{
+    const QString &Current = FStoredDataFile.isEmpty() ? DataDir : FStoredDataFile;
+    return Current.left(Current.lastIndexOf(u'/') + 1);
+}
+
+bool TMainForm::SaveBeforeSwitch()
+{
+    if (!FDataFileName.isEmpty())
+        return SaveDataFile();
+    return ThemeItems->Items.Count() == 0 ||
+           FDialogs->Ask(this, QStringLiteral("Die Todos dieser Sitzung gehören zu keiner Datendatei und gehen "
+                                              "dabei verloren.\n\nTrotzdem fortfahren?"));
+}
+
+void TMainForm::NewFile1Click()
+{
+    if (!SaveBeforeSwitch())
+        return;
+    QString Answer;
+    if (!FDialogs->InputQuery(this, QStringLiteral("Eingabe"), QStringLiteral("Name der Datendatei:"), Answer))
+        return;
+    const QString Name = NewDataFileName(Answer, DataDir);
+    if (Name.isEmpty()) {
+        FDialogs->ShowMessage(this, QStringLiteral("Fehlerhafte Eingabe: Dateiname ist ungültig!"));
+        return;
+    }
+    // An existing file is never started anew: the next save would replace
+    // it and its backup with an empty data file.
+    if (QFileInfo::exists(Name)) {
+        if (FDialogs->Ask(this, QStringLiteral("Die Datendatei \"%1\" gibt es bereits.\n\n"
+                                               "Soll sie geöffnet werden?")
+                                    .arg(Name)))
+            OpenDataFile(Name);
+        return;
+    }
+    try {
+        ThemeItems->New(Name, ThemeView, ThemeList);
+    } catch (const Exception &E) {
+        FDialogs->ShowError(this, E.Message());
+        return;
+    }
+    FDataFileName = Name;
+    FStoredDataFile = Name;
+    RefreshSelection();
+}
+
+void TMainForm::OpenFile1Click()
+{
+    if (!SaveBeforeSwitch())
+        return;
+    QString Chosen;
+    if (!FDialogs->ExecuteOpenDialog(this, DataFileFolder(), Chosen))
+        return;
+    const QString Name = DataFileNameOf(Chosen);
+    if (!QFileInfo::exists(Name)) {
+        FDialogs->ShowError(this, QStringLiteral("Die Datendatei \"%1\" gibt es nicht.").arg(Name));
+        return;
+    }
+    OpenDataFile(Name);
+}
+
+void TMainForm::SaveFile1Click()
+{
+    SaveDataFile();
+    UpdateForm();
+}
+
+void TMainForm::SaveFileAs1Click()
+{
+    QString Chosen = FDataFileName;
+    if (!FDialogs->ExecuteSaveDialog(this, DataFileFolder(), Chosen))
+        return;
+    const QString Name = DataFileNameOf(Chosen);
+    // The dialog asked about the file chosen there; a file that only the
+    // extension ".thm" names is asked about here.
+    const bool Confirmed = Name == QDir::cleanPath(QFileInfo(Chosen).absoluteFilePath()) || Name == FDataFileName;
+    if (!Confirmed && QFileInfo::exists(Name) &&
+        !FDialogs->Ask(this,
+                       QStringLiteral("Die Datei \"%1\" gibt es bereits.\n\nSoll sie ersetzt werden?").arg(Name)))
+        return;
+    try {
+        ThemeItems->SaveToFile(Name, ThemeView, ThemeList);
+    } catch (const Exception &E) {
+        FDialogs->ShowError(this, E.Message());
+        return;
+    }
+    FDataFileName = Name;
+    FStoredDataFile = Name;
+    UpdateForm();
+}
+
 void TMainForm::ThemeListMouseDown()
 {
     HideListHint();
@@ -718,6 +983,8 @@ void TMainForm::ThemeListMouseUp()
     if (ThemeList->ItemIndex() >= 0)
         ThemeListClick();
     UpdateForm();
+    if (std::exchange(FListDoubleClicked, false))
+        ThemeListDblClick();
 }
 
 void TMainForm::HideListHint()

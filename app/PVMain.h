@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -16,6 +17,7 @@ class TEntryEditor;
 class THint;
 class TListBox;
 class TMainDialogs;
+class TThemeItem;
 class TThemeLabel;
 class TThemeListDelegate;
 
@@ -66,6 +68,35 @@ public:
     void ThemeListClick();
     // Runs the options dialog and applies the new options.
     void Options1Click();
+
+    // The entry commands. Adding, editing and copying switch the lists to
+    // the theme of the entry that was asked for and select it; deleting
+    // selects the row that takes the deleted one's place, or lists all
+    // themes when the list has become empty.
+    void AddSpeedClick();
+    void EditSpeedClick();
+    // Copies the selected entry, body and documents included (a double
+    // click on the entry list).
+    void ThemeListDblClick();
+    void DelSpeedClick();
+    // A change of the body in the editor frame: Body, as rich text, becomes
+    // the selected entry's body. Without a selected entry nothing happens.
+    // A failure of the body storage is raised.
+    void EntryEditorChange(const QString &Body);
+
+    // The file commands. New and Open save the open file first and stop
+    // when that fails. New asks for a name ("Projekte" names DataDir +
+    // "Projekte.thm") and starts an empty data file under it, which the
+    // next save creates; a name whose file exists is only taken over by
+    // opening that file. Open loads the chosen ".thm" file; a file that
+    // does not exist or cannot be read is reported and the open one stays.
+    // Save as writes the data under the chosen name, with ".thm", and
+    // makes it the open file.
+    void NewFile1Click();
+    void OpenFile1Click();
+    void SaveFile1Click();
+    void SaveFileAs1Click();
+
     // The row height of the entry list for the option TodoListSingleLine.
     void UpdateItemHeight();
 
@@ -110,6 +141,11 @@ public:
     QToolButton *FFPreviewSpeed;
     QLabel *TodoVersionLabel;
     QMenu *PopupMenu1;
+    QAction *NewFile1;
+    QAction *OpenFile1;
+    QAction *SaveFile1;
+    QAction *SaveFileAs1;
+    QAction *Options1;
     THint *ThemeListHint;
 
 protected:
@@ -134,6 +170,21 @@ private:
     // Opens FileName as OpenDataFile does; the error message, or empty.
     QString LoadDataFile(const QString &FileName);
     void SelectAfterLoad();
+    // Shows the selected entry, or an empty editor and document list when
+    // no entry is selected.
+    void RefreshSelection();
+    // The entry of the selected row; null when none is selected.
+    TThemeItem *SelectedEntry() const;
+    // Switches the lists to Item's theme and selects Item.
+    void ShowEntry(const TThemeItem *Item);
+    // Selects the row of the filter in the theme list: "Alle" for all
+    // themes, none in search-result mode.
+    void SelectThemeRow();
+    // Writes the open file before another takes its place; false when the
+    // command is to stop.
+    bool SaveBeforeSwitch();
+    // The folder the file dialogs start in.
+    QString DataFileFolder() const;
 
     void ThemeListMouseDown();
     void ThemeListMouseMove(int X, int Y);
@@ -160,6 +211,9 @@ private:
     bool FShown = false;
     // The save before closing has been dealt with.
     bool FCloseHandled = false;
+    // A double click on the entry list copies the entry once the button is
+    // released.
+    bool FListDoubleClicked = false;
     int LastHintRow = -1;
     QString LastHintText;
 };

@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 inline void PrintTo(const QString &S, std::ostream *Os)
@@ -37,6 +38,7 @@ namespace MainTest {
 class TScriptedDialogs : public TMainDialogs {
 public:
     QStringList Errors;
+    QStringList Messages;
     QStringList Questions;
     bool AskAnswer = true;
     std::deque<TSaveFailedAnswer> SaveFailedAnswers;
@@ -44,8 +46,17 @@ public:
     std::function<void()> OnSaveFailed;
     // Stands for the options dialog: changes the options and says OK.
     std::function<bool()> OnOptions;
+    // The answers of the input box and the file dialogs; none for Cancel.
+    std::optional<QString> InputAnswer;
+    std::optional<QString> OpenAnswer;
+    std::optional<QString> SaveAnswer;
+    // What the input box and the file dialogs were shown with.
+    QStringList InputQueries;
+    QString DialogFolder;
+    QString ProposedFile;
 
     void ShowError(QWidget *, const QString &Text) override { Errors << Text; }
+    void ShowMessage(QWidget *, const QString &Text) override { Messages << Text; }
     bool Ask(QWidget *, const QString &Text) override
     {
         Questions << Text;
@@ -63,6 +74,30 @@ public:
         return Answer;
     }
     bool RunOptions(QWidget *) override { return OnOptions && OnOptions(); }
+    bool InputQuery(QWidget *, const QString &Caption, const QString &Prompt, QString &Value) override
+    {
+        InputQueries << Caption + "|" + Prompt + "|" + Value;
+        return Answer(InputAnswer, Value);
+    }
+    bool ExecuteOpenDialog(QWidget *, const QString &Folder, QString &FileName) override
+    {
+        DialogFolder = Folder;
+        return Answer(OpenAnswer, FileName);
+    }
+    bool ExecuteSaveDialog(QWidget *, const QString &Folder, QString &FileName) override
+    {
+        DialogFolder = Folder;
+        ProposedFile = FileName;
+        return Answer(SaveAnswer, FileName);
+    }
+
+private:
+    static bool Answer(const std::optional<QString> &Given, QString &Value)
+    {
+        if (Given)
+            Value = *Given;
+        return Given.has_value();
+    }
 };
 
 // Records what the main window hands to the editor frame.
