@@ -5,7 +5,7 @@ JOBS  ?= $(shell nproc)
 PACKAGES = g++ cmake ninja-build make \
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-pdf-dev libgl1-mesa-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  fonts-liberation fonts-dejavu-core xvfb xauth
+  qt6-translations-l10n fonts-liberation fonts-dejavu-core xvfb xauth
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: run test build setup configure bench clean
