@@ -154,6 +154,28 @@ void RatingIcon(QPainter &P, int Value)
     Letter(P, QRectF(0, 0, Size, Size), QString::number(Value + 1), Qt::white, 11);
 }
 
+QImage CalendarSheet(const QColor &Head)
+{
+    QImage Icon = NewIcon();
+    QPainter P(&Icon);
+    P.setRenderHint(QPainter::Antialiasing);
+    P.setPen(QPen(QColor(110, 110, 110), 1));
+    P.setBrush(Qt::white);
+    P.drawRoundedRect(QRectF(1.5, 2.5, 13, 12), 1.5, 1.5);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Head);
+    P.drawRect(QRectF(2, 3, 12, 4));
+    P.setBrush(QColor(60, 60, 60));
+    P.drawRect(QRectF(4, 1, 1.5, 3.5));
+    P.drawRect(QRectF(10.5, 1, 1.5, 3.5));
+    P.setBrush(QColor(150, 150, 150));
+    for (int Row = 0; Row < 2; ++Row) {
+        for (int Column = 0; Column < 3; ++Column)
+            P.drawRect(QRectF(4 + 3 * Column, 8.5 + 3 * Row, 2, 2));
+    }
+    return Icon;
+}
+
 QImage DrawIcon(int Kind, int Value)
 {
     QImage Icon = NewIcon();
@@ -190,4 +212,16 @@ QImage AttributeIcon(int Kind, int Value)
         for (int i = 0; i < Counts[static_cast<std::size_t>(Kind)]; ++i)
             Icons.push_back(DrawIcon(Kind, i));
     return Icons[static_cast<std::size_t>(Value)];
+}
+
+QImage InDateIcon()
+{
+    static const QImage Icon = CalendarSheet(QColor(40, 90, 220));
+    return Icon;
+}
+
+QImage OutDateIcon()
+{
+    static const QImage Icon = CalendarSheet(QColor(215, 40, 40));
+    return Icon;
 }

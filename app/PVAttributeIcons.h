@@ -12,3 +12,8 @@ inline constexpr int AttributeIconSize = 16;
 // The icon of Value of the attribute Kind; a null image for a kind or value
 // outside the tables, -1 (not set) included.
 QImage AttributeIcon(int Kind, int Value);
+
+// The icons of the incoming and the outgoing date: a calendar sheet with a
+// blue or a red head, the colours of the two dates on the entry cards.
+QImage InDateIcon();
+QImage OutDateIcon();

@@ -1,5 +1,6 @@
 #include "app/PVEdit.h"
 
+#include "app/PVAttributePanel.h"
 #include "app/PVCalendar.h"
 #include "app/PVEditActions.h"
 #include "app/PVEditColor.h"
@@ -126,6 +127,7 @@ TEditFrame::TEditFrame(QWidget *Parent)
     , Splitter1(new QSplitter(Qt::Horizontal, this))
     , Editor(new TRichEdit(Splitter1))
     , TodoPanel(new TTodoPanel(Splitter1))
+    , AttributePanel(new TAttributePanel(TodoPanel))
     , Panel5(Strip(this, QStringLiteral("Panel5")))
     , StatusBar1(new QStatusBar(this))
     , ApplicationEvents1(new TApplicationEvents(this))
@@ -151,6 +153,7 @@ TEditFrame::TEditFrame(QWidget *Parent)
     Splitter1->setChildrenCollapsible(false);
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
+    TodoPanel->OnResize = [this](TObject *) { TodoPanelResize(); };
     TodoPanel->resize(DefaultTodoPanelWidth, TodoPanel->height());
     Splitter1->setSizes({width() - DefaultTodoPanelWidth, DefaultTodoPanelWidth});
 
@@ -336,6 +339,11 @@ void TEditFrame::RichEditChange(TObject *)
             this, [Message] { throw Exception(Message); }, Qt::QueuedConnection);
     }
     UpdateFrame();
+}
+
+void TEditFrame::TodoPanelResize()
+{
+    AttributePanel->setGeometry(0, 0, TodoPanel->width(), AttributePanel->height());
 }
 
 int TEditFrame::TodoPanelWidth() const

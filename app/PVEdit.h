@@ -19,6 +19,7 @@ class QSplitter;
 class QStatusBar;
 class QToolBar;
 class TApplicationEvents;
+class TAttributePanel;
 class TEditDialogs;
 class TFontColorPanel;
 class TRichEdit;
@@ -83,6 +84,8 @@ public:
     QSplitter *Splitter1;
     TRichEdit *Editor;
     TTodoPanel *TodoPanel;
+    // The attribute buttons at the top of TodoPanel.
+    TAttributePanel *AttributePanel;
     QWidget *Panel5;
     QStatusBar *StatusBar1;
     // Line and column of the selection's start; the line count.
@@ -138,6 +141,7 @@ public:
 
 private:
     void CreateToolBar();
+    void TodoPanelResize();
     void CreateFontControls();
     QAction *AddButton(const QString &Name, const QString &Hint, TEditImage Image, bool Check);
     void AddSpacer();

@@ -8,7 +8,7 @@
 // states.
 class TEntryEditor {
 public:
-    // The kinds of SetAttributeButton, in the order of the six buttons.
+    // The kinds of SetAttributeButton, numbered as TEntryAttribute.
     enum TAttributeButton { abInfo, abState, abPriority, abRating, abInDate, abOutDate };
 
     TEntryEditor() = default;
@@ -39,9 +39,9 @@ public:
     virtual void SetAttributeAreaWidth(int Value) = 0;
 };
 
-// The editor page's place until the frame is built: an empty panel named
-// "EntryEditor" that keeps the word wrap and the attribute area's width it
-// is given, so that the stored options survive.
+// An empty editor page for a main window built without the entry editor
+// frame: a panel named "EntryEditor" that keeps the word wrap and the
+// attribute area's width it is given, so that the stored options survive.
 class TEntryEditorPlace : public QWidget, public TEntryEditor {
     Q_OBJECT
 

@@ -1,10 +1,38 @@
 #include "app/PVStartup.h"
 
+#include "app/PVEditFrameEditor.h"
+#include "app/PVListBox.h"
 #include "app/PVOptions.h"
+#include "data/PVTypes.h"
 #include "data/PVVariables.h"
 #include "library/FormManager.h"
 #include "library/LanguageManager.h"
 #include "platform/ApplicationTitle.h"
+
+namespace {
+
+// The entry editor of the main window while it exists.
+TEntryEditor *CreateEntryEditor(QWidget *Parent)
+{
+    TEntryEditorHost Host;
+    Host.SelectedEntry = []() -> TThemeItem * {
+        if (!MainForm)
+            return nullptr;
+        const int Row = MainForm->ThemeList->ItemIndex();
+        return Row < 0 ? nullptr : dynamic_cast<TThemeItem *>(MainForm->ThemeList->Objects(Row));
+    };
+    Host.BodyChange = [](const QString &Body) {
+        if (MainForm)
+            MainForm->EntryEditorChange(Body);
+    };
+    Host.AttributeChange = [] {
+        if (MainForm)
+            MainForm->UpdateForm();
+    };
+    return new TEditFrameEditor(Parent, std::move(Host));
+}
+
+}  // namespace
 
 void InitProgram()
 {
@@ -15,6 +43,8 @@ void InitProgram()
 
 std::unique_ptr<TMainForm> CreateMainForm(TMainFormSetup Setup)
 {
+    if (!Setup.CreateEditor)
+        Setup.CreateEditor = CreateEntryEditor;
     auto Form = std::make_unique<TMainForm>(std::move(Setup));
     TFormManager::ReadPlacement(Form.get());
     ReadOptions();

@@ -12,7 +12,8 @@ void InitProgram();
 
 // Creates the main window (which opens the data file), restores its
 // placement and reads the program options; the window is then ready to be
-// shown.
+// shown. Without an editor of its own in Setup the window gets the entry
+// editor frame, bound to the window's selected entry.
 std::unique_ptr<TMainForm> CreateMainForm(TMainFormSetup Setup = {});
 
 // Stores the program options and the window's placement, then destroys the
