@@ -141,7 +141,7 @@ TEditFrame::TEditFrame(QWidget *Parent)
 
     Editor->setObjectName(QStringLiteral("Editor"));
     Editor->setFrameShape(QFrame::NoFrame);
-    Editor->setFont(QFont(QStringLiteral("Courier New"), 10));
+    Editor->setFont(QFont(QStringLiteral("Courier New"), 10, QFont::Normal));
     Editor->setTabChangesFocus(true);
     Editor->setContextMenuPolicy(Qt::NoContextMenu);
     Editor->OnChange = [this](TObject *Sender) { RichEditChange(Sender); };

@@ -48,6 +48,11 @@ void TEditFrameEditor::UpdateAttributes()
     FFrame->UpdateAttributes();
 }
 
+void TEditFrameEditor::CreateAttributes()
+{
+    FFrame->CreateAttributes();
+}
+
 void TEditFrameEditor::UpdateFrame()
 {
     FFrame->UpdateFrame();

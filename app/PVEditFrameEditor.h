@@ -32,6 +32,7 @@ public:
     void SetAttributeButtonsEnabled(bool Enabled) override;
     void SetText(const QString &Value) override;
     void UpdateAttributes() override;
+    void CreateAttributes() override;
     void UpdateFrame() override;
     // The frame follows the clipboard itself; this only refreshes it.
     void SetPasteEnabled(bool Enabled) override;

@@ -28,6 +28,8 @@ public:
     virtual void SetText(const QString &Value) = 0;
     // Brings the tool bar's font and style controls in line with the text.
     virtual void UpdateAttributes() = 0;
+    // Gives a new, empty body the editor's default font of the options.
+    virtual void CreateAttributes() = 0;
     // Enables the tool bar's commands as the frame sees fit.
     virtual void UpdateFrame() = 0;
     virtual void SetPasteEnabled(bool Enabled) = 0;
@@ -53,6 +55,7 @@ public:
     void SetAttributeButtonsEnabled(bool) override {}
     void SetText(const QString &) override {}
     void UpdateAttributes() override {}
+    void CreateAttributes() override {}
     void UpdateFrame() override {}
     void SetPasteEnabled(bool) override {}
     bool WordWrap() const override { return FWordWrap; }

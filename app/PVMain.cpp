@@ -761,6 +761,7 @@ void TMainForm::AddSpeedClick()
         const TThemeItem *Added = Item.get();
         ThemeItems->Items.Add(std::move(Item));
         ShowEntry(Added);
+        EntryEditor->CreateAttributes();
     }
     UpdateForm();
 }

@@ -9,6 +9,11 @@
 #include "library/LanguageManager.h"
 #include "platform/ApplicationTitle.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace {
 
 // The entry editor of the main window while it exists.
@@ -36,6 +41,13 @@ TEntryEditor *CreateEntryEditor(QWidget *Parent)
 
 void InitProgram()
 {
+    // The program speaks German: month and day names, and the standard
+    // buttons of Qt's own dialogs ("Ja", "Nein", "Abbrechen").
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto *Translator = new QTranslator(QCoreApplication::instance());
+    if (Translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(Translator);
     StartLanguageResources();
     TFormManager::SetRegistryKey(ProgramRegistryKey());
     SetApplicationTitle(QStringLiteral("Plenvo 1.0"));

@@ -150,6 +150,7 @@ TEST_F(EntryCommandsTest, AddToAnExistingThemeShowsThatThemeWithTheNewEntry)
     EXPECT_EQ(Added->Info(), -1);
     EXPECT_GT(Editor->TextLoads, Loads);
     EXPECT_TRUE(Editor->Text.isEmpty());
+    EXPECT_EQ(Editor->DefaultAttributesGiven, 1);
     EXPECT_EQ(Editor->Buttons[TEntryEditor::abInfo], -1);
     EXPECT_EQ(Editor->Buttons[TEntryEditor::abInDate], Today());
     EXPECT_TRUE(Form->TodoList->Rows().ToStringList().isEmpty());

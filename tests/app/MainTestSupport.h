@@ -112,6 +112,7 @@ public:
     bool PasteEnabled = false;
     bool Wrap = true;
     int AttributeWidth = 300;
+    int DefaultAttributesGiven = 0;
 
     QWidget *Widget() override { return this; }
     void SetAttributeButton(int Kind, int Value) override { Buttons[Kind] = Value; }
@@ -122,6 +123,7 @@ public:
         ++TextLoads;
     }
     void UpdateAttributes() override {}
+    void CreateAttributes() override { ++DefaultAttributesGiven; }
     void UpdateFrame() override {}
     void SetPasteEnabled(bool Enabled) override { PasteEnabled = Enabled; }
     bool WordWrap() const override { return Wrap; }

@@ -822,3 +822,22 @@ TEST_F(EditFrameTest, OnlyTheYearCalendarDropsItsDateIntoTheEditor)
 }
 
 }  // namespace
+
+TEST_F(EditFrameTest, BodyTextDoesNotInheritTheWindowsBoldFont)
+{
+    // The main window's font is bold; a body's plain runs must stay plain.
+    QWidget Window;
+    QFont Bold = Window.font();
+    Bold.setBold(true);
+    Window.setFont(Bold);
+    Frame->setParent(&Window);
+    Frame->SetText(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 schlicht \\b fett\\b0\\par}"));
+
+    QTextCursor Cursor(Editor().document());
+    Cursor.movePosition(QTextCursor::NextCharacter);
+    EXPECT_FALSE(QFontInfo(Cursor.charFormat().font()).bold());
+    EXPECT_FALSE(Editor().document()->defaultFont().bold());
+    Cursor.movePosition(QTextCursor::EndOfBlock);
+    EXPECT_TRUE(Cursor.charFormat().font().bold());
+    Frame->setParent(nullptr);
+}
