@@ -1,0 +1,422 @@
+#include "platform/rtf/RtfDocumentBuilder.h"
+
+#include "platform/rtf/RtfFormat.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+
+constexpr qsizetype kFormatCacheSize = 8;
+
+using RtfFormat::TwipsToPixels;
+
+// The stand-in shown for a picture Qt cannot draw; Qt stretches it to the
+// picture's size.
+QImage Placeholder()
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(QColor(0xE8, 0xE8, 0xE8));
+    QPainter painter(&image);
+    painter.setPen(QColor(0x90, 0x90, 0x90));
+    painter.drawRect(0, 0, 31, 31);
+    painter.drawLine(0, 0, 31, 31);
+    painter.drawLine(0, 31, 31, 0);
+    return image;
+}
+
+bool CanRead(const QByteArray &data, const char *format)
+{
+    QByteArray copy = data;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, format).canRead();
+}
+
+void SetBorder(QTextTableCellFormat &format, RtfSide side, const RtfBorder &border, const QColor &color)
+{
+    if (border.Style == RtfBorderStyle::None)
+        return;
+    const double width = TwipsToPixels(border.Width > 0 ? border.Width : 15);
+    const QTextFrameFormat::BorderStyle style = RtfFormat::ToQt(border.Style);
+    const QBrush brush(color.isValid() ? color : QColor(Qt::black));
+    switch (side) {
+    case RtfSide::Top:
+        format.setTopBorder(width);
+        format.setTopBorderStyle(style);
+        format.setTopBorderBrush(brush);
+        break;
+    case RtfSide::Left:
+        format.setLeftBorder(width);
+        format.setLeftBorderStyle(style);
+        format.setLeftBorderBrush(brush);
+        break;
+    case RtfSide::Bottom:
+        format.setBottomBorder(width);
+        format.setBottomBorderStyle(style);
+        format.setBottomBorderBrush(brush);
+        break;
+    case RtfSide::Right:
+        format.setRightBorder(width);
+        format.setRightBorderStyle(style);
+        format.setRightBorderBrush(brush);
+        break;
+    }
+}
+
+}  // namespace
+
+RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument *doc) : FDoc(doc), FCursor(doc)
+{
+}
+
+void RtfDocumentBuilder::Start(const RtfTables &tables)
+{
+    FTables = &tables;
+    FUndo = FDoc->isUndoRedoEnabled();
+    FDoc->setUndoRedoEnabled(false);
+    FDoc->clear();
+    FCursor = QTextCursor(FDoc);
+    // One edit block: Qt rescans the document's frames once, at its end,
+    // instead of after every table.
+    FCursor.beginEditBlock();
+}
+
+void RtfDocumentBuilder::Text(QStringView text, const RtfCharState &chr)
+{
+    FParagraph.Runs.append({text.toString(), CharFormat(chr)});
+}
+
+void RtfDocumentBuilder::Picture(const RtfPicture &picture, const RtfCharState &chr)
+{
+    FParagraph.Runs.append({QString(QChar::ObjectReplacementCharacter), ImageFormat(picture, chr)});
+}
+
+void RtfDocumentBuilder::ParagraphEnd(const RtfParaState &para, const RtfCharState &chr)
+{
+    EndParagraph(para, chr);
+}
+
+void RtfDocumentBuilder::TableStart()
+{
+    if (!FParagraph.Runs.isEmpty())
+        Deliver(std::exchange(FParagraph, Paragraph{}));
+    FInTable = true;
+    FRows.clear();
+}
+
+void RtfDocumentBuilder::RowStart()
+{
+    FRows.append(Row{});
+    FCellClosed = true;
+}
+
+void RtfDocumentBuilder::CellEnd(const RtfParaState &para, const RtfCharState &chr)
+{
+    EndParagraph(para, chr);
+    FCellClosed = true;
+}
+
+void RtfDocumentBuilder::RowEnd(const RtfRowDef &row)
+{
+    if (!FParagraph.Runs.isEmpty())
+        Deliver(std::exchange(FParagraph, Paragraph{}));
+    if (!FRows.isEmpty())
+        FRows.last().Def = row;
+}
+
+void RtfDocumentBuilder::TableEnd()
+{
+    InsertTable();
+    FRows.clear();
+    FInTable = false;
+    FBlockUnused = true;
+}
+
+void RtfDocumentBuilder::Finish(const RtfParaState &para, const RtfCharState &chr)
+{
+    if (!FParagraph.Runs.isEmpty())
+        EndParagraph(para, chr);
+    FCursor.endEditBlock();
+    FDoc->setUndoRedoEnabled(FUndo);
+}
+
+// Formats ---------------------------------------------------------------------
+
+QTextCharFormat RtfDocumentBuilder::CharFormat(const RtfCharState &chr)
+{
+    if (FFormatCacheVersion != FTables->Version) {
+        FFormatCache.clear();
+        FFormatCacheVersion = FTables->Version;
+    }
+    for (const auto &entry : std::as_const(FFormatCache))
+        if (entry.first == chr)
+            return entry.second;
+    if (FFormatCache.size() >= kFormatCacheSize)
+        FFormatCache.removeFirst();
+    FFormatCache.append(qMakePair(chr, MakeCharFormat(chr)));
+    return FFormatCache.last().second;
+}
+
+QTextCharFormat RtfDocumentBuilder::MakeCharFormat(const RtfCharState &chr) const
+{
+    QTextCharFormat format;
+    if (const RtfFont *font = FTables->Font(chr.Font)) {
+        if (!font->Name.isEmpty())
+            format.setFontFamilies({font->Name});
+        if (font->Charset == 2)
+            format.setProperty(RtfFormat::SymbolFont, true);
+    }
+    format.setFontPointSize(chr.Size / 2.0);
+    if (chr.Bold)
+        format.setFontWeight(QFont::Bold);
+    if (chr.Italic)
+        format.setFontItalic(true);
+    if (chr.Underline != RtfUnderline::None)
+        format.setUnderlineStyle(RtfFormat::ToQt(chr.Underline));
+    if (chr.Strike)
+        format.setFontStrikeOut(true);
+    if (const QColor color = FTables->Color(chr.Foreground); color.isValid())
+        format.setForeground(color);
+    if (const QColor color = FTables->Color(chr.Background); color.isValid())
+        format.setBackground(color);
+    if (chr.Script == RtfScript::Super)
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (chr.Script == RtfScript::Sub)
+        format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (chr.Caps == RtfCaps::All)
+        format.setFontCapitalization(QFont::AllUppercase);
+    else if (chr.Caps == RtfCaps::Small)
+        format.setFontCapitalization(QFont::SmallCaps);
+    if (!chr.Link.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(chr.Link);
+    }
+    return format;
+}
+
+QTextBlockFormat RtfDocumentBuilder::BlockFormat(const RtfParaState &para, const RtfListItem &list) const
+{
+    QTextBlockFormat format;
+    switch (para.Align) {
+    case RtfAlign::Left:
+        break;
+    case RtfAlign::Center:
+        format.setAlignment(Qt::AlignHCenter);
+        break;
+    case RtfAlign::Right:
+        format.setAlignment(Qt::AlignRight);
+        break;
+    case RtfAlign::Justify:
+        format.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    if (list.Kind != RtfListItem::None) {
+        // Qt indents list items itself by the list's indent.
+        format.setLeftMargin(TwipsToPixels(para.LeftIndent) - list.Format.indent() * FDoc->indentWidth());
+        if (para.FirstIndent != 0)
+            format.setProperty(RtfFormat::ListFirstIndent, para.FirstIndent);
+    } else {
+        if (para.LeftIndent != 0)
+            format.setLeftMargin(TwipsToPixels(para.LeftIndent));
+        if (para.FirstIndent != 0)
+            format.setTextIndent(TwipsToPixels(para.FirstIndent));
+    }
+    if (para.RightIndent != 0)
+        format.setRightMargin(TwipsToPixels(para.RightIndent));
+    if (para.SpaceBefore != 0)
+        format.setTopMargin(TwipsToPixels(para.SpaceBefore));
+    if (para.SpaceAfter != 0)
+        format.setBottomMargin(TwipsToPixels(para.SpaceAfter));
+    if (para.LineSpacing != 0) {
+        if (para.LineMultiple && para.LineSpacing > 0)
+            format.setLineHeight(para.LineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        else if (!para.LineMultiple)
+            format.setLineHeight(TwipsToPixels(std::abs(para.LineSpacing)),
+                                 para.LineSpacing > 0 ? QTextBlockFormat::MinimumHeight
+                                                      : QTextBlockFormat::FixedHeight);
+    }
+    if (!para.Tabs.isEmpty()) {
+        QList<QTextOption::Tab> tabs;
+        for (const RtfTabStop &stop : para.Tabs) {
+            switch (stop.Kind) {
+            case RtfTabKind::Left:
+                tabs.append(QTextOption::Tab(TwipsToPixels(stop.Position), QTextOption::LeftTab));
+                break;
+            case RtfTabKind::Center:
+                tabs.append(QTextOption::Tab(TwipsToPixels(stop.Position), QTextOption::CenterTab));
+                break;
+            case RtfTabKind::Right:
+                tabs.append(QTextOption::Tab(TwipsToPixels(stop.Position), QTextOption::RightTab));
+                break;
+            case RtfTabKind::Decimal:
+                tabs.append(QTextOption::Tab(TwipsToPixels(stop.Position), QTextOption::DelimiterTab, u'.'));
+                break;
+            }
+        }
+        format.setTabPositions(tabs);
+    }
+    return format;
+}
+
+QTextTableCellFormat RtfDocumentBuilder::CellFormat(const RtfRowDef &row, int cell) const
+{
+    QTextTableCellFormat format;
+    if (cell >= row.Cells.size())
+        return format;
+    for (const RtfSide side : {RtfSide::Top, RtfSide::Left, RtfSide::Bottom, RtfSide::Right}) {
+        const RtfBorder border = row.CellBorder(cell, side);
+        SetBorder(format, side, border, FTables->Color(border.Color));
+    }
+    const RtfCellDef &def = row.Cells.at(cell);
+    if (const QColor shading = FTables->Color(def.Shading); shading.isValid())
+        format.setBackground(shading);
+    if (def.VerticalAlign == RtfVerticalAlign::Center)
+        format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    else if (def.VerticalAlign == RtfVerticalAlign::Bottom)
+        format.setVerticalAlignment(QTextCharFormat::AlignBottom);
+    return format;
+}
+
+QTextImageFormat RtfDocumentBuilder::ImageFormat(const RtfPicture &picture, const RtfCharState &chr)
+{
+    QTextImageFormat format;
+    format.merge(CharFormat(chr));
+    const QString name = QStringLiteral("rtfpict://%1").arg(++FPictureCount);
+    format.setName(name);
+
+    RtfPicture::Kind kind = picture.Type;
+    QVariant shown;
+    if (kind == RtfPicture::Png && CanRead(picture.Data, "png")) {
+        shown = picture.Data;
+    } else if (kind == RtfPicture::Jpeg && CanRead(picture.Data, "jpeg")) {
+        shown = picture.Data;
+    } else if (kind == RtfPicture::Dib && CanRead(RtfPictureData::DibToBmp(picture.Data), "bmp")) {
+        shown = RtfPictureData::DibToBmp(picture.Data);
+    } else {
+        kind = RtfPicture::Other;
+        shown = Placeholder();
+    }
+    FDoc->addResource(QTextDocument::ImageResource, QUrl(name), shown);
+    format.setProperty(RtfFormat::PictureKind, int(kind));
+    format.setProperty(RtfFormat::PictureData,
+                       kind == RtfPicture::Other ? RtfPictureData::PictureGroup(picture.Source) : picture.Data);
+
+    QSizeF size = picture.DisplaySize();
+    if (size.isEmpty() && kind == RtfPicture::Other)
+        size = QSizeF(32, 32);
+    if (!size.isEmpty()) {
+        format.setWidth(std::min(size.width(), RtfPicture::MaxSide));
+        format.setHeight(std::min(size.height(), RtfPicture::MaxSide));
+    }
+    return format;
+}
+
+// Paragraphs and tables -------------------------------------------------------
+
+void RtfDocumentBuilder::EndParagraph(const RtfParaState &para, const RtfCharState &chr)
+{
+    Paragraph paragraph = std::exchange(FParagraph, Paragraph{});
+    paragraph.List = RtfListItem::FromParagraph(para, *FTables);
+    paragraph.Block = BlockFormat(para, paragraph.List);
+    if (paragraph.Runs.isEmpty())
+        paragraph.Mark = CharFormat(chr);
+    Deliver(std::move(paragraph));
+}
+
+void RtfDocumentBuilder::Deliver(Paragraph &&paragraph)
+{
+    if (!FInTable) {
+        Insert(FCursor, paragraph, FBlockUnused);
+        FBlockUnused = false;
+        return;
+    }
+    if (FRows.isEmpty())
+        FRows.append(Row{});
+    QList<Cell> &cells = FRows.last().Cells;
+    if (FCellClosed && cells.size() < MaxColumns)
+        cells.append(Cell{});
+    if (cells.isEmpty())
+        cells.append(Cell{});
+    FCellClosed = false;
+    cells.last().Paragraphs.append(std::move(paragraph));
+}
+
+void RtfDocumentBuilder::Insert(QTextCursor &cursor, const Paragraph &paragraph, bool intoCurrentBlock)
+{
+    if (intoCurrentBlock) {
+        cursor.setBlockFormat(paragraph.Block);
+        cursor.setBlockCharFormat(paragraph.Mark);
+    } else {
+        cursor.insertBlock(paragraph.Block, paragraph.Mark);
+    }
+    for (const Run &run : paragraph.Runs)
+        cursor.insertText(run.Text, run.Format);
+    FLists.Apply(cursor, paragraph.List);
+}
+
+void RtfDocumentBuilder::InsertTable()
+{
+    if (FRows.isEmpty())
+        return;
+    const int rows = int(FRows.size());
+    qsizetype cellCount = 0;
+    int columns = 1;
+    for (const Row &row : std::as_const(FRows)) {
+        cellCount += row.Cells.size();
+        columns = std::max(columns, int(row.Cells.size()));
+    }
+    // A ragged table must not make Qt's grid much larger than its content.
+    const qsizetype gridLimit = 2 * cellCount + MaxColumns;
+    if (qsizetype(rows) * columns > gridLimit)
+        columns = int(std::max<qsizetype>(1, gridLimit / rows));
+
+    const RtfRowDef *widths = nullptr;
+    for (const Row &row : std::as_const(FRows)) {
+        if (row.Def.Cells.size() == columns) {
+            widths = &row.Def;
+            break;
+        }
+    }
+    QTextTableFormat tableFormat;
+    tableFormat.setBorder(0);
+    tableFormat.setBorderCollapse(true);
+    tableFormat.setCellSpacing(0);
+    tableFormat.setCellPadding(TwipsToPixels(FRows.first().Def.Gap));
+    QList<QTextLength> constraints;
+    for (int column = 0; column < columns; ++column) {
+        const int width = widths ? widths->CellWidth(column) : 0;
+        constraints.append(width > 0 ? QTextLength(QTextLength::FixedLength, TwipsToPixels(width)) : QTextLength());
+    }
+    tableFormat.setColumnWidthConstraints(constraints);
+
+    QTextTable *table = FCursor.insertTable(rows, columns, tableFormat);
+    for (int r = 0; r < rows; ++r) {
+        const Row &row = FRows.at(r);
+        for (int c = 0; c < row.Cells.size(); ++c) {
+            const int column = std::min(c, columns - 1);
+            QTextTableCell cell = table->cellAt(r, column);
+            QTextCursor cursor = cell.lastCursorPosition();
+            bool intoCurrent = c == column;
+            for (const Paragraph &paragraph : row.Cells.at(c).Paragraphs) {
+                Insert(cursor, paragraph, intoCurrent);
+                intoCurrent = false;
+            }
+            // The cell's format lives in its first block's character format.
+            if (c == column) {
+                QTextCharFormat format = cell.format();
+                format.merge(CellFormat(row.Def, c));
+                cell.setFormat(format);
+            }
+        }
+    }
+    FCursor = table->lastCursorPosition();
+    FCursor.movePosition(QTextCursor::NextBlock);
+}

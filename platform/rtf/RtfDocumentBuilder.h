@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/rtf/RtfLists.h"
+#include "platform/rtf/RtfSink.h"
+
+#include <QList>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextTableCellFormat>
+
+class QTextDocument;
+
+// Builds a QTextDocument from what the parser reads. Paragraphs are
+// inserted as they end; a table is gathered whole and inserted at its end,
+// so that Qt creates it once with all its rows.
+class RtfDocumentBuilder : public RtfSink {
+public:
+    // Most columns a table gets; further cells join the last one.
+    static constexpr int MaxColumns = 64;
+
+    explicit RtfDocumentBuilder(QTextDocument *doc);
+
+    bool WantsPictureData() const override { return true; }
+    void Start(const RtfTables &tables) override;
+    void Text(QStringView text, const RtfCharState &chr) override;
+    void Picture(const RtfPicture &picture, const RtfCharState &chr) override;
+    void ParagraphEnd(const RtfParaState &para, const RtfCharState &chr) override;
+    void TableStart() override;
+    void RowStart() override;
+    void CellEnd(const RtfParaState &para, const RtfCharState &chr) override;
+    void RowEnd(const RtfRowDef &row) override;
+    void TableEnd() override;
+    void Finish(const RtfParaState &para, const RtfCharState &chr) override;
+
+private:
+    struct Run {
+        QString Text;
+        QTextCharFormat Format;
+    };
+    struct Paragraph {
+        QList<Run> Runs;
+        QTextBlockFormat Block;
+        QTextCharFormat Mark;  // format of an empty paragraph
+        RtfListItem List;
+    };
+    struct Cell {
+        QList<Paragraph> Paragraphs;
+    };
+    struct Row {
+        QList<Cell> Cells;
+        RtfRowDef Def;
+    };
+
+    QTextCharFormat CharFormat(const RtfCharState &chr);
+    QTextCharFormat MakeCharFormat(const RtfCharState &chr) const;
+    QTextBlockFormat BlockFormat(const RtfParaState &para, const RtfListItem &list) const;
+    QTextTableCellFormat CellFormat(const RtfRowDef &row, int cell) const;
+    QTextImageFormat ImageFormat(const RtfPicture &picture, const RtfCharState &chr);
+
+    void EndParagraph(const RtfParaState &para, const RtfCharState &chr);
+    void Deliver(Paragraph &&paragraph);
+    void Insert(QTextCursor &cursor, const Paragraph &paragraph, bool intoCurrentBlock);
+    void InsertTable();
+
+    QTextDocument *FDoc;
+    bool FUndo = false;  // the document kept an undo history before
+    QTextCursor FCursor;
+    const RtfTables *FTables = nullptr;
+    RtfListTracker FLists;
+    Paragraph FParagraph;
+    bool FBlockUnused = true;  // the cursor's block waits for its paragraph
+
+    bool FInTable = false;
+    bool FCellClosed = true;
+    QList<Row> FRows;
+
+    QList<QPair<RtfCharState, QTextCharFormat>> FFormatCache;
+    int FFormatCacheVersion = 0;  // of the tables the cached formats were made from
+    int FPictureCount = 0;
+};

@@ -1,0 +1,222 @@
+#include "platform/rtf/RtfLists.h"
+
+#include "platform/rtf/RtfFormat.h"
+
+#include <QTextCursor>
+#include <QTextList>
+
+#include <algorithm>
+
+namespace {
+
+// \levelnfcN values.
+constexpr int kLevelUpperRoman = 1;
+constexpr int kLevelLowerRoman = 2;
+constexpr int kLevelUpperLetter = 3;
+constexpr int kLevelLowerLetter = 4;
+constexpr int kLevelBullet = 23;
+
+QTextListFormat::Style LevelStyle(int format)
+{
+    switch (format) {
+    case kLevelUpperRoman:
+        return QTextListFormat::ListUpperRoman;
+    case kLevelLowerRoman:
+        return QTextListFormat::ListLowerRoman;
+    case kLevelUpperLetter:
+        return QTextListFormat::ListUpperAlpha;
+    case kLevelLowerLetter:
+        return QTextListFormat::ListLowerAlpha;
+    default:
+        return QTextListFormat::ListDecimal;
+    }
+}
+
+QTextListFormat::Style NumberingStyle(RtfNumbering numbering)
+{
+    switch (numbering) {
+    case RtfNumbering::LowerLetter:
+        return QTextListFormat::ListLowerAlpha;
+    case RtfNumbering::UpperLetter:
+        return QTextListFormat::ListUpperAlpha;
+    case RtfNumbering::LowerRoman:
+        return QTextListFormat::ListLowerRoman;
+    case RtfNumbering::UpperRoman:
+        return QTextListFormat::ListUpperRoman;
+    default:
+        return QTextListFormat::ListDecimal;
+    }
+}
+
+bool IsPlaceholder(QChar ch)
+{
+    return ch.unicode() < 9;
+}
+
+// Fills the format from a list level: a bullet, or a number with the text
+// around its placeholder in \leveltext (its first character is the length).
+void FromLevel(const RtfListLevel &level, QTextListFormat &format)
+{
+    const QString text = level.Text.mid(1, level.Text.isEmpty() ? 0 : level.Text.at(0).unicode());
+    if (level.Format == kLevelBullet || level.Format == 255) {
+        format.setStyle(RtfLists::BulletStyle(text.isEmpty() ? QChar(0x2022) : text.at(0)));
+        return;
+    }
+    format.setStyle(LevelStyle(level.Format));
+    const auto first = std::find_if(text.begin(), text.end(), IsPlaceholder);
+    const auto last = std::find_if(text.rbegin(), text.rend(), IsPlaceholder);
+    if (first == text.end()) {
+        format.setNumberPrefix(QString());
+        format.setNumberSuffix(QStringLiteral("."));
+    } else {
+        format.setNumberPrefix(RtfFormat::TextOnly(QString(text.begin(), first - text.begin())));
+        format.setNumberSuffix(RtfFormat::TextOnly(QString(last.base(), text.end() - last.base())));
+    }
+    if (level.StartAt != 1)
+        format.setProperty(RtfFormat::ListStart, level.StartAt);
+}
+
+void FromMark(const RtfListMark &mark, QTextListFormat &format)
+{
+    if (mark.Numbering == RtfNumbering::Bullet) {
+        format.setStyle(RtfLists::BulletStyle(mark.TextBefore.isEmpty() ? QChar(0x2022) : mark.TextBefore.at(0)));
+        return;
+    }
+    format.setStyle(NumberingStyle(mark.Numbering));
+    format.setNumberPrefix(mark.TextBefore);
+    format.setNumberSuffix(mark.TextAfter);
+    if (mark.Start != 1)
+        format.setProperty(RtfFormat::ListStart, mark.Start);
+}
+
+QString Roman(int number)
+{
+    static constexpr struct {
+        int Value;
+        const char *Text;
+    } kDigits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
+                   {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
+    if (number <= 0 || number >= 5000)
+        return QString::number(number);
+    QString text;
+    for (const auto &digit : kDigits) {
+        while (number >= digit.Value) {
+            text += QLatin1String(digit.Text);
+            number -= digit.Value;
+        }
+    }
+    return text;
+}
+
+QString Letters(int number)
+{
+    if (number <= 0)
+        return QString::number(number);
+    QString text;
+    while (number > 0) {
+        --number;
+        text.prepend(QChar(u'a' + number % 26));
+        number /= 26;
+    }
+    return text;
+}
+
+}  // namespace
+
+RtfListItem RtfListItem::FromParagraph(const RtfParaState &para, const RtfTables &tables)
+{
+    RtfListItem item;
+    if (para.ListOverride > 0) {
+        item.Kind = ListTable;
+        item.Override = para.ListOverride;
+        item.Level = para.ListLevel;
+        if (const RtfListLevel *level = tables.ListLevel(para.ListOverride, para.ListLevel))
+            FromLevel(*level, item.Format);
+        else
+            item.Format.setStyle(QTextListFormat::ListDisc);
+    } else if (para.Mark.Numbering != RtfNumbering::None) {
+        item.Kind = OldStyle;
+        item.Level = para.ListLevel;
+        FromMark(para.Mark, item.Format);
+    } else {
+        return item;
+    }
+    item.Format.setIndent(item.Level + 1);
+    return item;
+}
+
+void RtfListTracker::Apply(QTextCursor &cursor, const RtfListItem &item)
+{
+    switch (item.Kind) {
+    case RtfListItem::None:
+        FOpen.clear();
+        return;
+    case RtfListItem::ListTable: {
+        FOpen.clear();
+        QTextList *&list = FOverrides[qMakePair(item.Override, item.Level)];
+        if (list)
+            list->add(cursor.block());
+        else
+            list = cursor.createList(item.Format);
+        return;
+    }
+    case RtfListItem::OldStyle:
+        break;
+    }
+    if (FOpen.size() > item.Level && FOpen.at(item.Level).first == item.Format && FOpen.at(item.Level).second) {
+        FOpen[item.Level].second->add(cursor.block());
+        FOpen.resize(item.Level + 1);
+        return;
+    }
+    FOpen.resize(item.Level + 1);
+    FOpen[item.Level] = qMakePair(item.Format, cursor.createList(item.Format));
+}
+
+QString RtfLists::NumberText(QTextListFormat::Style style, int number)
+{
+    switch (style) {
+    case QTextListFormat::ListDecimal:
+        return QString::number(number);
+    case QTextListFormat::ListLowerAlpha:
+        return Letters(number);
+    case QTextListFormat::ListUpperAlpha:
+        return Letters(number).toUpper();
+    case QTextListFormat::ListLowerRoman:
+        return Roman(number);
+    case QTextListFormat::ListUpperRoman:
+        return Roman(number).toUpper();
+    default:
+        return {};
+    }
+}
+
+QChar RtfLists::BulletChar(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListCircle:
+        return u'o';
+    case QTextListFormat::ListSquare:
+        return QChar(0xF0A7);
+    default:
+        return QChar(0x2022);
+    }
+}
+
+QTextListFormat::Style RtfLists::BulletStyle(QChar bullet)
+{
+    switch (bullet.unicode()) {
+    case u'o':
+    case 0x25CB:
+    case 0x25E6:
+    case 0xF06F:
+        return QTextListFormat::ListCircle;
+    case 0x25A0:
+    case 0x25AA:
+    case 0xF0A7:
+    case 0xF0A8:
+    case 0xF06E:
+        return QTextListFormat::ListSquare;
+    default:
+        return QTextListFormat::ListDisc;
+    }
+}

@@ -1,0 +1,3 @@
+#include "platform/rtf/RtfSink.h"
+
+RtfSink::~RtfSink() = default;
