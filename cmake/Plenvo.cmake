@@ -34,5 +34,6 @@ function(plenvo_test_folder name)
   target_link_libraries(${target} PRIVATE plenvo_testharness ${ARG_DEPENDS})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 120
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

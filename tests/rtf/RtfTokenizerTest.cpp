@@ -1,6 +1,7 @@
 #include "platform/rtf/RtfTokenizer.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <QStringList>
 
@@ -45,6 +46,23 @@ struct Case {
     const char *Input;
     const char *Expected;
 };
+
+// Names the case by its input, so test lists show what is tested; control
+// characters, a closing backslash and the characters test runners treat
+// specially are written as hexadecimal escapes.
+void PrintTo(const Case &C, std::ostream *Out)
+{
+    static const char Digits[] = "0123456789ABCDEF";
+    for (const char *P = C.Input; *P; ++P) {
+        const auto Byte = static_cast<unsigned char>(*P);
+        const bool LastBackslash = Byte == '\\' && !P[1];
+        if (Byte < 0x20 || Byte >= 0x7F || Byte == ';' || Byte == '#' || Byte == '[' || Byte == ']'
+            || LastBackslash)
+            *Out << "<" << Digits[Byte >> 4] << Digits[Byte & 15] << ">";
+        else
+            *Out << *P;
+    }
+}
 
 class RtfTokenizerCases : public testing::TestWithParam<Case> {};
 
