@@ -1,5 +1,7 @@
 #include "app/PVColorPanel.h"
 
+#include "app/PVWindowUtils.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +35,13 @@ void TColorPanel::SetFontColor(TColor Value)
         return;
     FFontColor = Value;
     update();
+}
+
+void TColorPanel::SetCodedColor(TColor Value)
+{
+    SetColor(Value);
+    SetCaption(ColorCode(Value));
+    SetFontColor(GetContrastColor(Value));
 }
 
 void TColorPanel::paintEvent(QPaintEvent *Event)

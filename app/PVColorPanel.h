@@ -22,6 +22,9 @@ public:
     void SetCaption(const QString &Value);
     TColor FontColor() const { return FFontColor; }
     void SetFontColor(TColor Value);
+    // Fills the panel with Value and shows its code in a colour that stands
+    // out against it.
+    void SetCodedColor(TColor Value);
 
     TNotifyEvent OnClick;
 

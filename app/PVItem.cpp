@@ -1,5 +1,7 @@
 #include "app/PVItem.h"
 
+#include "app/PVDialogParts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,9 +16,7 @@ TItemForm::TItemForm(QWidget *Parent)
 {
     setObjectName(QStringLiteral("ItemForm"));
     setWindowTitle(QStringLiteral("Eintrag"));
-    QFont FormFont(QStringLiteral("Segoe UI"));
-    FormFont.setPixelSize(13);
-    setFont(FormFont);
+    SetDialogFont(this, 13);
     setFixedSize(457, 113);
 
     Label1 = new QLabel(QStringLiteral("Ordner oder Datei:"), this);
@@ -24,24 +24,13 @@ TItemForm::TItemForm(QWidget *Parent)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Label1->setBuddy(Edit1);
-    Button1 = new QPushButton(QStringLiteral("Ok"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Abbruch"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    NewOkCancelButtons(this, Button1, Button2);
 
-    auto *Buttons = new QHBoxLayout;
-    Buttons->addStretch(1);
-    Buttons->addWidget(Button1);
-    Buttons->addWidget(Button2);
     auto *Layout = new QVBoxLayout(this);
     Layout->addWidget(Label1);
     Layout->addWidget(Edit1);
     Layout->addStretch(1);
-    Layout->addLayout(Buttons);
-
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    Layout->addLayout(NewButtonRow(Button1, Button2));
 }
 
 bool ShowItemForm(const QString &Title, QString &Path)

@@ -1,6 +1,7 @@
 #include "app/PVMark.h"
 
 #include "app/PVColorPanel.h"
+#include "app/PVDialogParts.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -47,9 +48,7 @@ TMarkForm::TMarkForm(QWidget *Parent)
 {
     setObjectName(QStringLiteral("MarkForm"));
     setWindowTitle(QStringLiteral("Markieren"));
-    QFont FormFont(QStringLiteral("Segoe UI"));
-    FormFont.setPixelSize(13);
-    setFont(FormFont);
+    SetDialogFont(this, 13);
     setFixedSize(457, 229);
 
     Label1 = new QLabel(QStringLiteral("Text:"), this);
@@ -72,11 +71,7 @@ TMarkForm::TMarkForm(QWidget *Parent)
     CheckBox2 = NewStyleCheck(GroupBox1, QStringLiteral("CheckBox2"), QStringLiteral("Unterstrichen"), msUnderline);
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-    Button1 = new QPushButton(QStringLiteral("Ok"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Abbruch"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    NewOkCancelButtons(this, Button1, Button2);
 
     auto *Group = new QGridLayout(GroupBox1);
     Group->addWidget(Label3, 0, 0);
@@ -90,24 +85,15 @@ TMarkForm::TMarkForm(QWidget *Parent)
     auto *TextRow = new QHBoxLayout;
     TextRow->addWidget(Label1);
     TextRow->addWidget(Edit1, 1);
-    auto *Buttons = new QHBoxLayout;
-    Buttons->addStretch(1);
-    Buttons->addWidget(Button1);
-    Buttons->addWidget(Button2);
     auto *Layout = new QVBoxLayout(this);
     Layout->addLayout(TextRow);
     Layout->addWidget(GroupBox1, 1);
-    Layout->addLayout(Buttons);
-
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    Layout->addLayout(NewButtonRow(Button1, Button2));
 }
 
 void TMarkForm::SetPanelColor(TColor Color)
 {
-    Panel1->SetColor(Color);
-    Panel1->SetCaption(ColorCode(Color));
-    Panel1->SetFontColor(GetContrastColor(Color));
+    Panel1->SetCodedColor(Color);
 }
 
 quint8 TMarkForm::Style() const
@@ -131,9 +117,8 @@ void TMarkForm::SetStyle(quint8 Value)
 
 void TMarkForm::Panel1Click()
 {
-    ColorDialog1->setCurrentColor(ColorToQColor(Panel1->Color()));
-    if (ColorDialog1->exec() == QDialog::Accepted)
-        SetPanelColor(QColorToColor(ColorDialog1->selectedColor()));
+    if (const auto Color = PickColor(ColorDialog1, Panel1->Color()))
+        SetPanelColor(*Color);
 }
 
 bool ShowMarkForm(QString &Text, TColor &Color, quint8 &Style)

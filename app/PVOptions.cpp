@@ -1,5 +1,6 @@
 #include "app/PVOptions.h"
 
+#include "app/PVDialogParts.h"
 #include "app/PVWindowUtils.h"
 #include "library/FormManager.h"
 #include "library/Utils.h"
@@ -87,9 +88,7 @@ TOptionsForm::TOptionsForm(QWidget *Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(QStringLiteral("Optionen"));
-    QFont FormFont(QStringLiteral("Segoe UI"));
-    FormFont.setPixelSize(12);
-    setFont(FormFont);
+    SetDialogFont(this, 12);
     setFixedSize(550, 388);
 
     PageControl1 = new QTabWidget(this);
@@ -129,13 +128,9 @@ TOptionsForm::TOptionsForm(QWidget *Parent) : QDialog(Parent)
     Grid->setColumnStretch(1, 1);
     Grid->setRowStretch(5, 1);
 
-    auto *Buttons = new QHBoxLayout;
-    Buttons->addStretch(1);
-    Buttons->addWidget(Button1);
-    Buttons->addWidget(Button2);
     auto *Layout = new QVBoxLayout(this);
     Layout->addWidget(PageControl1, 1);
-    Layout->addLayout(Buttons);
+    Layout->addLayout(NewButtonRow(Button1, Button2));
 
     InitFontCombosByName(FontNameCombo, FontSizeCombo, EditFontName, EditFontSize);
 

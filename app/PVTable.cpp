@@ -1,7 +1,7 @@
 #include "app/PVTable.h"
 
 #include "app/PVColorPanel.h"
-#include "app/PVWindowUtils.h"
+#include "app/PVDialogParts.h"
 #include "library/UpDownEdit.h"
 
 #include <QColorDialog>
@@ -41,9 +41,7 @@ TTableForm::TTableForm(QWidget *Parent)
 {
     setObjectName(QStringLiteral("TableForm"));
     setWindowTitle(QStringLiteral("Tabelle einfügen"));
-    QFont FormFont(QStringLiteral("Segoe UI"));
-    FormFont.setPixelSize(12);
-    setFont(FormFont);
+    SetDialogFont(this, 12);
     setFixedSize(171, 292);
 
     GroupBox1 = new QGroupBox(this);
@@ -61,11 +59,7 @@ TTableForm::TTableForm(QWidget *Parent)
     Panel1->OnClick = [this](TObject *) { Panel1Click(); };
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-    Button1 = new QPushButton(QStringLiteral("Ok"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Abbruch"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    NewOkCancelButtons(this, Button1, Button2);
 
     auto *Group = new QVBoxLayout(GroupBox1);
     Group->addWidget(Label1);
@@ -81,23 +75,17 @@ TTableForm::TTableForm(QWidget *Parent)
     auto *Layout = new QVBoxLayout(this);
     Layout->addWidget(GroupBox1, 1);
     Layout->addLayout(Buttons);
-
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TTableForm::SetPanelColor(TColor Color)
 {
-    Panel1->SetColor(Color);
-    Panel1->SetCaption(ColorCode(Color));
-    Panel1->SetFontColor(GetContrastColor(Color));
+    Panel1->SetCodedColor(Color);
 }
 
 void TTableForm::Panel1Click()
 {
-    ColorDialog1->setCurrentColor(ColorToQColor(Panel1->Color()));
-    if (ColorDialog1->exec() == QDialog::Accepted)
-        SetPanelColor(QColorToColor(ColorDialog1->selectedColor()));
+    if (const auto Color = PickColor(ColorDialog1, Panel1->Color()))
+        SetPanelColor(*Color);
 }
 
 bool ShowTableForm(int &Columns, int &Rows, TColor &Color)

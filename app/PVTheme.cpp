@@ -1,6 +1,7 @@
 #include "app/PVTheme.h"
 
 #include "app/PVColorPanel.h"
+#include "app/PVDialogParts.h"
 #include "data/PVRowList.h"
 #include "data/PVTypes.h"
 #include "data/PVVariables.h"
@@ -22,9 +23,7 @@ TThemeForm::TThemeForm(QWidget *Parent)
 {
     setObjectName(QStringLiteral("ThemeForm"));
     setWindowTitle(QStringLiteral("Todo"));
-    QFont FormFont(QStringLiteral("Segoe UI"));
-    FormFont.setPixelSize(13);
-    setFont(FormFont);
+    SetDialogFont(this, 13);
     setFixedSize(457, 169);
 
     Label1 = new QLabel(QStringLiteral("Name:"), this);
@@ -47,11 +46,7 @@ TThemeForm::TThemeForm(QWidget *Parent)
     Panel1->OnClick = [this](TObject *) { Panel1Click(); };
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-    Button1 = new QPushButton(QStringLiteral("Ok"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Abbruch"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    NewOkCancelButtons(this, Button1, Button2);
 
     auto *Fields = new QGridLayout;
     Fields->addWidget(Label1, 0, 0);
@@ -61,17 +56,10 @@ TThemeForm::TThemeForm(QWidget *Parent)
     Fields->addWidget(Label3, 2, 0);
     Fields->addWidget(Panel1, 2, 1, Qt::AlignLeft);
     Fields->setColumnStretch(1, 1);
-    auto *Buttons = new QHBoxLayout;
-    Buttons->addStretch(1);
-    Buttons->addWidget(Button1);
-    Buttons->addWidget(Button2);
     auto *Layout = new QVBoxLayout(this);
     Layout->addLayout(Fields);
     Layout->addStretch(1);
-    Layout->addLayout(Buttons);
-
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    Layout->addLayout(NewButtonRow(Button1, Button2));
     FormCreate();
 }
 
@@ -86,9 +74,8 @@ void TThemeForm::FormCreate()
 
 void TThemeForm::Panel1Click()
 {
-    ColorDialog1->setCurrentColor(ColorToQColor(Panel1->Color()));
-    if (ColorDialog1->exec() == QDialog::Accepted)
-        Panel1->SetColor(QColorToColor(ColorDialog1->selectedColor()));
+    if (const auto Color = PickColor(ColorDialog1, Panel1->Color()))
+        Panel1->SetColor(*Color);
 }
 
 bool ShowThemeForm(const QString &Title, QString &Name, QString &Theme, TColor &Color)

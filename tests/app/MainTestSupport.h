@@ -5,6 +5,7 @@
 #include "app/PVMainDialogs.h"
 #include "app/PVOptions.h"
 #include "common/TestEnv.h"
+#include "common/TestFiles.h"
 #include "data/PVRowList.h"
 #include "data/PVTypes.h"
 #include "data/PVUtils.h"
@@ -131,19 +132,6 @@ public:
     int AttributeAreaWidth() const override { return AttributeWidth; }
     void SetAttributeAreaWidth(int Value) override { AttributeWidth = Value; }
 };
-
-inline QByteArray Contents(const QString &FileName)
-{
-    QFile File(FileName);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
-inline void Plant(const QString &FileName, const QByteArray &Bytes)
-{
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(File.write(Bytes), Bytes.size());
-}
 
 struct TSampleEntry {
     const char16_t *Name;

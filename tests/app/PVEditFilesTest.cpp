@@ -2,6 +2,7 @@
 
 #include "EditTestSupport.h"
 #include "common/TestEnv.h"
+#include "common/TestFiles.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Exceptions.h"
 #include "platform/RichEdit.h"
@@ -16,19 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Contents(const QString &FileName)
-{
-    QFile File(FileName);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
-void Plant(const QString &FileName, const QByteArray &Bytes)
-{
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(File.write(Bytes), Bytes.size());
-}
 
 // -------------------------------------------------------------- file names
 

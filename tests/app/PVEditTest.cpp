@@ -6,6 +6,7 @@
 #include "app/PVEditColor.h"
 #include "app/PVOptions.h"
 #include "common/TestEnv.h"
+#include "common/TestFiles.h"
 #include "data/PVRowList.h"
 #include "data/PVTypes.h"
 #include "data/PVVariables.h"
@@ -40,19 +41,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray Contents(const QString &FileName)
-{
-    QFile File(FileName);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
-void Plant(const QString &FileName, const QByteArray &Bytes)
-{
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(File.write(Bytes), Bytes.size());
-}
 
 void SetClipboard(QMimeData *Data)
 {

@@ -1,5 +1,6 @@
 #include "app/PVMarkup.h"
 
+#include "common/DrawingTestSupport.h"
 #include "library/Hint.h"
 
 #include <QImage>
@@ -11,43 +12,15 @@
 
 namespace {
 
-class PVMarkupTest : public testing::Test {
+class PVMarkupTest : public DrawingTest {
 protected:
     using TRenderer = std::function<void(QPainter &, QRect &, const QString &)>;
 
-    QImage Image{400, 200, QImage::Format_RGB32};
-
-    void SetUp() override { Image.fill(Qt::white); }
-
-    // Draws Text into Box with a black pen and a clear brush, as the theme
-    // label does; gives the extent.
+    // Draws Text into Box as the theme label does; gives the extent.
     QRect Draw(const QString &Text, const QRect &Box, const TRenderer &Renderer = PVMarkup::DrawMarkupText)
     {
-        QPainter Canvas(&Image);
-        Canvas.setPen(Qt::black);
-        Canvas.setBrush(Qt::NoBrush);
-        QRect R = Box;
-        Renderer(Canvas, R, Text);
-        return R;
+        return Paint(Box, [&](QPainter &Canvas, QRect &R) { Renderer(Canvas, R, Text); });
     }
-
-    int Count(const QRect &Area, const std::function<bool(QColor)> &Test) const
-    {
-        int Result = 0;
-        const QRect Inside = Area.intersected(Image.rect());
-        for (int Y = Inside.top(); Y <= Inside.bottom(); ++Y) {
-            for (int X = Inside.left(); X <= Inside.right(); ++X)
-                Result += Test(Image.pixelColor(X, Y)) ? 1 : 0;
-        }
-        return Result;
-    }
-
-    int Ink(const QRect &Area) const
-    {
-        return Count(Area, [](QColor C) { return C != QColor(Qt::white); });
-    }
-
-    int LineHeight() const { return TFontMarkupMetrics(QFont(), &Image).LineHeight(); }
 };
 
 bool IsRed(QColor C) { return C.red() > 150 && C.green() < 100 && C.blue() < 100; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/TestEnv.h"
+#include "common/TestFiles.h"
 #include "data/PVVariables.h"
 
 #include <QByteArray>
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sys/stat.h>
 
 inline void PrintTo(const QString &S, std::ostream *Os)
 {
@@ -24,26 +24,6 @@ namespace DataTest {
 inline QByteArray FromHex(const char *Hex)
 {
     return QByteArray::fromHex(QByteArray(Hex).replace(' ', ""));
-}
-
-inline QByteArray Contents(const QString &FileName)
-{
-    QFile file(FileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void Plant(const QString &FileName, const QByteArray &Bytes)
-{
-    QFile file(FileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << FileName.toStdString();
-    ASSERT_EQ(file.write(Bytes), Bytes.size());
-}
-
-// The file's permission bits, as the system keeps them; -1 when missing.
-inline int Mode(const QString &FileName)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(FileName).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 // Every test runs with a data folder of its own, and a folder beside it for

@@ -1,5 +1,7 @@
 #include "library/Hint.h"
 
+#include "common/DrawingTestSupport.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -229,42 +231,17 @@ TEST(MarkupLayoutTest, EscapedUserTextShowsAsWritten)
 }
 
 // Drawing with the real fonts on a white image.
-class MarkupDrawTest : public testing::Test {
+class MarkupDrawTest : public DrawingTest {
 protected:
-    QImage Image{400, 200, QImage::Format_RGB32};
-
-    void SetUp() override { Image.fill(Qt::white); }
-
-    // Draws Text into Box with a black pen and no brush; gives the extent.
+    // Draws Text into Box; gives the extent.
     QRect Draw(const QString &Text, const QRect &Box, const std::function<void(QPainter &)> &Prepare = {})
     {
-        QPainter Canvas(&Image);
-        Canvas.setPen(Qt::black);
-        Canvas.setBrush(Qt::NoBrush);
-        if (Prepare)
-            Prepare(Canvas);
-        QRect R = Box;
-        DrawMarkupText(Canvas, R, Text);
-        return R;
+        return Paint(Box, [&](QPainter &Canvas, QRect &R) {
+            if (Prepare)
+                Prepare(Canvas);
+            DrawMarkupText(Canvas, R, Text);
+        });
     }
-
-    int Count(const QRect &Area, const std::function<bool(QColor)> &Test) const
-    {
-        int Result = 0;
-        const QRect Inside = Area.intersected(Image.rect());
-        for (int Y = Inside.top(); Y <= Inside.bottom(); ++Y) {
-            for (int X = Inside.left(); X <= Inside.right(); ++X)
-                Result += Test(Image.pixelColor(X, Y)) ? 1 : 0;
-        }
-        return Result;
-    }
-
-    int Ink(const QRect &Area) const
-    {
-        return Count(Area, [](QColor C) { return C != QColor(Qt::white); });
-    }
-
-    int LineHeight() const { return TFontMarkupMetrics(QFont(), &Image).LineHeight(); }
 };
 
 bool IsRed(QColor C) { return C.red() > 150 && C.green() < 100 && C.blue() < 100; }

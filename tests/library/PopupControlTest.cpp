@@ -2,6 +2,8 @@
 
 #include "library/PopupControl.h"
 
+#include "PopupTestSupport.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPushButton>
@@ -16,16 +18,11 @@ namespace {
 // The list opens at this screen point in every test.
 const QPoint Origin(100, 100);
 
-class PopupControlTest : public testing::Test {
+class PopupControlTest : public PopupWindowTest {
 protected:
     void SetUp() override
     {
-        Window.setGeometry(50, 50, 500, 450);
-        Other = new QPushButton(QStringLiteral("Anderswo"), &Window);
-        Other->setGeometry(300, 350, 150, 30);
-        QObject::connect(Other, &QPushButton::pressed, [this] { ++OtherPresses; });
-        Window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        ASSERT_NO_FATAL_FAILURE(PopupWindowTest::SetUp());
         Popup.SetItemHeight(17);
         Popup.OnChange = [this](TObject *Sender) {
             EXPECT_EQ(Sender, static_cast<TObject *>(&Popup));
@@ -73,13 +70,6 @@ protected:
         QTest::mouseMove(List(), RowPoint(Row));
     }
 
-    // A full click, so that no button stays held for the tests that follow.
-    void Click(QWidget *Widget, const QPoint &At)
-    {
-        QTest::mousePress(Widget, Qt::LeftButton, {}, At);
-        QTest::mouseRelease(Widget, Qt::LeftButton, {}, At);
-    }
-
     void Wheel(int Delta)
     {
         const QPoint At = RowPoint(0);
@@ -88,9 +78,6 @@ protected:
         QApplication::sendEvent(List(), &Event);
     }
 
-    QWidget Window;
-    QPushButton *Other = nullptr;
-    int OtherPresses = 0;
     TPopupControl Popup;
     QList<int> Changes;
 };

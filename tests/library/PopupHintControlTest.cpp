@@ -2,6 +2,8 @@
 
 #include "library/PopupHintControl.h"
 
+#include "PopupTestSupport.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPushButton>
@@ -14,16 +16,11 @@ namespace {
 // The panel opens with this outer geometry in every test.
 const QRect Place(120, 110, 150, 100);
 
-class PopupHintControlTest : public testing::Test {
+class PopupHintControlTest : public PopupWindowTest {
 protected:
     void SetUp() override
     {
-        Window.setGeometry(50, 50, 500, 450);
-        Other = new QPushButton(QStringLiteral("Anderswo"), &Window);
-        Other->setGeometry(300, 350, 150, 30);
-        QObject::connect(Other, &QPushButton::pressed, [this] { ++OtherPresses; });
-        Window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        ASSERT_NO_FATAL_FAILURE(PopupWindowTest::SetUp());
         Hint.OnMouseDown = [this](TObject *Sender, Qt::MouseButton, Qt::KeyboardModifiers, int X,
                                   int Y) {
             EXPECT_EQ(Sender, static_cast<TObject *>(&Hint));
@@ -49,16 +46,6 @@ protected:
 
     TPopupHint *Panel() const { return Hint.PopupHint(); }
 
-    // A full click, so that no button stays held for the tests that follow.
-    static void Click(QWidget *Widget, const QPoint &At)
-    {
-        QTest::mousePress(Widget, Qt::LeftButton, {}, At);
-        QTest::mouseRelease(Widget, Qt::LeftButton, {}, At);
-    }
-
-    QWidget Window;
-    QPushButton *Other = nullptr;
-    int OtherPresses = 0;
     TPopupHintControl Hint;
     QStringList Events;
 };

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "common/TestEnv.h"
+#include "common/TestFiles.h"
 #include "platform/Exceptions.h"
 
 #include <QDir>
@@ -9,31 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <vector>
 
 namespace {
-
-// The file's permission bits, as the system keeps them.
-int Mode(const QString &FileName)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(FileName).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-}
-
-QByteArray Contents(const QString &FileName)
-{
-    QFile file(FileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Plant(const QString &FileName, const QByteArray &Bytes)
-{
-    QFile file(FileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Bytes);
-}
 
 struct DecodeCase {
     const char *What;
