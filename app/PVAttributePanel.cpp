@@ -4,7 +4,6 @@
 #include "app/PVAttributeIcons.h"
 #include "app/PVEntryAttributes.h"
 #include "app/PVMonthCalendar.h"
-#include "data/PVNames.h"
 #include "data/PVTypes.h"
 #include "data/PVVariables.h"
 #include "library/GraphicButton.h"
@@ -42,20 +41,6 @@ std::size_t CalendarAt(int Kind)
 QDate &CalendarPopupDate(int Kind)
 {
     return Kind == eaInDate ? InDatePopupDate : OutDatePopupDate;
-}
-
-QString ValueName(int Kind, int Value)
-{
-    switch (Kind) {
-    case eaInfo:
-        return GetInfoName(Value);
-    case eaState:
-        return GetStateName(Value);
-    case eaPriority:
-        return GetPriorityName(Value);
-    default:
-        return GetRatingName(Value);
-    }
 }
 
 QFont ButtonFont()
@@ -219,7 +204,7 @@ void TAttributePanel::PopupListDrawItem(int Kind, int Index, const QRect &Rect)
     Canvas->fillRect(Rect, ColorToQColor(Index == List->ItemIndex() ? HighlightColor : clWhite));
     const QFontMetrics Metrics(Canvas->font());
     const int TextTop = Rect.top() + (Rect.height() - Metrics.height()) / 2;
-    Canvas->drawText(Rect.left() + 20, TextTop + Metrics.ascent(), ValueName(Kind, Index));
+    Canvas->drawText(Rect.left() + 20, TextTop + Metrics.ascent(), AttributeValueText(Kind, Index));
     Canvas->drawImage(Rect.left() + 1, Rect.top() + (Rect.height() - AttributeIconSize) / 2 + 1,
                       AttributeIcon(Kind, Index));
 }
