@@ -10,17 +10,6 @@ constexpr int kBmpFileHeaderSize = 14;
 constexpr int kTwipsPerPixel = 15;
 constexpr double kHimetricPerPixel = 2540.0 / 96.0;
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The offset of the pixels behind a DIB's header and colour table.
 quint32 DibPixelOffset(QByteArrayView dib)
 {
@@ -57,7 +46,7 @@ QSizeF RtfPicture::DisplaySize() const
 void RtfPictureData::AppendHex(QByteArrayView text, QByteArray &out, int &halfByte)
 {
     for (const char c : text) {
-        const int digit = HexDigit(c);
+        const int digit = HexValue(c);
         if (digit < 0)
             continue;
         if (halfByte < 0) {

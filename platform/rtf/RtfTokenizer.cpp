@@ -23,6 +23,8 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+}  // namespace
+
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -33,8 +35,6 @@ int HexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-}  // namespace
 
 RtfToken RtfTokenizer::Next()
 {
