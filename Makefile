@@ -8,9 +8,9 @@ PACKAGES = g++ cmake ninja-build make \
   qt6-translations-l10n fonts-liberation fonts-dejavu-core xvfb xauth
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build setup configure bench clean
+.PHONY: run test build program setup configure bench clean
 
-run: build
+run: program
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "make run: no display found (DISPLAY and WAYLAND_DISPLAY are empty)."; \
 	  echo "Start it inside a desktop session, or under Xvfb:"; \
@@ -27,6 +27,10 @@ bench: build
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Only the organiser itself, not the tests and benchmarks.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target plenvo
 
 configure: setup
 	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -2,10 +2,11 @@
 // same number of bytes as one plain file. Prints the ratios and the memory
 // that a loaded file holds for two body sizes.
 
-#include "data/PVRowList.h"
-#include "data/PVStream.h"
-#include "data/PVTypes.h"
-#include "data/PVVariables.h"
+#include "data/DataFields.h"
+#include "data/DataStream.h"
+#include "data/ProgramState.h"
+#include "data/RowList.h"
+#include "data/ThemeItems.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,19 +4,19 @@
 // picture). The goal is 16 ms for 100 KB, one frame at 60 Hz. The parts,
 // writing the RTF and storing the body file, are measured on their own.
 
-#include "app/PVEdit.h"
-#include "data/PVTypes.h"
-#include "data/PVVariables.h"
-#include "platform/RichEdit.h"
+#include "app/editor/EditFrame.h"
+#include "data/ProgramState.h"
+#include "data/ThemeItems.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/widgets/RichEdit.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>

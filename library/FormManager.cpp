@@ -1,7 +1,7 @@
 #include "library/FormManager.h"
 
 #include "library/Utils.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QGuiApplication>
 #include <QScreen>

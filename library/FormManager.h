@@ -2,8 +2,8 @@
 
 #include "library/LanguageManager.h"
 #include "library/UserManager.h"
-#include "platform/Registry.h"
-#include "platform/StringList.h"
+#include "platform/core/Registry.h"
+#include "platform/core/StringList.h"
 
 #include <QObject>
 #include <QString>

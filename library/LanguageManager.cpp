@@ -46,8 +46,6 @@ TLanguageInfo InfoOf(TLanguage ALanguage)
     return ALanguage < Languages.size() ? Languages[ALanguage] : Languages[lgEnglish];
 }
 
-TLanguage CurrentLanguage = lgEnglish;
-
 // The tab widget whose page Widget is, or null.
 QTabWidget *TabWidgetOfPage(QWidget *Widget)
 {
@@ -123,16 +121,6 @@ TLanguage LangIDToLanguage(int LangID)
         if (Languages[I].LangID == LangID)
             return static_cast<TLanguage>(I);
     return lgEnglish;
-}
-
-TLanguage Language()
-{
-    return CurrentLanguage;
-}
-
-void SetLanguage(TLanguage Value)
-{
-    CurrentLanguage = Value;
 }
 
 TResourceManager &ResourceManager()

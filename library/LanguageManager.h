@@ -1,17 +1,13 @@
 #pragma once
 
 #include "library/ResourceManager.h"
+#include "library/core/Language.h"
 
 #include <QString>
 #include <QStringList>
 
 class QObject;
 class QWidget;
-
-// The interface languages. Each has a language library in the program's
-// folder and a Windows primary language number (the registry keeps the
-// latter).
-enum TLanguage : unsigned char { lgEnglish, lgGerman, lgFrench, lgItalian, lgSpanish, lgRussian, lgJapanese, lgChinese };
 
 // The library file of ALanguage ("lgeng.so" ...); "lgeng.so" for a value
 // outside the enumeration.
@@ -21,11 +17,6 @@ QString GetLanguageDll(TLanguage ALanguage);
 int LanguageToLangID(TLanguage ALanguage);
 // The language with that primary language number; lgEnglish for others.
 TLanguage LangIDToLanguage(int LangID);
-
-// The process-wide interface language, lgEnglish at start. SetLanguage only
-// stores it; TLanguageManager also switches the library.
-TLanguage Language();
-void SetLanguage(TLanguage Value);
 
 // The process-wide resource manager. It loads nothing until
 // StartLanguageResources or a change of language asks it to.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/Errors.h"
+#include "library/core/Errors.h"
 
 #include <QLibrary>
 #include <QString>

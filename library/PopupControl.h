@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Classes.h"
-#include "platform/Colors.h"
-#include "platform/StringList.h"
+#include "platform/core/Classes.h"
+#include "platform/core/Colors.h"
+#include "platform/core/StringList.h"
 
 #include <QFont>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "library/Utils.h"
 
-#include "platform/ApplicationTitle.h"
-#include "platform/KeyState.h"
-#include "platform/Registry.h"
-#include "platform/StringList.h"
+#include "platform/core/ApplicationTitle.h"
+#include "platform/core/Registry.h"
+#include "platform/core/StringList.h"
+#include "platform/widgets/KeyState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

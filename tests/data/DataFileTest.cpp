@@ -1,9 +1,11 @@
-#include "data/PVTypes.h"
+#include "data/DataFields.h"
+#include "data/ScrambledString.h"
+#include "data/ThemeItems.h"
 
 #include "DataTestSupport.h"
-#include "data/PVRowList.h"
-#include "data/PVUtils.h"
-#include "platform/Exceptions.h"
+#include "data/BodyStorage.h"
+#include "data/RowList.h"
+#include "platform/core/Exceptions.h"
 
 #include <QFileInfo>
 #include <QtEndian>

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "common/QtPrinters.h"
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"
-#include "data/PVVariables.h"
+#include "data/ProgramState.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &S, std::ostream *Os)
-{
-    *Os << '"' << S.toStdString() << '"';
-}
 
 namespace DataTest {
 

@@ -1,4 +1,4 @@
-#include "data/PVHash.h"
+#include "data/HashList.h"
 
 #include "DataTestSupport.h"
 

@@ -1,8 +1,10 @@
-#include "data/PVUtils.h"
+#include "data/BodyStorage.h"
+#include "data/DataFolder.h"
+#include "data/ScrambledString.h"
 
 #include "DataTestSupport.h"
-#include "data/PVConst.h"
-#include "platform/Exceptions.h"
+#include "data/DataConst.h"
+#include "platform/core/Exceptions.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -103,11 +105,8 @@ TEST_F(BodyStorage, ReadingFromTheWorkingCopyTellsWhenTheSourceIsGone)
 
 TEST(DataFolder, LiesBelowTheSharedDataFolderAndIsPrivate)
 {
-    const QString common = GetCommonAppDataDir();
-    ASSERT_FALSE(common.isEmpty());
-    EXPECT_EQ(QDir(common).absolutePath(), QDir(qEnvironmentVariable("XDG_DATA_HOME")).absolutePath());
     const QString dir = GetDataDir();
-    EXPECT_EQ(dir, QDir(common).absolutePath() + "/Zentavo/Plenvo/");
+    EXPECT_EQ(dir, QDir(qEnvironmentVariable("XDG_DATA_HOME")).absolutePath() + "/Zentavo/Plenvo/");
     EXPECT_TRUE(QFileInfo(dir).isDir());
     EXPECT_EQ(Mode(dir), 0700);
     EXPECT_EQ(GetDataDir(), dir) << "an existing folder is taken as it is";

@@ -1,8 +1,9 @@
-#include "data/PVTypes.h"
+#include "data/ScrambledString.h"
+#include "data/ThemeItems.h"
 
 #include "DataTestSupport.h"
-#include "data/PVUtils.h"
-#include "platform/Exceptions.h"
+#include "data/BodyStorage.h"
+#include "platform/core/Exceptions.h"
 
 #include <QDate>
 #include <QFileInfo>

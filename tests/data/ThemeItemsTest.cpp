@@ -1,8 +1,8 @@
-#include "data/PVTypes.h"
+#include "data/ThemeItems.h"
 
 #include "DataTestSupport.h"
-#include "data/PVRowList.h"
-#include "platform/Exceptions.h"
+#include "data/RowList.h"
+#include "platform/core/Exceptions.h"
 
 #include <QStringList>
 

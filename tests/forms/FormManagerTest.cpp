@@ -3,7 +3,7 @@
 #include "library/FormManager.h"
 #include "library/GraphicButton.h"
 #include "library/PopupControl.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QComboBox>
 #include <QGroupBox>

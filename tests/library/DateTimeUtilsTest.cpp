@@ -1,4 +1,4 @@
-#include "library/DateTimeUtils.h"
+#include "library/core/DateTimeUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "library/Lists.h"
+#include "library/core/Lists.h"
 
 #include <gtest/gtest.h>
 

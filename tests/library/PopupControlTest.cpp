@@ -2,7 +2,7 @@
 
 #include "library/PopupControl.h"
 
-#include "PopupTestSupport.h"
+#include "common/PopupFixture.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "library/PopupHintControl.h"
 
-#include "PopupTestSupport.h"
+#include "common/PopupFixture.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "library/Utils.h"
 
 #include "common/TestEnv.h"
-#include "platform/ApplicationTitle.h"
-#include "platform/StringList.h"
+#include "platform/core/ApplicationTitle.h"
+#include "platform/core/StringList.h"
 
 #include <QAbstractButton>
 #include <QApplication>

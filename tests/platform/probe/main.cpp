@@ -1,5 +1,5 @@
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/core/Registry.h"
+#include "platform/widgets/SingleInstance.h"
 
 #include <QApplication>
 #include <QStringList>

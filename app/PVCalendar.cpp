@@ -1,3 +1,0 @@
-#include "app/PVCalendar.h"
-
-QDate CalendarDate = QDate::currentDate();

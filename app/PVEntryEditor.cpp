@@ -1,8 +1,0 @@
-#include "app/PVEntryEditor.h"
-
-TEntryEditor::~TEntryEditor() = default;
-
-TEntryEditorPlace::TEntryEditorPlace(QWidget *Parent) : QWidget(Parent)
-{
-    setObjectName(QStringLiteral("EntryEditor"));
-}

@@ -1,0 +1,5 @@
+#include "app/attributes/DatePopupState.h"
+
+QDate InDatePopupDate;
+QDate OutDatePopupDate;
+bool PopupDayHit = false;

@@ -1,0 +1,3 @@
+#include "app/calendar/CalendarDate.h"
+
+QDate CalendarDate = QDate::currentDate();

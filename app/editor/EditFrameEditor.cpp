@@ -1,0 +1,84 @@
+#include "app/editor/EditFrameEditor.h"
+
+#include "app/attributes/AttributePanel.h"
+#include "app/editor/EditFrame.h"
+#include "platform/widgets/RichEdit.h"
+
+TEditFrameEditor::TEditFrameEditor(QWidget *Parent, TEntryEditorHost Host)
+    : FFrame(new TEditFrame(Parent))
+    , FHost(std::move(Host))
+{
+    setParent(FFrame);
+    FFrame->EntrySelected = [this] { return FHost.SelectedEntry && FHost.SelectedEntry() != nullptr; };
+    FFrame->OnChange = [this](TObject *) {
+        if (FHost.BodyChange)
+            FHost.BodyChange(FFrame->Text());
+    };
+    FFrame->AttributePanel->SelectedEntry = [this] {
+        return FHost.SelectedEntry ? FHost.SelectedEntry() : nullptr;
+    };
+    FFrame->AttributePanel->OnChange = [this](TObject *) {
+        if (FHost.AttributeChange)
+            FHost.AttributeChange();
+    };
+}
+
+QWidget *TEditFrameEditor::Widget()
+{
+    return FFrame;
+}
+
+void TEditFrameEditor::SetAttributeButton(int Kind, int Value)
+{
+    FFrame->AttributePanel->SetAttributeButton(Kind, Value);
+}
+
+void TEditFrameEditor::SetAttributeButtonsEnabled(bool Enabled)
+{
+    FFrame->AttributePanel->SetButtonsEnabled(Enabled);
+}
+
+void TEditFrameEditor::SetText(const QString &Value)
+{
+    FFrame->SetText(Value);
+}
+
+void TEditFrameEditor::UpdateAttributes()
+{
+    FFrame->UpdateAttributes();
+}
+
+void TEditFrameEditor::CreateAttributes()
+{
+    FFrame->CreateAttributes();
+}
+
+void TEditFrameEditor::UpdateFrame()
+{
+    FFrame->UpdateFrame();
+}
+
+void TEditFrameEditor::SetPasteEnabled(bool)
+{
+    FFrame->UpdateFrame();
+}
+
+bool TEditFrameEditor::WordWrap() const
+{
+    return FFrame->Memo()->WordWrap();
+}
+
+void TEditFrameEditor::SetWordWrap(bool Value)
+{
+    FFrame->Memo()->SetWordWrap(Value);
+}
+
+int TEditFrameEditor::AttributeAreaWidth() const
+{
+    return FFrame->TodoPanelWidth();
+}
+
+void TEditFrameEditor::SetAttributeAreaWidth(int Value)
+{
+    FFrame->SetTodoPanelWidth(Value);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "data/RowList.h"
+#include "platform/core/Colors.h"
+#include "platform/core/StringList.h"
+
+#include <QListWidget>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+// The list box of the main window: a list of rows of one fixed height, each
+// with a text and an object, one of which may be selected. A delegate draws
+// the rows; the area below the last row shows the list's colour.
+//
+// A row is drawn by the list's delegate, a TListBoxDelegate unless another
+// is set. The mouse and key events report what the user does: OnMouseDown after
+// the press has moved the selection, OnClick when a key has moved it.
+class TListBox : public QListWidget, public TRowList, public TObject {
+    Q_OBJECT
+
+public:
+    using TMouseEvent = std::function<void(TObject *Sender, Qt::MouseButton Button,
+                                           Qt::KeyboardModifiers Shift, int X, int Y)>;
+    using TMouseMoveEvent = std::function<void(TObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y)>;
+
+    explicit TListBox(QWidget *Parent = nullptr);
+
+    const TStringList &Rows() const override { return FRows; }
+    void SetRows(const TStringList &Rows) override;
+    int ItemIndex() const override;
+    void SetItemIndex(int Index) override;
+
+    int Count() const { return FRows.Count(); }
+    TObject *Objects(int Index) const { return FRows.Objects(Index); }
+    // The row at the point (X, Y) of the list's rows area; -1 where there
+    // is none.
+    int ItemAt(int X, int Y) const;
+    // The rectangle of row Index in the rows area.
+    QRect ItemRect(int Index) const;
+
+    int ItemHeight() const { return FItemHeight; }
+    // Lays the rows out anew with the height Value (at least 1).
+    void SetItemHeight(int Value);
+
+    // The background of the rows area.
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+
+    // A free number for the owner.
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
+
+    // Repaints every row.
+    void Invalidate();
+
+    TNotifyEvent OnClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnMouseLeave;
+
+protected:
+    void mousePressEvent(QMouseEvent *Event) override;
+    void mouseMoveEvent(QMouseEvent *Event) override;
+    void mouseReleaseEvent(QMouseEvent *Event) override;
+    void mouseDoubleClickEvent(QMouseEvent *Event) override;
+    void leaveEvent(QEvent *Event) override;
+    void keyPressEvent(QKeyEvent *Event) override;
+    void keyReleaseEvent(QKeyEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
+
+private:
+    TStringList FRows;
+    int FItemHeight = 16;
+    TColor FColor = clWindow;
+    int FTag = 0;
+};
+
+// Draws a list box's rows as Qt does, each ItemHeight() high. The owner
+// drawing of the main window's lists derives from it.
+class TListBoxDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    explicit TListBoxDelegate(TListBox *List);
+
+    QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
+
+protected:
+    TListBox *List() const { return FList; }
+
+private:
+    TListBox *FList;
+};
+
+// The background of a row: the current row (the list's selected index)
+// light blue or, without focus, grey; a row drawn as selected that is not
+// the current one lighter still; other rows the list's colour.
+QColor RowBackground(bool Current, bool Selected, bool Focused, const QColor &ListColor);

@@ -1,0 +1,83 @@
+#include "data/HashList.h"
+
+#include <algorithm>
+
+THashList::THashList(int Count)
+    : FItems(static_cast<std::size_t>(std::max(Count, 1)))
+{
+}
+
+THashList::~THashList()
+{
+    Clear();
+}
+
+THashItem *THashList::GetItem(int Index) const
+{
+    if (Index < 0 || Index >= Count())
+        return nullptr;
+    return FItems[static_cast<std::size_t>(Index)].get();
+}
+
+int THashList::CreateHash(const QString &AKey) const
+{
+    if (AKey.isEmpty())
+        return -1;
+    const qint64 n = Count();
+    qint64 h = AKey[0].unicode() % n;
+    for (qsizetype i = 1; i < AKey.size(); ++i)
+        h = (AKey[i].unicode() + h * 128) % n;
+    return static_cast<int>(h);
+}
+
+bool THashList::Add(const QString &AKey, int AInt)
+{
+    const int h = CreateHash(AKey);
+    if (h < 0)
+        return false;
+    std::unique_ptr<THashItem> *link = &FItems[static_cast<std::size_t>(h)];
+    while (*link && (*link)->Key != AKey)
+        link = &(*link)->Next;
+    if (!*link) {
+        *link = std::make_unique<THashItem>();
+        (*link)->Key = AKey;
+    }
+    (*link)->Int += AInt;
+    return true;
+}
+
+void THashList::Delete(const QString &AKey)
+{
+    const int h = CreateHash(AKey);
+    if (h < 0)
+        return;
+    std::unique_ptr<THashItem> *link = &FItems[static_cast<std::size_t>(h)];
+    while (*link && (*link)->Key != AKey)
+        link = &(*link)->Next;
+    if (*link)
+        *link = std::move((*link)->Next);
+}
+
+void THashList::Clear()
+{
+    // Unlink node by node, so that a long chain is not freed recursively.
+    for (std::unique_ptr<THashItem> &head : FItems)
+        while (head)
+            head = std::move(head->Next);
+}
+
+int THashList::Find(const QString &AKey) const
+{
+    return FindEx(AKey) ? CreateHash(AKey) : -1;
+}
+
+THashItem *THashList::FindEx(const QString &AKey) const
+{
+    const int h = CreateHash(AKey);
+    if (h < 0)
+        return nullptr;
+    THashItem *node = FItems[static_cast<std::size_t>(h)].get();
+    while (node && node->Key != AKey)
+        node = node->Next.get();
+    return node;
+}

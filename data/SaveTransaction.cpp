@@ -1,0 +1,119 @@
+#include "data/SaveTransaction.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/TempFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString NativeName(const QString &FileName)
+{
+    return QDir::toNativeSeparators(FileName);
+}
+
+void OpenForSave(QSaveFile &File)
+{
+    File.setDirectWriteFallback(false);
+    if (!File.open(QIODevice::WriteOnly)
+        || !File.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                              .arg(NativeName(File.fileName()), File.errorString()));
+}
+
+}  // namespace
+
+// The backup beside the data file: written under a temporary name and
+// renamed over the old backup once the data file has been saved. Unlike the
+// data file it is not forced to disk first.
+class TBackupFile {
+public:
+    TBackupFile(const QString &DataFile, const QString &FileName)
+        : FDataFile(DataFile), FFileName(FileName)
+    {
+        if (QFileInfo(FileName).isDir())
+            Fail(QStringLiteral("Die Sicherungskopie \"%1\" ist ein Ordner.").arg(NativeName(FileName)));
+        FTemp.setFileName(CreateUniqueTempFile(QFileInfo(FileName).path(), QStringLiteral("~")));
+        if (!FTemp.open(QIODevice::WriteOnly))
+            Fail(WriteError(FTemp.errorString()));
+    }
+    ~TBackupFile()
+    {
+        if (!FCommitted)
+            QFile::remove(FTemp.fileName());
+    }
+    TBackupFile(const TBackupFile &) = delete;
+    TBackupFile &operator=(const TBackupFile &) = delete;
+
+    QIODevice &Device() { return FTemp; }
+    const QString &FileName() const { return FFileName; }
+
+    void Commit()
+    {
+        if (!FTemp.flush())
+            Fail(SavedButNot(FTemp.errorString()));
+        FTemp.close();
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(FTemp.fileName()).toStdString(),
+                                QFile::encodeName(FFileName).toStdString(), error);
+        if (error)
+            Fail(SavedButNot(QString::fromLocal8Bit(error.message())));
+        FCommitted = true;
+    }
+
+private:
+    QString WriteError(const QString &Reason) const
+    {
+        return QStringLiteral("Die Sicherungskopie \"%1\" kann nicht geschrieben werden: %2")
+            .arg(NativeName(FFileName), Reason);
+    }
+    QString SavedButNot(const QString &Reason) const
+    {
+        return QStringLiteral("Die Datei \"%1\" wurde gespeichert, aber ihre Sicherungskopie \"%2\" "
+                              "kann nicht geschrieben werden: %3")
+            .arg(NativeName(FDataFile), NativeName(FFileName), Reason);
+    }
+    [[noreturn]] static void Fail(const QString &Message) { throw EInOutError(Message); }
+
+    QString FDataFile;
+    QString FFileName;
+    QFile FTemp;
+    bool FCommitted = false;
+};
+
+// The scrambled bodies of the entries for a save: from the working copy,
+
+TSaveTransaction::TSaveTransaction(const QString &FileName)
+    : FFileName(FileName), FData(FileName)
+{
+    OpenForSave(FData);
+    FStream.AddTarget(FData, FileName);
+    const QString backup = BackupFileName(FileName);
+    if (backup != FileName) {
+        FBackup = std::make_unique<TBackupFile>(FileName, backup);
+        FStream.AddTarget(FBackup->Device(), FBackup->FileName());
+    }
+}
+
+TSaveTransaction::~TSaveTransaction() = default;
+
+void TSaveTransaction::Commit()
+{
+    FStream.Flush();
+    if (!FData.commit())
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
+                              .arg(NativeName(FFileName), FData.errorString()));
+    if (FBackup)
+        FBackup->Commit();
+}
+
+QString TSaveTransaction::BackupFileName(const QString &FileName)
+{
+    const qsizetype slash = FileName.lastIndexOf(u'/');
+    const qsizetype dot = FileName.lastIndexOf(u'.');
+    return (dot > slash ? FileName.left(dot) : FileName) + QStringLiteral(".pvb");
+}

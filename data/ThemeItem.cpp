@@ -1,0 +1,126 @@
+#include "data/ThemeItem.h"
+
+#include "data/BodyStorage.h"
+#include "data/DataConst.h"
+#include "data/WorkingCopy.h"
+#include "platform/core/TempFile.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+int Today()
+{
+    return static_cast<int>(QDate::currentDate().toJulianDay() - DayZeroJulian);
+}
+
+// ---------------------------------------------------------------- TThemeItem
+
+TThemeItem::TThemeItem()
+    : TThemeItem(Today())
+{
+}
+
+TThemeItem::TThemeItem(int AInDate)
+    : FInDate(AInDate)
+{
+    List.SetCaseSensitive(true);
+    List.OnChange = [this](TObject *) { Change(); };
+}
+
+TThemeItem::~TThemeItem()
+{
+    if (!FRichFile.isEmpty())
+        QFile::remove(FRichFile);
+}
+
+void TThemeItem::Change()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TThemeItem::Assign(int &Field, int Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    Change();
+}
+
+void TThemeItem::SetName(const QString &Value)
+{
+    if (FName == Value)
+        return;
+    FName = Value;
+    Change();
+}
+
+void TThemeItem::SetTheme(const QString &Value)
+{
+    if (FTheme == Value)
+        return;
+    FTheme = Value;
+    Change();
+}
+
+void TThemeItem::SetColor(TColor Value)
+{
+    Assign(FColor, Value);
+}
+
+void TThemeItem::SetInfo(int Value)
+{
+    Assign(FInfo, Value);
+}
+
+void TThemeItem::SetState(int Value)
+{
+    Assign(FState, Value);
+}
+
+void TThemeItem::SetPriority(int Value)
+{
+    Assign(FPriority, Value);
+}
+
+void TThemeItem::SetRating(int Value)
+{
+    Assign(FRating, Value);
+}
+
+void TThemeItem::SetInDate(int Value)
+{
+    Assign(FInDate, Value);
+}
+
+void TThemeItem::SetOutDate(int Value)
+{
+    if (FOutDate == Value)
+        return;
+    FOutDate = Value;
+    FFlags &= ~1;
+    Change();
+}
+
+QString TThemeItem::RichText() const
+{
+    QString text;
+    if (FPosition > -1)
+        ReadBodyFromBackup(WorkingCopyName(), text, FPosition);
+    else if (!FRichFile.isEmpty() && QFileInfo(FRichFile).isFile())
+        text = LoadTextFromFile(FRichFile);
+    return text;
+}
+
+void TThemeItem::SetRichText(const QString &Value)
+{
+    const bool reuse = !FRichFile.isEmpty() && QFileInfo(FRichFile).isFile();
+    const QString file = reuse ? FRichFile : CreateTempFileName();
+    TTempFileGuard guard(reuse ? QString() : file);
+    SaveTextToFile(file, Value);
+    guard.Keep();
+    FRichFile = file;
+    FPosition = -1;
+    Change();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/core/Classes.h"
+#include "platform/core/Colors.h"
+#include "platform/core/StringList.h"
+
+#include <QString>
+
+// Today's day number, counted from 1899-12-30.
+int Today();
+
+// One to-do entry. Every change of a value, of the body or of the document
+// list raises OnChange; assigning a value equal to the current one raises
+// nothing.
+//
+// The body lives in one of three places: nowhere (empty), in the working
+// copy at Position (loaded and unchanged since), or in the entry's own body
+// file (once assigned). The body file is deleted with the entry.
+class TThemeItem : public TObject {
+public:
+    // A new entry received today.
+    TThemeItem();
+    // A new entry received on the day AInDate.
+    explicit TThemeItem(int AInDate);
+    ~TThemeItem() override;
+    TThemeItem(const TThemeItem &) = delete;
+    TThemeItem &operator=(const TThemeItem &) = delete;
+
+    const QString &Name() const { return FName; }
+    void SetName(const QString &Value);
+    const QString &Theme() const { return FTheme; }
+    void SetTheme(const QString &Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    // Attribute indexes and day numbers; -1 when not set.
+    int Info() const { return FInfo; }
+    void SetInfo(int Value);
+    int State() const { return FState; }
+    void SetState(int Value);
+    int Priority() const { return FPriority; }
+    void SetPriority(int Value);
+    int Rating() const { return FRating; }
+    void SetRating(int Value);
+    int InDate() const { return FInDate; }
+    void SetInDate(int Value);
+    int OutDate() const { return FOutDate; }
+    // A new outgoing date also clears the alarm flag, so that the alarm is
+    // given again for it.
+    void SetOutDate(int Value);
+
+    // The offset of the body's length field in the working copy; -1 when
+    // the body is not taken from there.
+    qint64 Position() const { return FPosition; }
+    void SetPosition(qint64 Value) { FPosition = Value; }
+    // Bit 0: the date alarm has been given for this entry.
+    int Flags() const { return FFlags; }
+    void SetFlags(int Value) { FFlags = Value; }
+    // The body file's full path; empty until the body is first assigned.
+    const QString &RichFile() const { return FRichFile; }
+
+    // The body as rich text, read anew on every call; empty when there is
+    // none or its source has gone.
+    QString RichText() const;
+    // Writes Value into the entry's body file (created on first use) and
+    // raises OnChange, even for an unchanged text. The working copy is no
+    // longer consulted once the file has been written; a failed write raises
+    // EOSError or EInOutError and leaves the entry as it was.
+    void SetRichText(const QString &Value);
+
+    void Change();
+
+    TNotifyEvent OnChange;
+    // The documents: full paths of files or folders, compared
+    // case-sensitively.
+    TStringList List;
+
+private:
+    void Assign(int &Field, int Value);
+
+    QString FName;
+    QString FTheme;
+    TColor FColor = clWhite;
+    int FInfo = -1;
+    int FState = -1;
+    int FPriority = -1;
+    int FRating = -1;
+    int FInDate;
+    int FOutDate = -1;
+    qint64 FPosition = -1;
+    QString FRichFile;
+    int FFlags = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/ThemeItem.h"
+
+#include <memory>
+#include <vector>
+
+// The entries of the data file in file order. The list owns its entries:
+// removing one (Delete, Remove, Clear) destroys it.
+class TThemeItemList {
+public:
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TThemeItem *Items(int Index) const;
+    TThemeItem *operator[](int Index) const { return Items(Index); }
+
+    int Add(std::unique_ptr<TThemeItem> Item);
+    void Insert(int Index, std::unique_ptr<TThemeItem> Item);
+    void Delete(int Index);
+    // Destroys Item; its former index, or -1 when it is not in the list.
+    int Remove(TThemeItem *Item);
+    int IndexOf(const TThemeItem *Item) const;
+    void Clear();
+    void Move(int CurIndex, int NewIndex);
+
+private:
+    void CheckIndex(int Index, int Limit) const;
+
+    std::vector<std::unique_ptr<TThemeItem>> FItems;
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+// The organiser's data model. Words used throughout:
+// - entry: one to-do (TThemeItem): name, theme, colour, four attributes,
+//   incoming and outgoing date, body and documents.
+// - theme: the free text by which entries are grouped; the theme list shows
+//   each theme once, whatever its letter case, with its number of entries.
+// - document: the path of a file or folder attached to an entry.
+// - body: an entry's formatted text (rich text), read on demand.
+// - data file: the ".thm" file that holds all entries (data/DataFile.h).
+// - working copy: "temp.bak" in the data folder, a copy of the loaded data
+//   file from which unchanged bodies are read (data/WorkingCopy.h).
+// - body file: "$XXXX.tmp" in the data folder, holding a body changed since
+//   the load (data/BodyStorage.h).
+// - backup: the ".pvb" copy beside the data file, refreshed by every save.
+// The main window's lists: ThemeView is the theme list, ThemeList the entry
+// list and TodoList the document list.
+
+#include "data/HashList.h"
+#include "data/ThemeItemList.h"
+#include "platform/core/Classes.h"
+
+#include <QString>
+
+class TRowList;
+
+// The theme filter of search-result mode: the entry list shows the results
+// of a search, not a theme.
+inline const QString SearchResultTheme = QStringLiteral("\t");
+
+// Compares two themes code unit by code unit, a to z taken as A to Z: the
+// difference of the first differing units, else the difference of the
+// lengths (negative, zero or positive).
+int CompareThemes(const QString &S1, const QString &S2);
+
+// The open data file: its entries, the theme filter and the number of
+// entries per theme.
+//
+// The filter is empty for all themes, a theme name for that theme's entries,
+// or SearchResultTheme while the entry list shows search results.
+//
+// Files: the data file itself; its working copy "temp.bak" in the data
+// folder, from which unchanged bodies are read; and the backup beside the
+// data file, with the extension ".pvb", refreshed by every save.
+class TThemeItems : public TObject {
+public:
+    TThemeItems();
+    // Destroys the entries (and their body files) and deletes the working
+    // copy that this list made.
+    ~TThemeItems() override;
+    TThemeItems(const TThemeItems &) = delete;
+    TThemeItems &operator=(const TThemeItems &) = delete;
+
+    const QString &Theme() const { return FTheme; }
+    // A different filter raises OnChange.
+    void SetTheme(const QString &Value);
+
+    void Change();
+
+    // The index of the first entry whose theme compares equal to ATheme
+    // (CompareThemes); -1 when there is none.
+    int FindTheme(const QString &ATheme) const;
+    // Replaces the rows by the entries of the filter (the entry's name, the
+    // entry as object), ordered by theme, then by incoming date, then in
+    // file order. Empty in search-result mode.
+    void GetThemeTodos(TRowList &Rows) const;
+    // Replaces the rows by the distinct themes (the first spelling met,
+    // letter case aside), sorted, with "Alle" in front when First holds;
+    // recounts Hash, which counts each exact spelling on its own.
+    void GetThemeNames(TRowList &Rows, bool First);
+
+    // Empties the working copy, the filter and the entries and refills the
+    // theme list lb1 and the entry list lb2, selecting "Alle". Fn is not
+    // used.
+    void New(const QString &Fn, TRowList *Lb1, TRowList *Lb2);
+    // Loads the data file Fn, makes a working copy of it, refills lb1 and
+    // lb2 and selects the stored filter and entry row; true when loaded.
+    // A missing Fn removes all entries and gives false. A file that cannot
+    // be read or is not a sound data file raises EInOutError or EReadError
+    // naming it; the entries, the filter and the working copy are then kept
+    // as they were.
+    bool LoadFromFile(const QString &Fn, TRowList *Lb1, TRowList *Lb2);
+    // Writes all entries to Fn and the same bytes to its backup, the
+    // selected row of lb2 included (-1 in search-result mode, whose filter
+    // is written empty). Each file is replaced whole or not at all: the data
+    // file first (forced to disk), then the backup. Any failure raises
+    // EInOutError or EOSError; when the body of an entry cannot be read
+    // because its working copy or body file has gone, or the backup cannot
+    // be begun, neither file is touched. Lb1 is not used.
+    void SaveToFile(const QString &Fn, TRowList *Lb1, TRowList *Lb2);
+
+    // DataDir + "temp.bak".
+    static QString WorkingCopyName();
+    // Fn with its extension replaced by ".pvb".
+    static QString BackupFileName(const QString &Fn);
+
+    TNotifyEvent OnChange;
+    TThemeItemList Items;
+    THashList Hash{100};
+
+private:
+    QString FTheme;
+    bool FOwnsWorkingCopy = false;
+};

@@ -1,3 +1,0 @@
-#include "library/Errors.h"
-
-TError::~TError() = default;

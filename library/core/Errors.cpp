@@ -1,0 +1,3 @@
+#include "library/core/Errors.h"
+
+TError::~TError() = default;

@@ -1,3 +1,0 @@
-#include "platform/Classes.h"
-
-TObject::~TObject() = default;

@@ -1,6 +1,0 @@
-#include "platform/Exceptions.h"
-
-Exception::Exception(const QString &Message)
-    : std::runtime_error(Message.toStdString()), FMessage(Message)
-{
-}

@@ -1,0 +1,3 @@
+#include "platform/core/Classes.h"
+
+TObject::~TObject() = default;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+
+// Unique file names in a folder, in the style of the system's temporary file
+// naming: Prefix, a number of four hexadecimal digits (0001 to FFFF) and the
+// extension ".tmp", for example "$1A2F.tmp".
+//
+// The file is created empty and exclusively (it never replaces an existing
+// file), readable and writable by its owner only (mode 0600). The search
+// starts at FirstNumber (1 to FFFF), or at a random number when FirstNumber
+// is outside that range, and steps on, wrapping from FFFF to 0001, past the
+// names already taken. Returns the new file's full path; raises EOSError
+// with the system's message when the file cannot be created or every name is
+// taken.
+QString CreateUniqueTempFile(const QString &Dir, const QString &Prefix, int FirstNumber = 0);
+
+// Deletes a temporary file when it goes out of scope, unless Keep() was
+// called: a file made for a step that may fail does not outlive the failure.
+class TTempFileGuard {
+public:
+    explicit TTempFileGuard(QString FileName) : FFileName(std::move(FileName)) {}
+    ~TTempFileGuard();
+    TTempFileGuard(const TTempFileGuard &) = delete;
+    TTempFileGuard &operator=(const TTempFileGuard &) = delete;
+    void Keep() { FFileName.clear(); }
+
+private:
+    QString FFileName;
+};

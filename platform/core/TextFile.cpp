@@ -1,0 +1,88 @@
+#include "platform/core/TextFile.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <array>
+
+namespace {
+
+// Windows-1252 code points of the bytes 80 to 9F; the five bytes that the
+// code page leaves unassigned keep their value, as the system maps them.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString DecodeCp1252(const QByteArray &Bytes)
+{
+    QString result(Bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    for (const char c : Bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b <= 0x9F) ? Cp1252High[b - 0x80] : char16_t(b);
+    }
+    return result;
+}
+
+QString Decode(QStringConverter::Encoding Encoding, QByteArrayView Bytes, bool *Valid = nullptr)
+{
+    QStringDecoder decoder(Encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString result = decoder.decode(Bytes);
+    if (Valid)
+        *Valid = !decoder.hasError();
+    return result;
+}
+
+QString NativeName(const QString &FileName)
+{
+    return QDir::toNativeSeparators(FileName);
+}
+
+}  // namespace
+
+QString DecodeText(const QByteArray &Bytes)
+{
+    const QByteArrayView view(Bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        return Decode(QStringConverter::Utf8, view.sliced(3));
+    if (view.startsWith("\xFF\xFE"))
+        return Decode(QStringConverter::Utf16LE, view.sliced(2));
+    if (view.startsWith("\xFE\xFF"))
+        return Decode(QStringConverter::Utf16BE, view.sliced(2));
+    bool valid = false;
+    QString text = Decode(QStringConverter::Utf8, view, &valid);
+    return valid ? text : DecodeCp1252(Bytes);
+}
+
+QString ReadTextFile(const QString &FileName)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                              .arg(NativeName(FileName), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                              .arg(NativeName(FileName), file.errorString()));
+    return DecodeText(bytes);
+}
+
+void WriteTextFile(const QString &FileName, const QString &Text)
+{
+    QSaveFile file(FileName);
+    file.setDirectWriteFallback(false);
+    const QByteArray bytes = Text.toUtf8();
+    const bool ok = file.open(QIODevice::WriteOnly)
+                    && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                    && file.write(bytes) == bytes.size() && file.commit();
+    if (!ok)
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                              .arg(NativeName(FileName), file.errorString()));
+}

@@ -1,0 +1,41 @@
+#include "platform/widgets/Application.h"
+
+#include "platform/core/ApplicationTitle.h"
+#include "platform/core/Exceptions.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+bool DeliverGuarded(const std::function<bool()> &Deliver, const TExceptionHandler &Handler)
+{
+    QString Message;
+    try {
+        return Deliver();
+    } catch (const Exception &E) {
+        Message = E.Message();
+    } catch (const std::exception &E) {
+        Message = QString::fromLocal8Bit(E.what());
+    } catch (...) {
+        Message = QStringLiteral("Ein unbekannter Fehler ist aufgetreten.");
+    }
+    if (Handler)
+        Handler(Message);
+    return false;
+}
+
+void ShowExceptionMessage(const QString &Message)
+{
+    QMessageBox Box(QMessageBox::Critical, ApplicationTitle(), Message, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    Box.exec();
+}
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+}
+
+bool TApplication::notify(QObject *Receiver, QEvent *Event)
+{
+    return DeliverGuarded([&] { return QApplication::notify(Receiver, Event); }, OnException);
+}

@@ -1,0 +1,356 @@
+#include "platform/widgets/RichEdit.h"
+
+#include "platform/rtf/Rtf.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The clipboard formats under which other programs offer RTF.
+const QStringList &RtfFormats()
+{
+    static const QStringList Formats = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
+                                        QStringLiteral("text/richtext")};
+    return Formats;
+}
+
+QString RtfFormatOf(const QMimeData *Source)
+{
+    for (const QString &Format : RtfFormats()) {
+        if (Source->hasFormat(Format))
+            return Format;
+    }
+    return {};
+}
+
+// Files dragged or copied from a file manager: only their names would
+// arrive as text, which is not what the user meant.
+bool OnlyLocalFiles(const QMimeData *Source)
+{
+    if (!Source->hasUrls() || Source->hasHtml() || !RtfFormatOf(Source).isEmpty())
+        return false;
+    const QList<QUrl> Urls = Source->urls();
+    return std::all_of(Urls.begin(), Urls.end(), [](const QUrl &Url) { return Url.isLocalFile(); });
+}
+
+QUrl UnusedPictureName(QTextDocument *Document)
+{
+    for (int N = 1;; ++N) {
+        const QUrl Name(QStringLiteral("plenvo-image:%1").arg(N));
+        if (Document->resource(QTextDocument::ImageResource, Name).isNull())
+            return Name;
+    }
+}
+
+struct TPicture {
+    int Position;
+    int Length;
+    QTextImageFormat Format;
+};
+
+std::vector<TPicture> PicturesOf(const QTextDocument &Document)
+{
+    std::vector<TPicture> Pictures;
+    for (QTextBlock Block = Document.begin(); Block.isValid(); Block = Block.next()) {
+        for (auto It = Block.begin(); !It.atEnd(); ++It) {
+            const QTextFragment Fragment = It.fragment();
+            if (Fragment.charFormat().isImageFormat())
+                Pictures.push_back({Fragment.position(), Fragment.length(), Fragment.charFormat().toImageFormat()});
+        }
+    }
+    return Pictures;
+}
+
+// Text without the stand-ins of pictures and with soft line breaks as
+// line ends.
+QString CleanPlainText(QString Text)
+{
+    Text.remove(QChar::ObjectReplacementCharacter);
+    Text.replace(QChar::LineSeparator, u'\n');
+    Text.replace(QChar::ParagraphSeparator, u'\n');
+    return Text;
+}
+
+}  // namespace
+
+TRichEdit::TRichEdit(QWidget *Parent) : QTextEdit(Parent)
+{
+    setAcceptRichText(true);
+    connect(this, &QTextEdit::textChanged, this, &TRichEdit::RaiseChange);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::RaiseSelectionChange);
+    connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::RaiseSelectionChange);
+}
+
+QString TRichEdit::Text() const
+{
+    return QString::fromLatin1(WriteRtf(*document()));
+}
+
+void TRichEdit::SetText(const QString &Value)
+{
+    FLoading = true;
+    if (!ReadRtf(Value.toUtf8(), document()))
+        document()->setPlainText(Value);
+    document()->clearUndoRedoStacks();
+    document()->setModified(false);
+    setTextCursor(QTextCursor(document()));
+    FLoading = false;
+}
+
+void TRichEdit::ReplaceContent(QTextDocument &Source)
+{
+    QTextCursor Cursor(document());
+    Cursor.beginEditBlock();
+    Cursor.select(QTextCursor::Document);
+    Cursor.removeSelectedText();
+    InsertDocument(Cursor, Source);
+    Cursor.endEditBlock();
+    setTextCursor(QTextCursor(document()));
+}
+
+void TRichEdit::InsertDocument(QTextCursor &Cursor, QTextDocument &Source)
+{
+    // Pictures keep their data in the document's resources, under names that
+    // may be taken here already: carry each over under a free name.
+    for (TPicture &Picture : PicturesOf(Source)) {
+        const QVariant Data = Source.resource(QTextDocument::ImageResource, QUrl(Picture.Format.name()));
+        const QUrl Name = UnusedPictureName(document());
+        document()->addResource(QTextDocument::ImageResource, Name, Data);
+        Picture.Format.setName(Name.toString());
+        QTextCursor Renamer(&Source);
+        Renamer.setPosition(Picture.Position);
+        Renamer.setPosition(Picture.Position + Picture.Length, QTextCursor::KeepAnchor);
+        Renamer.setCharFormat(Picture.Format);
+    }
+    Cursor.insertFragment(QTextDocumentFragment(&Source));
+}
+
+QString TRichEdit::SelText() const
+{
+    return CleanPlainText(textCursor().selectedText());
+}
+
+void TRichEdit::SetSelText(const QString &Value)
+{
+    QTextCursor Cursor = textCursor();
+    Cursor.insertText(Value);
+    setTextCursor(Cursor);
+}
+
+int TRichEdit::SelStart() const
+{
+    return textCursor().selectionStart();
+}
+
+int TRichEdit::SelLength() const
+{
+    const QTextCursor Cursor = textCursor();
+    return Cursor.selectionEnd() - Cursor.selectionStart();
+}
+
+void TRichEdit::SetSel(int Start, int Length)
+{
+    QTextCursor Cursor(document());
+    const int Last = Cursor.movePosition(QTextCursor::End) ? Cursor.position() : 0;
+    const int From = std::clamp(Start, 0, Last);
+    const int To = std::clamp(From + std::max(Length, 0), 0, Last);
+    Cursor.setPosition(From);
+    Cursor.setPosition(To, QTextCursor::KeepAnchor);
+    setTextCursor(Cursor);
+}
+
+bool TRichEdit::Modified() const
+{
+    return document()->isModified();
+}
+
+void TRichEdit::SetModified(bool Value)
+{
+    document()->setModified(Value);
+}
+
+int TRichEdit::LineCount() const
+{
+    return document()->blockCount();
+}
+
+int TRichEdit::LineFromChar(int Pos) const
+{
+    const QTextBlock Block = document()->findBlock(std::max(Pos, 0));
+    return Block.isValid() ? Block.blockNumber() : document()->blockCount() - 1;
+}
+
+int TRichEdit::LineIndex(int Line) const
+{
+    const QTextBlock Block = document()->findBlockByNumber(Line);
+    return Block.isValid() ? Block.position() : -1;
+}
+
+QString TRichEdit::LineText(int Line) const
+{
+    return document()->findBlockByNumber(Line).text();
+}
+
+int TRichEdit::LineLength(int Line) const
+{
+    const QTextBlock Block = document()->findBlockByNumber(Line);
+    return Block.isValid() ? Block.length() - 1 : 0;
+}
+
+bool TRichEdit::WordWrap() const
+{
+    return lineWrapMode() != QTextEdit::NoWrap;
+}
+
+void TRichEdit::SetWordWrap(bool Value)
+{
+    setLineWrapMode(Value ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Value ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+bool TRichEdit::CanUndo() const
+{
+    return document()->isUndoAvailable();
+}
+
+bool TRichEdit::CanRedo() const
+{
+    return document()->isRedoAvailable();
+}
+
+void TRichEdit::PastePlainText()
+{
+    const QString Text = QApplication::clipboard()->text();
+    if (!Text.isEmpty() && !isReadOnly())
+        SetSelText(Text);
+}
+
+QMimeData *TRichEdit::createMimeDataFromSelection() const
+{
+    const std::unique_ptr<QMimeData> Own(QTextEdit::createMimeDataFromSelection());
+    auto *Data = new QMimeData;
+    Data->setText(Own->text());
+    Data->setHtml(Own->html());
+    QTextDocument Part;
+    QTextCursor(&Part).insertFragment(textCursor().selection());
+    for (const TPicture &Picture : PicturesOf(Part)) {
+        const QUrl Name(Picture.Format.name());
+        Part.addResource(QTextDocument::ImageResource, Name, document()->resource(QTextDocument::ImageResource, Name));
+    }
+    Data->setData(RtfFormats().first(), WriteRtf(Part));
+    return Data;
+}
+
+bool TRichEdit::canInsertFromMimeData(const QMimeData *Source) const
+{
+    if (OnlyLocalFiles(Source))
+        return false;
+    return !RtfFormatOf(Source).isEmpty() || Source->hasImage() || QTextEdit::canInsertFromMimeData(Source);
+}
+
+void TRichEdit::insertFromMimeData(const QMimeData *Source)
+{
+    if (OnlyLocalFiles(Source))
+        return;
+    const QString RtfFormat = RtfFormatOf(Source);
+    if (!RtfFormat.isEmpty()) {
+        QTextDocument Pasted;
+        if (ReadRtf(Source->data(RtfFormat), &Pasted)) {
+            QTextCursor Cursor = textCursor();
+            Cursor.beginEditBlock();
+            InsertDocument(Cursor, Pasted);
+            Cursor.endEditBlock();
+            setTextCursor(Cursor);
+            ensureCursorVisible();
+            return;
+        }
+    }
+    if (!Source->hasHtml() && Source->hasImage()) {
+        InsertPicture(qvariant_cast<QImage>(Source->imageData()));
+        return;
+    }
+    QTextEdit::insertFromMimeData(Source);
+}
+
+void TRichEdit::InsertPicture(const QImage &Image)
+{
+    if (Image.isNull())
+        return;
+    // Stored as PNG once, so that writing the body does not encode it again.
+    QByteArray Png;
+    QBuffer Buffer(&Png);
+    Buffer.open(QIODevice::WriteOnly);
+    Image.save(&Buffer, "PNG");
+    const QUrl Name = UnusedPictureName(document());
+    document()->addResource(QTextDocument::ImageResource, Name, Png);
+    QTextImageFormat Format;
+    Format.setName(Name.toString());
+    Format.setWidth(Image.width());
+    Format.setHeight(Image.height());
+    QTextCursor Cursor = textCursor();
+    Cursor.insertImage(Format);
+    setTextCursor(Cursor);
+    ensureCursorVisible();
+}
+
+bool TRichEdit::AcceptsOwnDrop(QDropEvent *Event) const
+{
+    return OnDragOver && OnDragOver(Event->source());
+}
+
+void TRichEdit::dragEnterEvent(QDragEnterEvent *Event)
+{
+    if (AcceptsOwnDrop(Event))
+        Event->acceptProposedAction();
+    else
+        QTextEdit::dragEnterEvent(Event);
+}
+
+void TRichEdit::dragMoveEvent(QDragMoveEvent *Event)
+{
+    if (AcceptsOwnDrop(Event))
+        Event->acceptProposedAction();
+    else
+        QTextEdit::dragMoveEvent(Event);
+}
+
+void TRichEdit::dropEvent(QDropEvent *Event)
+{
+    if (AcceptsOwnDrop(Event)) {
+        Event->acceptProposedAction();
+        if (OnDragDrop)
+            OnDragDrop(Event->source());
+        return;
+    }
+    QTextEdit::dropEvent(Event);
+}
+
+void TRichEdit::RaiseChange()
+{
+    if (!FLoading && OnChange)
+        OnChange(this);
+}
+
+void TRichEdit::RaiseSelectionChange()
+{
+    if (OnSelectionChange)
+        OnSelectionChange(this);
+}

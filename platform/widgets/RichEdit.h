@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/core/Classes.h"
+
+#include <QTextEdit>
+
+#include <functional>
+
+class QMimeData;
+class QTextDocument;
+
+// The rich-text editor of the entry bodies: a QTextEdit that speaks RTF
+// through the RTF layer and answers the questions the organiser asks a
+// Windows rich edit control. Lines are the document's paragraphs (table
+// cells included), counted from 0; character positions count from 0 with
+// one position per paragraph end.
+class TRichEdit : public QTextEdit, public TObject {
+    Q_OBJECT
+
+public:
+    explicit TRichEdit(QWidget *Parent = nullptr);
+
+    // The whole content as RTF text.
+    QString Text() const;
+    // Loads RTF text (other text as plain text). Raises no OnChange, clears
+    // Modified and the undo history, so undo never reaches back into text
+    // that was loaded before. Text that the RTF layer cannot read at all is
+    // shown as it is, as plain text, so nothing of it is lost.
+    void SetText(const QString &Value);
+    // Replaces the content with Source's as one step that undo takes back;
+    // OnChange follows as for any edit. Source's pictures may be renamed.
+    void ReplaceContent(QTextDocument &Source);
+
+    // The selection as plain text; setting replaces the selection (or
+    // inserts at the caret) with plain text in the caret's format.
+    QString SelText() const;
+    void SetSelText(const QString &Value);
+    int SelStart() const;
+    int SelLength() const;
+    // Selects Length characters from Start (the caret at the end); both
+    // are kept inside the text.
+    void SetSel(int Start, int Length);
+
+    bool Modified() const;
+    void SetModified(bool Value);
+
+    int LineCount() const;
+    // The line holding character Pos (the last line for positions past
+    // the end).
+    int LineFromChar(int Pos) const;
+    // The position of the first character of Line; -1 for no such line.
+    int LineIndex(int Line) const;
+    QString LineText(int Line) const;
+    int LineLength(int Line) const;
+
+    bool WordWrap() const;
+    // Wrapping shows only the vertical scroll bar, no wrapping both.
+    void SetWordWrap(bool Value);
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+
+    // Replaces the selection with the clipboard's plain text; nothing
+    // happens when the clipboard holds no text or the editor is read-only.
+    // paste() takes the clipboard's best format instead: RTF, HTML, a
+    // picture, plain text.
+    void PastePlainText();
+
+    // Raised after every change of the content or of its formatting.
+    TNotifyEvent OnChange;
+    // Raised when the caret or the selection moves.
+    TNotifyEvent OnSelectionChange;
+    // Asked whether a drag whose source is Source may be dropped here; a
+    // drop it accepts goes to OnDragDrop instead of being inserted as text.
+    std::function<bool(QObject *Source)> OnDragOver;
+    std::function<void(QObject *Source)> OnDragDrop;
+
+protected:
+    // Copies and drags carry the selection also as RTF, pictures included.
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *Source) const override;
+    void insertFromMimeData(const QMimeData *Source) override;
+    void dragEnterEvent(QDragEnterEvent *Event) override;
+    void dragMoveEvent(QDragMoveEvent *Event) override;
+    void dropEvent(QDropEvent *Event) override;
+
+private:
+    bool AcceptsOwnDrop(QDropEvent *Event) const;
+    void InsertDocument(QTextCursor &Cursor, QTextDocument &Source);
+    void InsertPicture(const QImage &Image);
+    void RaiseChange();
+    void RaiseSelectionChange();
+
+    bool FLoading = false;
+};

@@ -1,0 +1,208 @@
+#include "MainTestSupport.h"
+
+#include "app/attributes/AttributeButton.h"
+#include "app/attributes/AttributePanel.h"
+#include "app/attributes/EntryAttributes.h"
+#include "app/editor/EditFrame.h"
+#include "app/editor/EditFrameEditor.h"
+#include "app/main/ListBox.h"
+#include "app/main/ThemeListDelegate.h"
+#include "app/program/Startup.h"
+#include "library/GraphicButton.h"
+#include "library/PopupControl.h"
+#include "platform/rtf/Rtf.h"
+#include "platform/widgets/RichEdit.h"
+
+#include <QImage>
+#include <QSplitter>
+#include <QTest>
+
+namespace MainTest {
+namespace {
+
+// The main window as the program builds it, with the real entry editor.
+class EntryEditorTest : public MainFormTest {
+protected:
+    void TearDown() override
+    {
+        if (Form) {
+            Form->close();
+            FinishMainForm(std::move(Form));
+        }
+        MainFormTest::TearDown();
+    }
+
+    void Open()
+    {
+        // Wide enough for the cards' icons to stand clear of the row marker.
+        TFormManager::WriteOption(QStringLiteral("LeftArea"), 400);
+        Form = CreateMainForm({Dialogs, {}});
+        Form->setGeometry(20, 20, 1300, 800);
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        auto *Editor = dynamic_cast<TEditFrameEditor *>(Form->EntryEditor);
+        ASSERT_NE(Editor, nullptr);
+        Frame = Editor->Frame();
+    }
+
+    void CloseAndKeep()
+    {
+        EXPECT_TRUE(Form->close());
+        FinishMainForm(std::move(Form));
+        Frame = nullptr;
+    }
+
+    TThemeItem *Entry(int Row) const { return dynamic_cast<TThemeItem *>(Form->ThemeList->Objects(Row)); }
+
+    void ClickRow(int Row)
+    {
+        QTest::mouseClick(Form->ThemeList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          Form->ThemeList->ItemRect(Row).center());
+    }
+
+    // The body's text of the entry named Name, read back from FileName.
+    QString StoredBody(const QString &Name)
+    {
+        TThemeItems Items;
+        TMemoryRowList Themes;
+        TMemoryRowList Rows;
+        EXPECT_TRUE(Items.LoadFromFile(FileName, &Themes, &Rows));
+        for (int I = 0; I < Items.Items.Count(); ++I) {
+            if (Items.Items[I]->Name() == Name)
+                return RtfToPlainText(Items.Items[I]->RichText().toLatin1());
+        }
+        ADD_FAILURE() << "no entry " << Name.toStdString();
+        return QString();
+    }
+
+    // The state stored for the entry named Name in FileName.
+    int StoredState(const QString &Name)
+    {
+        TThemeItems Items;
+        TMemoryRowList Themes;
+        TMemoryRowList Rows;
+        EXPECT_TRUE(Items.LoadFromFile(FileName, &Themes, &Rows));
+        for (int I = 0; I < Items.Items.Count(); ++I) {
+            if (Items.Items[I]->Name() == Name)
+                return Items.Items[I]->State();
+        }
+        ADD_FAILURE() << "no entry " << Name.toStdString();
+        return -2;
+    }
+
+    std::unique_ptr<TMainForm> Form;
+    TEditFrame *Frame = nullptr;
+};
+
+TEST_F(EntryEditorTest, TypedBodyReachesTheDataFile)
+{
+    WriteSampleFile(FileName);
+    Open();
+    ASSERT_EQ(Form->ThemeList->ItemIndex(), 0);
+    EXPECT_TRUE(Frame->isEnabled());
+    const QString First = Entry(0)->Name();
+    const QString Second = Entry(1)->Name();
+
+    Frame->Editor->setFocus();
+    QTest::keyClicks(Frame->Editor, QStringLiteral("Hallo Welt"));
+    EXPECT_TRUE(RtfToPlainText(Entry(0)->RichText().toLatin1()).contains("Hallo Welt"));
+
+    // Another entry shows its own body; showing it stores nothing.
+    ClickRow(1);
+    EXPECT_EQ(Form->ThemeList->ItemIndex(), 1);
+    EXPECT_FALSE(Frame->Editor->toPlainText().contains("Hallo"));
+    EXPECT_TRUE(Entry(1)->RichFile().isEmpty());
+    ClickRow(0);
+    EXPECT_EQ(Frame->Editor->toPlainText(), "Hallo Welt");
+    EXPECT_TRUE(Dialogs->Errors.isEmpty());
+
+    CloseAndKeep();
+    EXPECT_EQ(StoredBody(First).trimmed(), "Hallo Welt");
+    EXPECT_EQ(StoredBody(Second).trimmed(), "");
+}
+
+TEST_F(EntryEditorTest, SelectingAnEntryShowsItsAttributesOnTheButtons)
+{
+    WriteSampleFile(FileName);
+    Open();
+    for (int Row : {0, 2}) {
+        ClickRow(Row);
+        const TThemeItem *Item = Entry(Row);
+        const int Values[] = {Item->Info(),   Item->State(),  Item->Priority(),
+                              Item->Rating(), Item->InDate(), Item->OutDate()};
+        for (int Kind = 0; Kind < EntryAttributeCount; ++Kind) {
+            const TGraphicButton *Button = Frame->AttributePanel->SpeedButton(Kind);
+            EXPECT_EQ(Button->Caption(), AttributeButtonCaption(Kind, Values[Kind])) << Row << " " << Kind;
+            EXPECT_EQ(Button->Tag(), Values[Kind]) << Row << " " << Kind;
+        }
+    }
+}
+
+TEST_F(EntryEditorTest, APickedValueIsStoredAndShownOnTheCard)
+{
+    WriteSampleFile(FileName);
+    Open();
+    TodoListSingleLine = false;
+    Form->UpdateItemHeight();
+    TThemeItem *Item = Entry(0);
+    const QString Name = Item->Name();
+    const int NewState = Item->State() == 4 ? 3 : 4;
+    auto *Delegate = static_cast<TThemeListDelegate *>(Form->ThemeList->itemDelegate());
+    const QRect StateIcon = Delegate->Layout(Form->ThemeList->ItemRect(0)).Icons[eaState];
+    const QImage Before = Form->ThemeList->viewport()->grab(StateIcon).toImage();
+
+    TGraphicButton *Button = Frame->AttributePanel->SpeedButton(eaState);
+    QTest::mouseClick(Button, Qt::LeftButton, {}, Button->rect().center());
+    TPopupList *List = Frame->AttributePanel->PopupListControl(eaState)->PopupList();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(List));
+    const QPoint At(30, List->ClientRect().top() + NewState * List->ItemHeight() + List->ItemHeight() / 2);
+    QTest::mouseMove(List, At + QPoint(1, 0));
+    QTest::mouseMove(List, At);
+    QTest::mouseClick(List, Qt::LeftButton, {}, At);
+
+    EXPECT_EQ(Item->State(), NewState);
+    EXPECT_EQ(Button->Caption(), AttributeButtonCaption(eaState, NewState));
+    const QImage After = Form->ThemeList->viewport()->grab(StateIcon).toImage();
+    EXPECT_NE(After, Before);
+
+
+    // The reset of the outgoing date reaches the card's date too.
+    QTest::mouseClick(Frame->AttributePanel->ClearSpeed(eaOutDate), Qt::LeftButton);
+    EXPECT_EQ(Item->OutDate(), -1);
+
+    CloseAndKeep();
+    EXPECT_EQ(StoredState(Name), NewState);
+}
+
+TEST_F(EntryEditorTest, WithoutEntriesTheFrameIsDisabledAndTheButtonsShowNoValue)
+{
+    Open();
+    EXPECT_FALSE(Frame->isEnabled());
+    for (int Kind = 0; Kind < EntryAttributeCount; ++Kind) {
+        const TGraphicButton *Button = Frame->AttributePanel->SpeedButton(Kind);
+        EXPECT_FALSE(Button->isEnabled());
+        EXPECT_EQ(Button->Caption(), AttributeLabel(Kind));
+        EXPECT_EQ(Button->Tag(), -1);
+    }
+}
+
+TEST_F(EntryEditorTest, WordWrapAndTheAttributeAreaWidthAreKept)
+{
+    TFormManager::WriteOption(QStringLiteral("WordWrap"), false);
+    TFormManager::WriteOption(QStringLiteral("RightArea"), 280);
+    Open();
+    EXPECT_FALSE(Frame->Memo()->WordWrap());
+    EXPECT_EQ(Frame->TodoPanelWidth(), 280);
+    EXPECT_EQ(Frame->AttributePanel->width(), 280);
+
+    Frame->Memo()->SetWordWrap(true);
+    const QList<int> Sizes = Frame->Splitter1->sizes();
+    Frame->Splitter1->setSizes({Sizes[0] + Sizes[1] - 250, 250});
+    EXPECT_EQ(Frame->AttributePanel->SpeedButton(eaInfo)->width(), 250 - 43);
+    CloseAndKeep();
+    EXPECT_TRUE(TFormManager::ReadOption(QStringLiteral("WordWrap"), false));
+    EXPECT_EQ(TFormManager::ReadOption(QStringLiteral("RightArea"), 0), 250);
+}
+
+}  // namespace
+}  // namespace MainTest

@@ -1,0 +1,82 @@
+#include "app/main/ListBox.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TRowObject : public TObject {};
+
+TEST(ListBox, RowsKeepTheirObjectsAndOneSelection)
+{
+    TListBox List;
+    List.resize(200, 200);
+    List.SetItemHeight(20);
+    TRowObject A, B, C;
+    TStringList Rows;
+    Rows.Add("a", &A);
+    Rows.Add("b", &B);
+    Rows.Add("c", &C);
+    List.SetRows(Rows);
+    EXPECT_EQ(List.Count(), 3);
+    EXPECT_EQ(List.ItemIndex(), -1);
+    EXPECT_EQ(List.Objects(1), &B);
+    EXPECT_EQ(List.ItemRect(2), QRect(0, 40, List.viewport()->width(), 20));
+
+    List.SetItemIndex(2);
+    EXPECT_EQ(List.ItemIndex(), 2);
+    EXPECT_EQ(List.selectedItems().size(), 1);
+    for (const int Outside : {3, -1, -5}) {
+        List.SetItemIndex(1);
+        List.SetItemIndex(Outside);
+        EXPECT_EQ(List.ItemIndex(), -1) << Outside;
+        EXPECT_TRUE(List.selectedItems().isEmpty()) << Outside;
+    }
+    List.SetItemIndex(0);
+    List.SetRows(Rows);
+    EXPECT_EQ(List.ItemIndex(), -1);
+}
+
+TEST(ListBox, PressBelowTheLastRowKeepsTheSelection)
+{
+    TListBox List;
+    List.resize(200, 200);
+    List.SetItemHeight(20);
+    TStringList Rows;
+    Rows.Add("a");
+    Rows.Add("b");
+    List.SetRows(Rows);
+    List.show();
+    int Downs = 0;
+    int Clicks = 0;
+    List.OnMouseDown = [&](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++Downs; };
+    List.OnClick = [&](TObject *) { ++Clicks; };
+
+    QTest::mouseClick(List.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
+    EXPECT_EQ(List.ItemIndex(), 1);
+    QTest::mouseClick(List.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 150));
+    EXPECT_EQ(List.ItemIndex(), 1);
+    EXPECT_EQ(List.ItemAt(50, 150), -1);
+    EXPECT_EQ(Downs, 2);
+    EXPECT_EQ(Clicks, 0);
+
+    // Keys that move the selection click; keys that do not move it do not.
+    QTest::keyClick(&List, Qt::Key_Up);
+    EXPECT_EQ(List.ItemIndex(), 0);
+    QTest::keyClick(&List, Qt::Key_Up);
+    EXPECT_EQ(List.ItemIndex(), 0);
+    EXPECT_EQ(Clicks, 1);
+}
+
+TEST(ListBox, RowBackgroundFollowsCurrentSelectedAndFocus)
+{
+    const QColor List(Qt::white);
+    EXPECT_EQ(RowBackground(true, true, true, List), ColorToQColor(0xFFE8CD));
+    EXPECT_EQ(RowBackground(true, false, false, List), ColorToQColor(0xD9D9D9));
+    EXPECT_EQ(RowBackground(false, true, true, List), ColorToQColor(0xFFF3E5));
+    EXPECT_EQ(RowBackground(false, true, false, List), ColorToQColor(0xEEEEEE));
+    EXPECT_EQ(RowBackground(false, false, true, List), List);
+}
+
+}  // namespace

@@ -1,0 +1,355 @@
+#include "platform/core/Registry.h"
+
+#include "common/ProbeProcess.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+const QString ProgramKey = QStringLiteral("Software\\Zentavo\\Plenvo\\1.0");
+
+// Every case starts from a current user's root without keys below "Software".
+class Registry : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TRegistry Cleaner;
+        Cleaner.DeleteKey(QStringLiteral("Software"));
+    }
+};
+
+TEST_F(Registry, OpeningAMissingKeyFailsUnlessItMayBeCreated)
+{
+    TRegistry Registry;
+    EXPECT_FALSE(Registry.OpenKey(ProgramKey, false));
+    EXPECT_FALSE(Registry.OpenKeyReadOnly(ProgramKey));
+    EXPECT_FALSE(Registry.KeyExists(QStringLiteral("Software"))) << "a failed open creates nothing";
+
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey, true));
+    EXPECT_EQ(Registry.CurrentPath(), ProgramKey);
+    for (const char *Key : {"Software", "Software\\Zentavo", "Software\\Zentavo\\Plenvo", "Software\\Zentavo\\Plenvo\\1.0"})
+        EXPECT_TRUE(Registry.KeyExists(QString::fromUtf8(Key))) << Key;
+    EXPECT_FALSE(Registry.KeyExists(QStringLiteral("Software\\Zentavo\\Plenvo\\2.0")));
+
+    TRegistry Other;
+    EXPECT_TRUE(Other.OpenKey(ProgramKey, false)) << "a key without values exists all the same";
+}
+
+TEST_F(Registry, AFailedOpenKeepsTheKeyOpenBefore)
+{
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey, true));
+    EXPECT_FALSE(Registry.OpenKey(QStringLiteral("Software\\Fehlt"), false));
+    EXPECT_EQ(Registry.CurrentPath(), ProgramKey);
+    EXPECT_TRUE(Registry.WriteInteger(QStringLiteral("Wert"), 1));
+}
+
+TEST_F(Registry, KeyPathsIgnoreCaseAndOuterBackslashes)
+{
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey, true));
+    ASSERT_TRUE(Registry.WriteInteger(QStringLiteral("WinFlags"), 2));
+    for (const char *Spelling : {"\\Software\\Zentavo\\Plenvo\\1.0", "SOFTWARE\\ZENTAVO\\PLENVO\\1.0",
+                                 "software\\zentavo\\plenvo\\1.0\\"}) {
+        TRegistry Reader;
+        ASSERT_TRUE(Reader.OpenKeyReadOnly(QString::fromUtf8(Spelling))) << Spelling;
+        EXPECT_EQ(Reader.ReadInteger(QStringLiteral("winflags")), 2) << Spelling;
+    }
+}
+
+TEST_F(Registry, OddKeyNamesStayApart)
+{
+    TRegistry Registry;
+    EXPECT_FALSE(Registry.OpenKey(QStringLiteral("Software\\\\Zentavo"), true)) << "empty name in the path";
+    EXPECT_FALSE(Registry.KeyExists(QStringLiteral("Software")));
+
+    ASSERT_TRUE(Registry.OpenKey(QStringLiteral("Software\\a/b"), true));
+    EXPECT_FALSE(Registry.KeyExists(QStringLiteral("Software\\a")));
+    EXPECT_FALSE(Registry.KeyExists(QStringLiteral("Software\\a%2Fb")));
+    ASSERT_TRUE(Registry.OpenKey(QStringLiteral("Software\\General\\!"), true));
+    ASSERT_TRUE(Registry.WriteString(QStringLiteral("!"), QStringLiteral("Wert")));
+    EXPECT_TRUE(Registry.KeyExists(QStringLiteral("Software\\general")));
+    EXPECT_FALSE(Registry.KeyExists(QStringLiteral("Software\\General\\!\\!")));
+    EXPECT_TRUE(Registry.KeyExists(QStringLiteral("Software\\a/b")));
+    ASSERT_TRUE(Registry.OpenKey(QStringLiteral("Software\\Grüße € 50%"), true));
+    EXPECT_TRUE(Registry.KeyExists(QStringLiteral("SOFTWARE\\GRÜßE € 50%")));
+    EXPECT_TRUE(Registry.KeyExists(QStringLiteral("software\\grüße € 50%")));
+}
+
+TEST_F(Registry, ValuesKeepTheirType)
+{
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey, true));
+    const QByteArray Bytes("\x00\xff\x10", 3);
+    ASSERT_TRUE(Registry.WriteInteger(QStringLiteral("Zahl"), -7));
+    ASSERT_TRUE(Registry.WriteString(QStringLiteral("Text"), QStringLiteral("12")));
+    ASSERT_TRUE(Registry.WriteBool(QStringLiteral("Schalter"), true));
+    ASSERT_TRUE(Registry.WriteBinaryData(QStringLiteral("Daten"), Bytes));
+
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Zahl")), -7);
+    EXPECT_EQ(Registry.ReadString(QStringLiteral("Text")), QStringLiteral("12"));
+    EXPECT_EQ(Registry.ReadBool(QStringLiteral("Schalter")), true);
+    EXPECT_EQ(Registry.ReadBinaryData(QStringLiteral("Daten")), Bytes);
+
+    // Wrong-type reads give no value, so the caller's default applies.
+    EXPECT_EQ(Registry.ReadString(QStringLiteral("Zahl")), std::nullopt);
+    EXPECT_EQ(Registry.ReadBinaryData(QStringLiteral("Zahl")), std::nullopt);
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Text")), std::nullopt) << "a string of digits is no integer";
+    EXPECT_EQ(Registry.ReadBool(QStringLiteral("Text")), std::nullopt);
+    EXPECT_EQ(Registry.ReadString(QStringLiteral("Daten")), std::nullopt);
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Daten")), std::nullopt);
+    EXPECT_EQ(Registry.ReadBool(QStringLiteral("Daten")), std::nullopt);
+    EXPECT_EQ(Registry.ReadString(QStringLiteral("Schalter")), std::nullopt);
+
+    // Booleans and integers read as each other.
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Schalter")), 1);
+    EXPECT_EQ(Registry.ReadBool(QStringLiteral("Zahl")), true);
+    ASSERT_TRUE(Registry.WriteInteger(QStringLiteral("Zahl"), 0));
+    EXPECT_EQ(Registry.ReadBool(QStringLiteral("Zahl")), false);
+    ASSERT_TRUE(Registry.WriteBool(QStringLiteral("Schalter"), false));
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Schalter")), 0);
+
+    // A value written anew takes the new type.
+    ASSERT_TRUE(Registry.WriteString(QStringLiteral("Zahl"), QStringLiteral("x")));
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Zahl")), std::nullopt);
+
+    EXPECT_FALSE(Registry.ValueExists(QStringLiteral("Fehlt")));
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Fehlt")), std::nullopt);
+    EXPECT_EQ(Registry.ReadBool(QStringLiteral("Fehlt")), std::nullopt);
+    EXPECT_TRUE(Registry.ValueExists(QStringLiteral("DATEN"))) << "value names ignore case";
+}
+
+TEST_F(Registry, IntegerLimitsAndEmptyBinaryDataRoundTrip)
+{
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey, true));
+    for (const int Value : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        ASSERT_TRUE(Registry.WriteInteger(QStringLiteral("Grenze"), Value));
+        EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Grenze")), Value);
+    }
+    ASSERT_TRUE(Registry.WriteBinaryData(QStringLiteral("Leer"), QByteArray()));
+    EXPECT_EQ(Registry.ReadBinaryData(QStringLiteral("Leer")), QByteArray());
+}
+
+TEST_F(Registry, StringsAndNamesSurviveTheFileUnchanged)
+{
+    struct Case {
+        const char *Name;
+        const char *Value;
+    };
+    const Case Cases[] = {
+        {"", "Standardwert"},
+        {"Leer", ""},
+        {"Leerzeichen", "  vorn und hinten  "},
+        {"Satzzeichen", "a,b;c=d # e"},
+        {"Anführung", "\"zitiert\" 'auch'"},
+        {"Variante", "@Variant(x)"},
+        {"Zeilen", "Zeile 1\r\nZeile 2\tTab"},
+        {"Pfad", "C:\\Daten\\plenvo.thm"},
+        {"Typ", "int:5"},
+        {"Unicode", "€ Grüße 😀"},
+        {"a/b", "Schrägstrich im Namen"},
+        {"x=y", "Gleichheitszeichen im Namen"},
+        {"%41", "Prozent im Namen"},
+    };
+    {
+        TRegistry Writer;
+        ASSERT_TRUE(Writer.OpenKey(ProgramKey, true));
+        for (const Case &C : Cases)
+            ASSERT_TRUE(Writer.WriteString(QString::fromUtf8(C.Name), QString::fromUtf8(C.Value))) << C.Name;
+    }
+    TRegistry Reader;
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(ProgramKey));
+    for (const Case &C : Cases)
+        EXPECT_EQ(Reader.ReadString(QString::fromUtf8(C.Name)), QString::fromUtf8(C.Value)) << C.Name;
+    EXPECT_FALSE(Reader.ValueExists(QStringLiteral("a"))) << "a / in a value name opens no subkey";
+    EXPECT_FALSE(Reader.ValueExists(QStringLiteral("A"))) << "%41 is not A";
+}
+
+TEST_F(Registry, WritesNeedAKeyOpenForWriting)
+{
+    TRegistry Registry;
+    EXPECT_FALSE(Registry.WriteInteger(QStringLiteral("Wert"), 1)) << "no key open";
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Wert")), std::nullopt);
+
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey, true));
+    ASSERT_TRUE(Registry.WriteInteger(QStringLiteral("Wert"), 1));
+    ASSERT_TRUE(Registry.OpenKeyReadOnly(ProgramKey));
+    EXPECT_FALSE(Registry.WriteInteger(QStringLiteral("Wert"), 2));
+    EXPECT_FALSE(Registry.WriteString(QStringLiteral("Neu"), QStringLiteral("x")));
+    EXPECT_FALSE(Registry.WriteBool(QStringLiteral("Neu"), true));
+    EXPECT_FALSE(Registry.WriteBinaryData(QStringLiteral("Neu"), "x"));
+    EXPECT_FALSE(Registry.DeleteValue(QStringLiteral("Wert")));
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Wert")), 1);
+    EXPECT_FALSE(Registry.ValueExists(QStringLiteral("Neu")));
+
+    Registry.CloseKey();
+    EXPECT_TRUE(Registry.CurrentPath().isEmpty());
+    EXPECT_FALSE(Registry.WriteInteger(QStringLiteral("Wert"), 3));
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Wert")), std::nullopt) << "no key open";
+}
+
+TEST_F(Registry, DeletingAKeyTakesItsSubkeysAndValues)
+{
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey + QStringLiteral("\\Options"), true));
+    ASSERT_TRUE(Registry.WriteInteger(QStringLiteral("DateAlarm"), 1));
+    TRegistry Holder;
+    ASSERT_TRUE(Holder.OpenKey(ProgramKey, false));
+
+    EXPECT_TRUE(Registry.DeleteKey(QStringLiteral("Software\\Zentavo")));
+    EXPECT_FALSE(Registry.DeleteKey(QStringLiteral("Software\\Zentavo"))) << "already gone";
+    EXPECT_FALSE(Registry.DeleteKey(QString())) << "the root stays";
+    EXPECT_TRUE(Registry.KeyExists(QStringLiteral("Software")));
+    EXPECT_FALSE(Registry.KeyExists(QStringLiteral("Software\\Zentavo")));
+    EXPECT_FALSE(Registry.KeyExists(ProgramKey + QStringLiteral("\\Options")));
+
+    EXPECT_FALSE(Holder.WriteInteger(QStringLiteral("WinFlags"), 2)) << "a deleted key is not brought back by a write";
+    EXPECT_FALSE(Registry.KeyExists(ProgramKey));
+
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey + QStringLiteral("\\Options"), true));
+    EXPECT_FALSE(Registry.ValueExists(QStringLiteral("DateAlarm")));
+}
+
+TEST_F(Registry, DeleteValueRemovesOneValue)
+{
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey, true));
+    ASSERT_TRUE(Registry.WriteInteger(QStringLiteral("Eins"), 1));
+    ASSERT_TRUE(Registry.WriteInteger(QStringLiteral("Zwei"), 2));
+    EXPECT_TRUE(Registry.DeleteValue(QStringLiteral("EINS")));
+    EXPECT_FALSE(Registry.DeleteValue(QStringLiteral("Eins")));
+    EXPECT_FALSE(Registry.ValueExists(QStringLiteral("Eins")));
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Zwei")), 2);
+}
+
+TEST_F(Registry, ObjectsOpenAtOnceSeeEachOthersWritesAndTheFileKeepsThem)
+{
+    {
+        TRegistry First;
+        TRegistry Second;
+        ASSERT_TRUE(First.OpenKey(ProgramKey, true));
+        ASSERT_TRUE(Second.OpenKeyReadOnly(ProgramKey));
+        EXPECT_EQ(Second.ReadString(QStringLiteral("OpenDir")), std::nullopt);
+        ASSERT_TRUE(First.WriteString(QStringLiteral("OpenDir"), QStringLiteral("/home/a")));
+        EXPECT_EQ(Second.ReadString(QStringLiteral("OpenDir")), QStringLiteral("/home/a"));
+        ASSERT_TRUE(Second.OpenKey(ProgramKey, false));
+        ASSERT_TRUE(Second.WriteString(QStringLiteral("OpenDir"), QStringLiteral("/home/b")));
+        EXPECT_EQ(First.ReadString(QStringLiteral("OpenDir")), QStringLiteral("/home/b"));
+    }
+    EXPECT_EQ(TRegistry::FileName(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Zentavo/Plenvo.ini"));
+    EXPECT_TRUE(QFileInfo(TRegistry::FileName()).isFile());
+    TRegistry Later;
+    ASSERT_TRUE(Later.OpenKeyReadOnly(ProgramKey));
+    EXPECT_EQ(Later.ReadString(QStringLiteral("OpenDir")), QStringLiteral("/home/b"));
+}
+
+TEST_F(Registry, WritesOfAnotherProcessAreSeenAndKept)
+{
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey, true));
+    ASSERT_TRUE(Registry.WriteInteger(QStringLiteral("OpenFilter"), 2));
+
+    ASSERT_EQ(RunProbe({QStringLiteral("regwrite"), ProgramKey, QStringLiteral("SaveDir"), QStringLiteral("/home/c")}), 0);
+    EXPECT_EQ(Registry.ReadString(QStringLiteral("SaveDir")), QStringLiteral("/home/c"));
+
+    ASSERT_TRUE(Registry.WriteInteger(QStringLiteral("SaveFilter"), 3));
+    TRegistry Later;
+    ASSERT_TRUE(Later.OpenKeyReadOnly(ProgramKey));
+    EXPECT_EQ(Later.ReadString(QStringLiteral("SaveDir")), QStringLiteral("/home/c"));
+    EXPECT_EQ(Later.ReadInteger(QStringLiteral("OpenFilter")), 2);
+    EXPECT_EQ(Later.ReadInteger(QStringLiteral("SaveFilter")), 3);
+}
+
+// Puts a folder in the settings file's place for as long as it lives, so
+// that the file can be neither read nor written.
+class TBlockedFile {
+public:
+    TBlockedFile()
+    {
+        QFile::remove(TRegistry::FileName());
+        Blocked = QDir().mkpath(TRegistry::FileName());
+    }
+    ~TBlockedFile() { QDir().rmdir(TRegistry::FileName()); }
+    TBlockedFile(const TBlockedFile &) = delete;
+    TBlockedFile &operator=(const TBlockedFile &) = delete;
+    bool Blocked = false;
+};
+
+TEST_F(Registry, AChangeTheFileCannotTakeFailsAndLeavesNoTrace)
+{
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey, true));
+    {
+        const TBlockedFile File;
+        ASSERT_TRUE(File.Blocked);
+        EXPECT_FALSE(Registry.WriteInteger(QStringLiteral("WinFlags"), 2));
+        EXPECT_FALSE(Registry.OpenKey(QStringLiteral("Software\\Neu"), true));
+        EXPECT_EQ(Registry.CurrentPath(), ProgramKey);
+        EXPECT_FALSE(Registry.KeyExists(QStringLiteral("Software\\Neu")));
+    }
+    ASSERT_TRUE(Registry.OpenKey(QStringLiteral("Software\\Neu"), true)) << "works again once the file can be written";
+    TRegistry Later;
+    EXPECT_TRUE(Later.KeyExists(QStringLiteral("Software\\Neu")));
+}
+
+QString ExpectedOwner()
+{
+    const passwd *Entry = getpwuid(getuid());
+    if (!Entry)
+        return qEnvironmentVariable("USER");
+    const QString FullName = QString::fromUtf8(Entry->pw_gecos).section(u',', 0, 0).trimmed();
+    return FullName.isEmpty() ? QString::fromUtf8(Entry->pw_name) : FullName;
+}
+
+TEST(RegistryLocalMachine, AnswersTheValuesTheProgramAsksFor)
+{
+    TRegistry Registry(TRootKey::LocalMachine);
+    ASSERT_TRUE(Registry.OpenKeyReadOnly(QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders")));
+    EXPECT_EQ(Registry.ReadString(QStringLiteral("Common AppData")), qEnvironmentVariable("XDG_DATA_HOME"));
+
+    for (const char *Key : {"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", "software\\microsoft\\windows\\currentversion"}) {
+        ASSERT_TRUE(Registry.OpenKeyReadOnly(QString::fromUtf8(Key))) << Key;
+        const std::optional<QString> Owner = Registry.ReadString(QStringLiteral("registeredowner"));
+        ASSERT_TRUE(Owner.has_value()) << Key;
+        EXPECT_FALSE(Owner->isEmpty());
+        EXPECT_EQ(*Owner, ExpectedOwner());
+        EXPECT_TRUE(Registry.ValueExists(QStringLiteral("RegisteredOrganization")));
+        EXPECT_EQ(Registry.ReadString(QStringLiteral("RegisteredOrganization")), QString());
+        EXPECT_EQ(Registry.ReadInteger(QStringLiteral("RegisteredOwner")), std::nullopt);
+    }
+    EXPECT_TRUE(Registry.KeyExists(QStringLiteral("Software\\Microsoft")));
+    EXPECT_FALSE(Registry.KeyExists(QStringLiteral("Software\\Microsoft\\Office")));
+}
+
+TEST(RegistryLocalMachine, IsReadOnlyAndApartFromTheCurrentUser)
+{
+    {
+        TRegistry User;
+        ASSERT_TRUE(User.OpenKey(ProgramKey, true));
+        ASSERT_TRUE(User.WriteInteger(QStringLiteral("Language"), 7));
+    }
+    TRegistry Registry(TRootKey::LocalMachine);
+    EXPECT_FALSE(Registry.OpenKey(ProgramKey, true)) << "the local machine root is never created";
+    EXPECT_FALSE(Registry.KeyExists(ProgramKey));
+
+    const QString Shell = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+    ASSERT_TRUE(Registry.OpenKey(Shell, true));
+    EXPECT_FALSE(Registry.WriteString(QStringLiteral("Common AppData"), QStringLiteral("/tmp")));
+    EXPECT_FALSE(Registry.WriteInteger(QStringLiteral("Language"), 7));
+    EXPECT_FALSE(Registry.DeleteValue(QStringLiteral("Common AppData")));
+    EXPECT_FALSE(Registry.DeleteKey(Shell));
+    EXPECT_EQ(Registry.ReadString(QStringLiteral("Common AppData")), qEnvironmentVariable("XDG_DATA_HOME"));
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Language")), std::nullopt);
+}
+
+}  // namespace

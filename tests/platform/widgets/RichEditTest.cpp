@@ -1,0 +1,285 @@
+#include "platform/widgets/RichEdit.h"
+
+#include "platform/rtf/Rtf.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A body with a bold word, a centred paragraph and a bullet list.
+QString FormattedBody()
+{
+    QTextDocument Document;
+    QTextCursor Cursor(&Document);
+    QTextBlockFormat Centre;
+    Centre.setAlignment(Qt::AlignHCenter);
+    Cursor.setBlockFormat(Centre);
+    Cursor.insertText(QStringLiteral("Mitte "));
+    QTextCharFormat Bold;
+    Bold.setFontWeight(QFont::Bold);
+    Cursor.insertText(QStringLiteral("fett"), Bold);
+    Cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    Cursor.createList(QTextListFormat::ListDisc);
+    Cursor.insertText(QStringLiteral("Punkt"));
+    return QString::fromLatin1(WriteRtf(Document));
+}
+
+struct TChangeCounter {
+    int Changes = 0;
+    int SelectionChanges = 0;
+
+    void Watch(TRichEdit &Editor)
+    {
+        Editor.OnChange = [this](TObject *) { ++Changes; };
+        Editor.OnSelectionChange = [this](TObject *) { ++SelectionChanges; };
+    }
+};
+
+QImage Picture(QColor Colour)
+{
+    QImage Image(8, 6, QImage::Format_RGB32);
+    Image.fill(Colour);
+    return Image;
+}
+
+int PictureCount(const QTextDocument &Document)
+{
+    int Count = 0;
+    for (QTextBlock Block = Document.begin(); Block.isValid(); Block = Block.next()) {
+        for (auto It = Block.begin(); !It.atEnd(); ++It)
+            Count += It.fragment().charFormat().isImageFormat() ? 1 : 0;
+    }
+    return Count;
+}
+
+QImage PictureAt(const QTextDocument &Document, int Index)
+{
+    for (QTextBlock Block = Document.begin(); Block.isValid(); Block = Block.next()) {
+        for (auto It = Block.begin(); !It.atEnd(); ++It) {
+            const QTextCharFormat Format = It.fragment().charFormat();
+            if (Format.isImageFormat() && Index-- == 0) {
+                const QVariant Data = Document.resource(QTextDocument::ImageResource,
+                                                        QUrl(Format.toImageFormat().name()));
+                QImage Image;
+                if (Data.userType() == QMetaType::QByteArray)
+                    Image.loadFromData(Data.toByteArray());
+                else
+                    Image = qvariant_cast<QImage>(Data);
+                return Image;
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(RichEditText, LoadingRaisesNoChangeAndForgetsUndo)
+{
+    TRichEdit Editor;
+    TChangeCounter Counter;
+    Counter.Watch(Editor);
+    Editor.insertPlainText(QStringLiteral("erster Text"));
+    ASSERT_EQ(Counter.Changes, 1);
+    ASSERT_TRUE(Editor.CanUndo());
+
+    Editor.SetText(FormattedBody());
+
+    EXPECT_EQ(Counter.Changes, 1);
+    EXPECT_FALSE(Editor.CanUndo());
+    EXPECT_FALSE(Editor.Modified());
+    EXPECT_EQ(Editor.SelStart(), 0);
+    Editor.undo();
+    EXPECT_EQ(Editor.LineText(0), QStringLiteral("Mitte fett"));
+}
+
+TEST(RichEditText, FormattingSurvivesWritingAndLoading)
+{
+    TRichEdit Editor;
+    Editor.SetText(FormattedBody());
+    TRichEdit Copy;
+    Copy.SetText(Editor.Text());
+
+    const QTextBlock First = Copy.document()->firstBlock();
+    EXPECT_EQ(First.text(), QStringLiteral("Mitte fett"));
+    EXPECT_EQ(First.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QTextCursor Word(First);
+    Word.setPosition(First.position() + 7);
+    EXPECT_EQ(Word.charFormat().fontWeight(), QFont::Bold);
+    ASSERT_NE(First.next().textList(), nullptr);
+    EXPECT_EQ(First.next().textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(Copy.Text(), Editor.Text());
+}
+
+TEST(RichEditText, PlainAndUnreadableTextIsShownAsItIs)
+{
+    TRichEdit Editor;
+    Editor.SetText(QStringLiteral("Zeile 1\nGrüße"));
+    EXPECT_EQ(Editor.LineCount(), 2);
+    EXPECT_EQ(Editor.LineText(1), QStringLiteral("Grüße"));
+
+    const QString Damaged = QStringLiteral("{\\rtfx kaputt}");
+    Editor.SetText(Damaged);
+    EXPECT_TRUE(Editor.toPlainText().contains(QStringLiteral("kaputt")));
+}
+
+TEST(RichEditText, ChangesOfFormattingAreChanges)
+{
+    TRichEdit Editor;
+    Editor.SetText(QStringLiteral("Text"));
+    TChangeCounter Counter;
+    Counter.Watch(Editor);
+    Editor.SetSel(0, 4);
+    QTextCharFormat Bold;
+    Bold.setFontWeight(QFont::Bold);
+    Editor.mergeCurrentCharFormat(Bold);
+    EXPECT_EQ(Counter.Changes, 1);
+    Editor.setAlignment(Qt::AlignRight);
+    EXPECT_EQ(Counter.Changes, 2);
+    EXPECT_GT(Counter.SelectionChanges, 0);
+}
+
+TEST(RichEditLines, PositionsLinesAndSelection)
+{
+    TRichEdit Editor;
+    Editor.SetText(QStringLiteral("eins\nzwei\n\ndrei"));
+    EXPECT_EQ(Editor.LineCount(), 4);
+    EXPECT_EQ(Editor.LineIndex(1), 5);
+    EXPECT_EQ(Editor.LineIndex(3), 11);
+    EXPECT_EQ(Editor.LineIndex(4), -1);
+    EXPECT_EQ(Editor.LineFromChar(4), 0);
+    EXPECT_EQ(Editor.LineFromChar(5), 1);
+    EXPECT_EQ(Editor.LineFromChar(10), 2);
+    EXPECT_EQ(Editor.LineFromChar(999), 3);
+    EXPECT_EQ(Editor.LineLength(2), 0);
+
+    Editor.SetSel(2, 5);
+    EXPECT_EQ(Editor.SelStart(), 2);
+    EXPECT_EQ(Editor.SelLength(), 5);
+    EXPECT_EQ(Editor.SelText(), QStringLiteral("ns\nzw"));
+    Editor.SetSel(12, 100);
+    EXPECT_EQ(Editor.SelStart(), 12);
+    EXPECT_EQ(Editor.SelLength(), 3);
+
+    Editor.SetSel(0, 4);
+    Editor.SetSelText(QStringLiteral("EINS"));
+    EXPECT_EQ(Editor.LineText(0), QStringLiteral("EINS"));
+}
+
+TEST(RichEditLines, WordWrapChoosesTheScrollBars)
+{
+    TRichEdit Editor;
+    Editor.SetWordWrap(true);
+    EXPECT_TRUE(Editor.WordWrap());
+    EXPECT_EQ(Editor.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    Editor.SetWordWrap(false);
+    EXPECT_FALSE(Editor.WordWrap());
+    EXPECT_EQ(Editor.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+TEST(RichEditContent, ReplacingIsOneUndoStep)
+{
+    TRichEdit Editor;
+    Editor.SetText(QStringLiteral("alt"));
+    TChangeCounter Counter;
+    Counter.Watch(Editor);
+
+    QTextDocument Source;
+    ReadRtf(FormattedBody().toLatin1(), &Source);
+    Editor.ReplaceContent(Source);
+
+    EXPECT_EQ(Counter.Changes, 1);
+    EXPECT_EQ(Editor.Text(), FormattedBody());
+    Editor.undo();
+    EXPECT_EQ(Editor.toPlainText(), QStringLiteral("alt"));
+}
+
+TEST(RichEditContent, ReplacingDropsTheOldParagraphFormats)
+{
+    TRichEdit Editor;
+    Editor.SetText(FormattedBody());
+    QTextDocument Plain;
+    Plain.setPlainText(QStringLiteral("schlicht"));
+    Editor.ReplaceContent(Plain);
+
+    const QTextBlock First = Editor.document()->firstBlock();
+    EXPECT_EQ(Editor.toPlainText(), QStringLiteral("schlicht"));
+    EXPECT_EQ(First.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(First.textList(), nullptr);
+}
+
+TEST(RichEditPaste, RtfComesFirstAndBringsItsPictures)
+{
+    TRichEdit Source;
+    Source.SetText(QStringLiteral("Bild "));
+    Source.moveCursor(QTextCursor::End);
+    auto *Data = new QMimeData;
+    Data->setImageData(Picture(Qt::red));
+    QApplication::clipboard()->setMimeData(Data);
+    Source.paste();
+    ASSERT_EQ(PictureCount(*Source.document()), 1);
+    Source.selectAll();
+    Source.copy();
+
+    // The target already holds a picture under the name the source used.
+    TRichEdit Target;
+    Target.moveCursor(QTextCursor::End);
+    auto *Blue = new QMimeData;
+    Blue->setImageData(Picture(Qt::blue));
+    QApplication::clipboard()->setMimeData(Blue);
+    Target.paste();
+    Source.selectAll();
+    Source.copy();
+    ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
+    Target.paste();
+
+    ASSERT_EQ(PictureCount(*Target.document()), 2);
+    EXPECT_EQ(PictureAt(*Target.document(), 0).pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(PictureAt(*Target.document(), 1).pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_TRUE(Target.toPlainText().contains(QStringLiteral("Bild")));
+}
+
+TEST(RichEditPaste, PlainTextPasteNeedsText)
+{
+    TRichEdit Editor;
+    Editor.SetText(QStringLiteral("bleibt"));
+    Editor.selectAll();
+    auto *Data = new QMimeData;
+    Data->setImageData(Picture(Qt::green));
+    QApplication::clipboard()->setMimeData(Data);
+
+    Editor.PastePlainText();
+    EXPECT_EQ(Editor.toPlainText(), QStringLiteral("bleibt"));
+
+    auto *Text = new QMimeData;
+    Text->setHtml(QStringLiteral("<b>fett</b>"));
+    Text->setText(QStringLiteral("schlicht"));
+    QApplication::clipboard()->setMimeData(Text);
+    Editor.PastePlainText();
+    EXPECT_EQ(Editor.toPlainText(), QStringLiteral("schlicht"));
+    EXPECT_NE(Editor.document()->firstBlock().charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST(RichEditPaste, FileNamesFromAFileManagerAreRefused)
+{
+    TRichEdit Editor;
+    auto *Data = new QMimeData;
+    Data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+    Data->setText(QStringLiteral("/tmp/a.txt"));
+    QApplication::clipboard()->setMimeData(Data);
+    Editor.paste();
+    EXPECT_TRUE(Editor.toPlainText().isEmpty());
+}
