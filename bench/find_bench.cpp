@@ -161,11 +161,11 @@ void BM_RtfToPlainText(benchmark::State &State)
     State.SetBytesProcessed(State.iterations() * RtfBytes);
 }
 
-BENCHMARK(BM_GrepCount)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindRepeated)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindFirst)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadBodies)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RtfToPlainText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrepCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindRepeated)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadBodies)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RtfToPlainText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps the time per iteration of every run for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -216,9 +216,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
-    Reporter.PrintRatio("repeated search", "BM_FindRepeated", "BM_GrepCount", 2);
-    Reporter.PrintRatio("first search", "BM_FindFirst", "BM_GrepCount", 0);
-    const auto Convert = Reporter.Times.find("BM_RtfToPlainText");
+    Reporter.PrintRatio("repeated search", "BM_FindRepeated/real_time", "BM_GrepCount/real_time", 2);
+    Reporter.PrintRatio("first search", "BM_FindFirst/real_time", "BM_GrepCount/real_time", 0);
+    const auto Convert = Reporter.Times.find("BM_RtfToPlainText/real_time");
     if (Convert != Reporter.Times.end())
         std::printf("RTF to plain text: %.1f ms per MB\n", Convert->second / (double(RtfBytes) / (1024 * 1024)));
     benchmark::Shutdown();

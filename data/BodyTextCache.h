@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QFile>
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -18,7 +20,9 @@ class TThemeItem;
 //
 // Each pass of a search (BeginPass .. EndPass) forgets the texts that the
 // pass did not ask for, so the cache holds at most the bodies of the
-// entries searched last.
+// entries searched last. During a pass the working copy stays open, and
+// bodies read from it are recognised by their stored bytes before they are
+// decoded.
 class TBodyTextCache {
 public:
     // The plain text of Item's body (RtfToPlainText of its rich text), and
@@ -44,8 +48,17 @@ private:
     };
     using TKey = std::pair<size_t, size_t>;
 
+    // The stored bytes of a body in the working copy; empty when its source
+    // has gone.
+    QByteArray ReadWorkingCopy(qint64 Position);
+    // The cached text under Key, made from Decode() on a miss.
+    template <typename TDecode>
+    const QString &Lookup(const TKey &Key, bool Folded, TDecode Decode);
+
     QHash<TKey, TText> FTexts;
+    QFile FWorkingCopy;
     unsigned FPass = 0;
+    bool FInPass = false;
     int FConversions = 0;
 };
 

@@ -234,6 +234,44 @@ TEST_F(EntrySearchTest, ARepeatedSearchReusesThePlainTextsUntilABodyChanges)
     EXPECT_EQ(Cache.Count(), 1);
 }
 
+TEST_F(EntrySearchTest, BodiesOfTheWorkingCopyAreKnownByWhatTheyHold)
+{
+    TThemeItem *First = AddEntry("Eins", "Urlaub am Meer");
+    AddEntry("Zwei", "Rechnung");
+    TMemoryRowList Themes, Todos;
+    Items.SaveToFile(Dir + "a.thm", &Themes, &Todos);
+    // The same layout with another text of the same length.
+    First->SetRichText("{\\rtf1\\ansi\\ansicpg1252\\deff0 Ausflug im Tal\\par}");
+    Items.SaveToFile(Dir + "b.thm", &Themes, &Todos);
+
+    TThemeItems Loaded;
+    ASSERT_TRUE(Loaded.LoadFromFile(Dir + "a.thm", &Themes, &Todos));
+    ASSERT_GE(Loaded.Items[0]->Position(), 0);
+    const qint64 Position = Loaded.Items[0]->Position();
+    TStringList Results;
+    TEntrySearch(TextCriteria("urlaub"), Cache).Find(Loaded.Items, Results);
+    EXPECT_EQ(Results.Count(), 1);
+    TEntrySearch(TextCriteria("rechnung"), Cache).Find(Loaded.Items, Results);
+    EXPECT_EQ(Results.Count(), 1);
+    EXPECT_EQ(Cache.Conversions(), 2);
+
+    ASSERT_TRUE(Loaded.LoadFromFile(Dir + "b.thm", &Themes, &Todos));
+    ASSERT_EQ(Loaded.Items[0]->Position(), Position);
+    TEntrySearch(TextCriteria("urlaub"), Cache).Find(Loaded.Items, Results);
+    EXPECT_EQ(Results.Count(), 0);
+    TEntrySearch(TextCriteria("ausflug"), Cache).Find(Loaded.Items, Results);
+    ASSERT_EQ(Results.Count(), 1);
+    EXPECT_EQ(Results.Strings(0), "Eins");
+    EXPECT_EQ(Cache.Conversions(), 3);
+
+    // A working copy that has gone leaves the bodies empty, as the entries
+    // themselves read them.
+    ASSERT_TRUE(QFile::remove(TThemeItems::WorkingCopyName()));
+    TEntrySearch(TextCriteria("ausflug"), Cache).Find(Loaded.Items, Results);
+    EXPECT_EQ(Results.Count(), 0);
+    EXPECT_EQ(Cache.PlainText(*Loaded.Items[0], false), QString());
+}
+
 TEST_F(EntrySearchTest, CriteriaNeedATextThatIsNotBlankOrAFilter)
 {
     TFindCriteria Criteria;
