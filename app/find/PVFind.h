@@ -15,7 +15,6 @@ class QPushButton;
 class TAttributePanel;
 class TBodyTextCache;
 class TFormManager;
-class TGraphicButton;
 class TThemeItems;
 
 // The find options. They start with their defaults and are kept as program
