@@ -1,0 +1,165 @@
+#include "data/EntrySearch.h"
+
+#include "data/BodyTextCache.h"
+#include "data/PVRowList.h"
+#include "data/PVTypes.h"
+#include "platform/StringList.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool IsWordCodePoint(char32_t C)
+{
+    return QChar::isLetter(C) || QChar::isMark(C);
+}
+
+}  // namespace
+
+TFindLogic FindLogicOf(int Value)
+{
+    return Value == flAllCriteria ? flAllCriteria : flAnyCriterion;
+}
+
+int FindFilterValue(const TThemeItem &Item, int Kind)
+{
+    switch (Kind) {
+    case 0:
+        return Item.Info();
+    case 1:
+        return Item.State();
+    case 2:
+        return Item.Priority();
+    case 3:
+        return Item.Rating();
+    case 4:
+        return Item.InDate();
+    case 5:
+        return Item.OutDate();
+    default:
+        return -1;
+    }
+}
+
+bool TFindCriteria::HasText() const
+{
+    return !Text.trimmed().isEmpty();
+}
+
+bool TFindCriteria::HasFilter(int Kind) const
+{
+    return Kind >= 0 && Kind < FindFilterCount && Filters[static_cast<size_t>(Kind)] != -1;
+}
+
+bool TFindCriteria::HasCriterion() const
+{
+    if (HasText())
+        return true;
+    for (int Kind = 0; Kind < FindFilterCount; ++Kind)
+        if (HasFilter(Kind))
+            return true;
+    return false;
+}
+
+bool IsWordCharacterAt(QStringView Text, qsizetype Index)
+{
+    if (Index < 0 || Index >= Text.size())
+        return false;
+    const QChar C = Text[Index];
+    if (C.isHighSurrogate() && Index + 1 < Text.size() && Text[Index + 1].isLowSurrogate())
+        return IsWordCodePoint(QChar::surrogateToUcs4(C, Text[Index + 1]));
+    if (C.isLowSurrogate() && Index > 0 && Text[Index - 1].isHighSurrogate())
+        return IsWordCodePoint(QChar::surrogateToUcs4(Text[Index - 1], C));
+    return IsWordCodePoint(C.unicode());
+}
+
+bool IsWholeWordAt(QStringView Text, qsizetype Position, qsizetype Length)
+{
+    return !IsWordCharacterAt(Text, Position - 1) && !IsWordCharacterAt(Text, Position + Length);
+}
+
+bool ContainsTerm(QStringView Text, QStringView Term, bool WholeWords)
+{
+    if (Term.isEmpty())
+        return false;
+    for (qsizetype At = Text.indexOf(Term); At >= 0; At = Text.indexOf(Term, At + 1)) {
+        if (!WholeWords || IsWholeWordAt(Text, At, Term.size()))
+            return true;
+    }
+    return false;
+}
+
+TEntrySearch::TEntrySearch(const TFindCriteria &Criteria, TBodyTextCache &Cache)
+    : FCriteria(Criteria), FTerm(Criteria.LowerUpper ? Criteria.Text : FoldCase(Criteria.Text)), FCache(Cache)
+{
+    FCriteria.Logic = FindLogicOf(Criteria.Logic);
+}
+
+bool TEntrySearch::TextMatches(const TThemeItem &Item) const
+{
+    return ContainsTerm(FCache.PlainText(Item, !FCriteria.LowerUpper), FTerm, FCriteria.WholeWords);
+}
+
+bool TEntrySearch::Matches(const TThemeItem &Item) const
+{
+    const bool Any = FCriteria.Logic == flAnyCriterion;
+    for (int Kind = 0; Kind < FindFilterCount; ++Kind) {
+        if (!FCriteria.HasFilter(Kind))
+            continue;
+        const bool Equal = FindFilterValue(Item, Kind) == FCriteria.Filters[static_cast<size_t>(Kind)];
+        if (Any && Equal)
+            return true;
+        if (!Any && !Equal)
+            return false;
+    }
+    if (!FCriteria.HasText())
+        return !Any;
+    return TextMatches(Item);
+}
+
+void TEntrySearch::Find(const TThemeItemList &Items, TStringList &Results) const
+{
+    Results.BeginUpdate();
+    Results.Clear();
+    FCache.BeginPass();
+    for (int Index = 0; Index < Items.Count(); ++Index) {
+        TThemeItem *Item = Items[Index];
+        if (Matches(*Item))
+            Results.Add(Item->Name(), Item);
+    }
+    FCache.EndPass();
+    Results.EndUpdate();
+}
+
+void SortFindResults(TStringList &Results)
+{
+    struct TResult {
+        QString Name;
+        TThemeItem *Item;
+    };
+    std::vector<TResult> Sorted;
+    Sorted.reserve(static_cast<size_t>(Results.Count()));
+    for (int Index = 0; Index < Results.Count(); ++Index)
+        Sorted.push_back({Results.Strings(Index), dynamic_cast<TThemeItem *>(Results.Objects(Index))});
+    std::stable_sort(Sorted.begin(), Sorted.end(), [](const TResult &A, const TResult &B) {
+        if (!A.Item || !B.Item)
+            return A.Item && !B.Item;
+        const int Themes = CompareThemes(A.Item->Theme(), B.Item->Theme());
+        return Themes != 0 ? Themes < 0 : A.Item->InDate() < B.Item->InDate();
+    });
+    Results.BeginUpdate();
+    Results.Clear();
+    for (const TResult &Result : Sorted)
+        Results.Add(Result.Name, Result.Item);
+    Results.EndUpdate();
+}
+
+void ShowFindResults(const TStringList &Results, TThemeItems &Items, TRowList &Rows)
+{
+    Rows.SetRows(Results);
+    Rows.SetItemIndex(Results.Count() > 0 ? 0 : -1);
+    Items.SetTheme(SearchResultTheme);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+class TBodyTextCache;
+class TRowList;
+class TStringList;
+class TThemeItem;
+class TThemeItemList;
+class TThemeItems;
+
+// How the criteria of a search combine.
+enum TFindLogic : int {
+    flAnyCriterion = 0,   // an entry matches when any criterion holds
+    flAllCriteria = 1     // an entry matches when every criterion holds
+};
+
+// The logic a stored value stands for: flAllCriteria for 1, flAnyCriterion
+// for 0 and for every value that names no logic.
+TFindLogic FindLogicOf(int Value);
+
+// The attributes an entry can be filtered by, in the order of the attribute
+// buttons: info, status, priority, rating, incoming and outgoing date.
+inline constexpr int FindFilterCount = 6;
+
+// Attribute Kind (0 .. FindFilterCount - 1) of Item: an index into its
+// name table or a day number; -1 when not set or Kind is none of them.
+int FindFilterValue(const TThemeItem &Item, int Kind);
+
+// What a search looks for.
+struct TFindCriteria {
+    // The text to find in an entry's body, as typed; it counts only when it
+    // is not blank.
+    QString Text;
+    // The text's letter case must match.
+    bool LowerUpper = false;
+    // The text must stand as a whole word.
+    bool WholeWords = false;
+    int Logic = flAnyCriterion;
+    // The wanted value of each attribute (see FindFilterValue); -1 for no
+    // filter.
+    std::array<int, FindFilterCount> Filters{-1, -1, -1, -1, -1, -1};
+
+    bool HasText() const;
+    bool HasFilter(int Kind) const;
+    // A search needs a text or at least one filter.
+    bool HasCriterion() const;
+};
+
+// A letter or a combining mark of any script; digits, punctuation and
+// blanks separate words. Index points at a code unit of Text; a surrogate
+// pair counts as its code point from either half.
+bool IsWordCharacterAt(QStringView Text, qsizetype Index);
+
+// The Length code units at Position of Text stand as a whole word: neither
+// the code unit before them nor the one after them is a word character
+// (the text's start and end count as separators).
+bool IsWholeWordAt(QStringView Text, qsizetype Position, qsizetype Length);
+
+// Term occurs in Text, as a whole word when WholeWords: every occurrence is
+// looked at, not just the first. An empty Term occurs nowhere. Both are
+// compared exactly, so a search without regard to case folds both first.
+bool ContainsTerm(QStringView Text, QStringView Term, bool WholeWords);
+
+// Tests entries against one set of criteria.
+class TEntrySearch {
+public:
+    // Cache supplies the plain text of the bodies; it must outlive the
+    // search.
+    TEntrySearch(const TFindCriteria &Criteria, TBodyTextCache &Cache);
+
+    // The criteria combined by their logic. Any: a set filter equal to the
+    // entry's value, or the text in the body. All: every set filter equal
+    // and, when there is a text, the text in the body. The body is read
+    // only when the outcome depends on it.
+    bool Matches(const TThemeItem &Item) const;
+
+    // Replaces Results by the matching entries of Items in list order: the
+    // entry's name as text, the entry as object. Forgets the cached bodies
+    // of entries no longer in Items.
+    void Find(const TThemeItemList &Items, TStringList &Results) const;
+
+private:
+    bool TextMatches(const TThemeItem &Item) const;
+
+    TFindCriteria FCriteria;
+    QString FTerm;
+    TBodyTextCache &FCache;
+};
+
+// Orders search results (entries as objects) by theme as CompareThemes
+// compares them, then by incoming date; equal results keep their order.
+void SortFindResults(TStringList &Results);
+
+// The data side of showing search results in the entry list: Rows gets the
+// results with the first selected, and the entries' filter becomes
+// SearchResultTheme. The window then shows the selected entry and updates
+// itself as for any new selection.
+void ShowFindResults(const TStringList &Results, TThemeItems &Items, TRowList &Rows);

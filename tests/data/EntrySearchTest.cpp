@@ -1,0 +1,335 @@
+#include "data/EntrySearch.h"
+
+#include "DataTestSupport.h"
+#include "data/BodyTextCache.h"
+#include "data/PVRowList.h"
+#include "data/PVTypes.h"
+#include "platform/StringList.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace {
+
+// ------------------------------------------------------------- text matching
+
+struct TTextCase {
+    const char16_t *Text;
+    const char16_t *Term;
+    bool LowerUpper;
+    bool WholeWords;
+    bool Found;
+};
+
+// The text criterion as a search applies it: folded unless letter case
+// must match.
+bool Found(const TTextCase &Case)
+{
+    const QString Text = QString::fromUtf16(Case.Text);
+    const QString Term = QString::fromUtf16(Case.Term);
+    return Case.LowerUpper ? ContainsTerm(Text, Term, Case.WholeWords)
+                           : ContainsTerm(FoldCase(Text), FoldCase(Term), Case.WholeWords);
+}
+
+TEST(EntrySearchText, FindsTheTermByCaseAndWholeWords)
+{
+    const TTextCase Cases[] = {
+        {u"Das Rotkehlchen singt", u"ROT", false, false, true},
+        {u"Das Rotkehlchen singt", u"ROT", false, true, false},
+        {u"Das Rotkehlchen singt", u"ROT", true, false, false},
+        {u"Die Ampel ist rot.", u"ROT", false, true, true},
+        {u"Zeile rot1 und so", u"ROT", false, true, true},
+        {u"rot", u"rot", true, true, true},
+        {u"(rot)", u"rot", true, true, true},
+        // Later occurrences count when the first stands inside a word.
+        {u"Rotkehlchen, rot wie Blut", u"rot", false, true, true},
+        {u"Rotkehlchen, Abendrot", u"rot", false, true, false},
+        // Case folding and word characters are Unicode's.
+        {u"Viel ärger als gedacht", u"ÄRGER", false, false, true},
+        {u"Viel ärger als gedacht", u"ÄRGER", true, false, false},
+        {u"ÜBER DEN FLUSS", u"über", false, true, true},
+        {u"Ärger", u"rger", false, true, false},
+        {u"Ärger", u"rger", false, false, true},
+        {u"A\u0308rger", u"rger", false, true, false},
+        {u"ÉTÉ à Paris", u"été", false, true, true},
+        {u"МОСКВА зимой", u"москва", false, true, true},
+        {u"Zahl 𝐀bc", u"bc", false, true, false},
+        {u"gewöhnlich", u"hnlich", false, true, false},
+        // Digits and punctuation separate words.
+        {u"Raum 12b", u"12", false, true, false},
+        {u"Raum 12-b", u"12", false, true, true},
+        {u"", u"rot", false, false, false},
+        {u"rot", u"", false, false, false},
+    };
+    for (const TTextCase &Case : Cases)
+        EXPECT_EQ(Found(Case), Case.Found) << QString::fromUtf16(Case.Text).toStdString() << " / "
+                                           << QString::fromUtf16(Case.Term).toStdString() << " case "
+                                           << Case.LowerUpper << " words " << Case.WholeWords;
+}
+
+TEST(EntrySearchText, FoldingKeepsTheLengthSoPositionsAgree)
+{
+    const QString LoneSurrogate = QStringLiteral("allein ") + QChar(0xD800) + QStringLiteral(" stehend");
+    for (const QString &Text : {QStringLiteral("ÄÖÜẞ İstanbul ΣΊΣΥΦΟΣ"), QStringLiteral("𐐀𐐁 Deseret"), LoneSurrogate}) {
+        EXPECT_EQ(FoldCase(Text).size(), Text.size()) << Text.toStdString();
+    }
+    EXPECT_EQ(FoldCase(u"ÄRGER Über"), QStringLiteral("ärger über"));
+    EXPECT_EQ(FoldCase(u"𐐀"), QStringLiteral("𐐨"));
+}
+
+TEST(EntrySearchText, TheLogicIsAllOnlyForOne)
+{
+    EXPECT_EQ(FindLogicOf(0), flAnyCriterion);
+    EXPECT_EQ(FindLogicOf(1), flAllCriteria);
+    for (int Stored : {-1, 2, 7, 1000})
+        EXPECT_EQ(FindLogicOf(Stored), flAnyCriterion) << Stored;
+}
+
+// ----------------------------------------------------------------- entries
+
+// Entries with bodies of their own in the test's data folder.
+class EntrySearchTest : public DataTest::DataDirTest {
+protected:
+    TThemeItem *AddEntry(const QString &Name, const QString &Body, int Info = -1, int State = -1,
+                         const QString &Theme = QStringLiteral("Arbeit"), int InDate = 45000)
+    {
+        auto Item = std::make_unique<TThemeItem>(InDate);
+        Item->SetName(Name);
+        Item->SetTheme(Theme);
+        Item->SetInfo(Info);
+        Item->SetState(State);
+        if (!Body.isEmpty())
+            Item->SetRichText(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0 ") + Body + QStringLiteral("\\par}"));
+        TThemeItem *Result = Item.get();
+        Items.Items.Add(std::move(Item));
+        return Result;
+    }
+
+    QStringList Search(const TFindCriteria &Criteria)
+    {
+        TStringList Results;
+        TEntrySearch(Criteria, Cache).Find(Items.Items, Results);
+        QStringList Names;
+        for (int Index = 0; Index < Results.Count(); ++Index) {
+            EXPECT_EQ(Results.Strings(Index), static_cast<TThemeItem *>(Results.Objects(Index))->Name());
+            Names << Results.Strings(Index);
+        }
+        return Names;
+    }
+
+    static TFindCriteria TextCriteria(const QString &Text, bool WholeWords = false)
+    {
+        TFindCriteria Criteria;
+        Criteria.Text = Text;
+        Criteria.WholeWords = WholeWords;
+        return Criteria;
+    }
+
+    TThemeItems Items;
+    TBodyTextCache Cache;
+};
+
+TEST_F(EntrySearchTest, SearchesThePlainTextOfTheBodiesInListOrder)
+{
+    AddEntry("Vogel", "Das {\\b Rot}kehlchen");
+    AddEntry("Farbe", "Die Ampel ist {\\i rot}.");
+    AddEntry("Leer", QString());
+    AddEntry("Umlaut", "Viel \\'e4rger als gedacht");
+    AddEntry("Unicode", "\\uc1\\u1052?\\u1054?\\u1057?\\u1050?\\u1042?\\u1040?");
+    // The RTF control words themselves are not text.
+    AddEntry("Steuerwort", "{\\fonttbl{\\f0 Rotis;}}Nichts");
+
+    EXPECT_EQ(Search(TextCriteria("ROT")), QStringList({"Vogel", "Farbe"}));
+    EXPECT_EQ(Search(TextCriteria("ROT", true)), QStringList({"Farbe"}));
+    EXPECT_EQ(Search(TextCriteria("ÄRGER")), QStringList({"Umlaut"}));
+    EXPECT_EQ(Search(TextCriteria("москва", true)), QStringList({"Unicode"}));
+    EXPECT_EQ(Search(TextCriteria("Rotis")), QStringList());
+    TFindCriteria Exact = TextCriteria("rot");
+    Exact.LowerUpper = true;
+    EXPECT_EQ(Search(Exact), QStringList({"Farbe"}));
+}
+
+TEST_F(EntrySearchTest, FiltersCombineByTheLogic)
+{
+    AddEntry("Info", "nichts", 2, 0);
+    AddEntry("Status", "nichts", 0, 1);
+    AddEntry("Beide", "nichts", 2, 1);
+    AddEntry("Keins", "Urlaub", -1, -1);
+    TFindCriteria Criteria;
+    Criteria.Filters[0] = 2;
+    Criteria.Filters[1] = 1;
+    EXPECT_EQ(Search(Criteria), QStringList({"Info", "Status", "Beide"}));
+    Criteria.Logic = flAllCriteria;
+    EXPECT_EQ(Search(Criteria), QStringList({"Beide"}));
+    // A logic that names none searches as "any", not for nothing.
+    Criteria.Logic = 7;
+    EXPECT_EQ(Search(Criteria), QStringList({"Info", "Status", "Beide"}));
+
+    // Any: the text is one more way to match.
+    Criteria.Logic = flAnyCriterion;
+    Criteria.Text = "urlaub";
+    EXPECT_EQ(Search(Criteria), QStringList({"Info", "Status", "Beide", "Keins"}));
+    // All: the text must hold as well.
+    Criteria.Logic = flAllCriteria;
+    EXPECT_EQ(Search(Criteria), QStringList());
+    Criteria.Filters = {-1, -1, -1, -1, -1, -1};
+    EXPECT_EQ(Search(Criteria), QStringList({"Keins"}));
+}
+
+TEST_F(EntrySearchTest, DateFiltersCompareTheDayNumbers)
+{
+    TThemeItem *Early = AddEntry("Früh", QString(), -1, -1, "Arbeit", 45000);
+    TThemeItem *Late = AddEntry("Spät", QString(), -1, -1, "Arbeit", 45010);
+    Late->SetOutDate(45020);
+    Early->SetPriority(3);
+    Early->SetRating(4);
+    const std::pair<int, int> Filters[] = {{4, 45010}, {5, 45020}, {2, 3}, {3, 4}};
+    const QStringList Expected[] = {{"Spät"}, {"Spät"}, {"Früh"}, {"Früh"}};
+    for (int Index = 0; Index < 4; ++Index) {
+        TFindCriteria Criteria;
+        Criteria.Filters[static_cast<size_t>(Filters[Index].first)] = Filters[Index].second;
+        EXPECT_EQ(Search(Criteria), Expected[Index]) << Index;
+    }
+}
+
+TEST_F(EntrySearchTest, ReadsABodyOnlyWhenTheOutcomeDependsOnIt)
+{
+    AddEntry("Info", "Urlaub", 2);
+    AddEntry("Ohne", "Urlaub");
+    TFindCriteria Criteria;
+    Criteria.Filters[0] = 2;
+    Criteria.Logic = flAllCriteria;
+    Criteria.Text = "   ";
+    EXPECT_EQ(Search(Criteria), QStringList({"Info"}));
+    EXPECT_EQ(Cache.Conversions(), 0);
+
+    // Any: an entry that a filter took in needs no text test.
+    Criteria.Logic = flAnyCriterion;
+    Criteria.Text = "Urlaub";
+    EXPECT_EQ(Search(Criteria), QStringList({"Info", "Ohne"}));
+    EXPECT_EQ(Cache.Conversions(), 1);
+}
+
+TEST_F(EntrySearchTest, ARepeatedSearchReusesThePlainTextsUntilABodyChanges)
+{
+    TThemeItem *First = AddEntry("Eins", "Erster Urlaub");
+    AddEntry("Zwei", "Zweiter Text");
+    const QString Stored = First->RichText();
+    EXPECT_EQ(Search(TextCriteria("urlaub")), QStringList({"Eins"}));
+    EXPECT_EQ(Cache.Conversions(), 2);
+    EXPECT_EQ(Search(TextCriteria("text")), QStringList({"Zwei"}));
+    EXPECT_EQ(Cache.Conversions(), 2);
+    EXPECT_EQ(First->RichText(), Stored);
+
+    First->SetRichText("{\\rtf1\\ansi Kein Ausflug\\par}");
+    EXPECT_EQ(Search(TextCriteria("urlaub")), QStringList());
+    EXPECT_EQ(Search(TextCriteria("ausflug")), QStringList({"Eins"}));
+    EXPECT_EQ(Cache.Conversions(), 3);
+    // The old body is forgotten once no search asks for it.
+    EXPECT_EQ(Cache.Count(), 2);
+
+    Items.Items.Delete(1);
+    Search(TextCriteria("ausflug"));
+    EXPECT_EQ(Cache.Count(), 1);
+}
+
+TEST_F(EntrySearchTest, BodiesOfTheWorkingCopyAreKnownByWhatTheyHold)
+{
+    TThemeItem *First = AddEntry("Eins", "Urlaub am Meer");
+    AddEntry("Zwei", "Rechnung");
+    TMemoryRowList Themes, Todos;
+    Items.SaveToFile(Dir + "a.thm", &Themes, &Todos);
+    // The same layout with another text of the same length.
+    First->SetRichText("{\\rtf1\\ansi\\ansicpg1252\\deff0 Ausflug im Tal\\par}");
+    Items.SaveToFile(Dir + "b.thm", &Themes, &Todos);
+
+    TThemeItems Loaded;
+    ASSERT_TRUE(Loaded.LoadFromFile(Dir + "a.thm", &Themes, &Todos));
+    ASSERT_GE(Loaded.Items[0]->Position(), 0);
+    const qint64 Position = Loaded.Items[0]->Position();
+    TStringList Results;
+    TEntrySearch(TextCriteria("urlaub"), Cache).Find(Loaded.Items, Results);
+    EXPECT_EQ(Results.Count(), 1);
+    TEntrySearch(TextCriteria("rechnung"), Cache).Find(Loaded.Items, Results);
+    EXPECT_EQ(Results.Count(), 1);
+    EXPECT_EQ(Cache.Conversions(), 2);
+
+    ASSERT_TRUE(Loaded.LoadFromFile(Dir + "b.thm", &Themes, &Todos));
+    ASSERT_EQ(Loaded.Items[0]->Position(), Position);
+    TEntrySearch(TextCriteria("urlaub"), Cache).Find(Loaded.Items, Results);
+    EXPECT_EQ(Results.Count(), 0);
+    TEntrySearch(TextCriteria("ausflug"), Cache).Find(Loaded.Items, Results);
+    ASSERT_EQ(Results.Count(), 1);
+    EXPECT_EQ(Results.Strings(0), "Eins");
+    EXPECT_EQ(Cache.Conversions(), 3);
+
+    // A working copy that has gone leaves the bodies empty, as the entries
+    // themselves read them.
+    ASSERT_TRUE(QFile::remove(TThemeItems::WorkingCopyName()));
+    TEntrySearch(TextCriteria("ausflug"), Cache).Find(Loaded.Items, Results);
+    EXPECT_EQ(Results.Count(), 0);
+    EXPECT_EQ(Cache.PlainText(*Loaded.Items[0], false), QString());
+}
+
+TEST_F(EntrySearchTest, CriteriaNeedATextThatIsNotBlankOrAFilter)
+{
+    TFindCriteria Criteria;
+    EXPECT_FALSE(Criteria.HasCriterion());
+    Criteria.Text = " \t ";
+    EXPECT_FALSE(Criteria.HasCriterion());
+    Criteria.Text = " a ";
+    EXPECT_TRUE(Criteria.HasCriterion());
+    for (int Kind = 0; Kind < FindFilterCount; ++Kind) {
+        TFindCriteria Filtered;
+        Filtered.Filters[static_cast<size_t>(Kind)] = 0;
+        EXPECT_TRUE(Filtered.HasCriterion()) << Kind;
+    }
+}
+
+// ------------------------------------------------------- results and the list
+
+TEST_F(EntrySearchTest, ResultsAreSortedByThemeThenIncomingDate)
+{
+    AddEntry("Später", "x", -1, -1, "arbeit", 45010);
+    AddEntry("Privat", "x", -1, -1, "Privat", 44000);
+    AddEntry("Früher", "x", -1, -1, "Arbeit", 45000);
+    AddEntry("Gleich A", "x", -1, -1, "ARBEIT", 45000);
+    AddEntry("Ämter", "x", -1, -1, "Ämter", 40000);
+    TStringList Results;
+    TEntrySearch(TextCriteria("x"), Cache).Find(Items.Items, Results);
+    SortFindResults(Results);
+    QStringList Names;
+    for (int Index = 0; Index < Results.Count(); ++Index) {
+        Names << Results.Strings(Index);
+        EXPECT_EQ(static_cast<TThemeItem *>(Results.Objects(Index))->Name(), Results.Strings(Index));
+    }
+    EXPECT_EQ(Names, QStringList({"Früher", "Gleich A", "Später", "Privat", "Ämter"}));
+}
+
+TEST_F(EntrySearchTest, ShowingResultsFillsTheEntryListInSearchResultMode)
+{
+    TThemeItem *One = AddEntry("Eins", "x");
+    TThemeItem *Two = AddEntry("Zwei", "x");
+    TStringList Results;
+    Results.Add("Zwei", Two);
+    Results.Add("Eins", One);
+    TMemoryRowList Rows;
+    int Changes = 0;
+    Items.OnChange = [&](TObject *) { ++Changes; };
+    ShowFindResults(Results, Items, Rows);
+    ASSERT_EQ(Rows.Rows().Count(), 2);
+    EXPECT_EQ(Rows.Rows().Objects(0), Two);
+    EXPECT_EQ(Rows.Rows().Strings(1), "Eins");
+    EXPECT_EQ(Rows.ItemIndex(), 0);
+    EXPECT_EQ(Items.Theme(), SearchResultTheme);
+    EXPECT_EQ(Changes, 1);
+
+    // The list of the filter is empty in this mode: the rows are the
+    // results alone.
+    TMemoryRowList Listed;
+    Items.GetThemeTodos(Listed);
+    EXPECT_EQ(Listed.Rows().Count(), 0);
+}
+
+}  // namespace
