@@ -5,11 +5,11 @@
 
 #include "data/BodyTextCache.h"
 #include "data/EntrySearch.h"
-#include "data/PVRowList.h"
-#include "data/PVStream.h"
-#include "data/PVTypes.h"
-#include "data/PVVariables.h"
-#include "platform/StringList.h"
+#include "data/RowList.h"
+#include "data/DataStream.h"
+#include "data/ThemeItems.h"
+#include "data/ProgramState.h"
+#include "platform/core/StringList.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "data/BodyTextCache.h"
 
-#include "data/PVTypes.h"
-#include "data/PVUtils.h"
+#include "data/ThemeItems.h"
+#include "data/BodyStorage.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QChar>

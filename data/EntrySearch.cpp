@@ -1,9 +1,9 @@
 #include "data/EntrySearch.h"
 
 #include "data/BodyTextCache.h"
-#include "data/PVRowList.h"
-#include "data/PVTypes.h"
-#include "platform/StringList.h"
+#include "data/RowList.h"
+#include "data/ThemeItems.h"
+#include "platform/core/StringList.h"
 
 #include <QChar>
 

@@ -1,8 +1,8 @@
 #include "data/FindHistory.h"
 
-#include "data/PVVariables.h"
-#include "platform/Exceptions.h"
-#include "platform/TextFile.h"
+#include "data/ProgramState.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/TextFile.h"
 
 #include <QFileInfo>
 

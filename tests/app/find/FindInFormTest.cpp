@@ -1,21 +1,21 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "app/find/PVFind.h"
+#include "app/find/FindInForm.h"
 
-#include "app/PVAttributePanel.h"
-#include "app/PVEntryAttributes.h"
-#include "app/PVMonthCalendar.h"
+#include "app/attributes/AttributePanel.h"
+#include "app/attributes/EntryAttributes.h"
+#include "app/attributes/MonthCalendar.h"
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"
 #include "data/BodyTextCache.h"
-#include "data/PVTypes.h"
-#include "data/PVVariables.h"
+#include "data/ThemeItems.h"
+#include "data/ProgramState.h"
 #include "library/FormManager.h"
 #include "library/GraphicButton.h"
 #include "library/LanguageManager.h"
 #include "library/PopupControl.h"
 #include "library/PopupHintControl.h"
-#include "platform/Registry.h"
+#include "platform/core/Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "data/EntrySearch.h"
 #include "data/FindHistory.h"
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 
 #include <QDialog>
 #include <QString>

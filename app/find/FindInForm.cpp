@@ -1,10 +1,10 @@
-#include "app/find/PVFind.h"
+#include "app/find/FindInForm.h"
 
-#include "app/PVAttributePanel.h"
-#include "app/PVDialogParts.h"
-#include "app/PVEntryAttributes.h"
+#include "app/attributes/AttributePanel.h"
+#include "app/dialogs/DialogParts.h"
+#include "app/attributes/EntryAttributes.h"
 #include "data/BodyTextCache.h"
-#include "data/PVTypes.h"
+#include "data/ThemeItems.h"
 #include "library/FormManager.h"
 #include "library/GraphicButton.h"
 
