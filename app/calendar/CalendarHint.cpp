@@ -26,9 +26,9 @@ QString CalendarHintText(const QDate &Date, TDayCorner Corner, const TDayMarks &
 {
     QString Text;
     if (Corner == dcIn && Marks.In(Date))
-        Text = DayInDateHint(Entries, Date);
+        Text = GetDayInDateHint(Entries, Date);
     else if (Corner == dcOut && Marks.Out(Date))
-        Text = DayOutDateHint(Entries, Date);
+        Text = GetDayOutDateHint(Entries, Date);
     if (Text.isEmpty())
         Text = DayText(Date, Vacations);
     return QStringLiteral("<B>Datum: ") + ShortDateText(Date) + QStringLiteral("</B><BR>") + Text;

@@ -85,13 +85,13 @@ QList<TThemeItem *> DayEntries(const QList<TThemeItem *> &Entries, const QDate &
     return Result;
 }
 
-QString DayInDateHint(const QList<TThemeItem *> &Entries, const QDate &Date)
+QString GetDayInDateHint(const QList<TThemeItem *> &Entries, const QDate &Date)
 {
     return EntriesHint(Entries, Date, &TThemeItem::InDate,
                        QStringLiteral("<C=BLUE><U>Eingang:</U></C><BR>"));
 }
 
-QString DayOutDateHint(const QList<TThemeItem *> &Entries, const QDate &Date)
+QString GetDayOutDateHint(const QList<TThemeItem *> &Entries, const QDate &Date)
 {
     return EntriesHint(Entries, Date, &TThemeItem::OutDate,
                        QStringLiteral("<C=BLUE><U>Ausgang:</U></C><BR>"));

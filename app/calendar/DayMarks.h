@@ -39,5 +39,5 @@ QList<TThemeItem *> DayEntries(const QList<TThemeItem *> &Entries, const QDate &
 // The hint lines of the entries that come in (go out) on Date: a blue,
 // underlined heading, then the names in the order of Entries, each on its
 // own line and escaped for the mark-up; empty when there is none.
-QString DayInDateHint(const QList<TThemeItem *> &Entries, const QDate &Date);
-QString DayOutDateHint(const QList<TThemeItem *> &Entries, const QDate &Date);
+QString GetDayInDateHint(const QList<TThemeItem *> &Entries, const QDate &Date);
+QString GetDayOutDateHint(const QList<TThemeItem *> &Entries, const QDate &Date);

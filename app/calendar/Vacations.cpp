@@ -50,7 +50,7 @@ bool ParseVacationRow(const QString &Row, TVacationItem &Item)
 
 void TVacations::LoadVacations(int State, int Year)
 {
-    FItems.clear();
+    FVacationItems.clear();
     FVacationState.clear();
     if (State != gsThueringen)
         return;
@@ -61,14 +61,14 @@ void TVacations::LoadVacations(int State, int Year)
         for (int I = Rows.First; I < Rows.First + Rows.Count; ++I) {
             TVacationItem Item;
             if (ParseVacationRow(QString::fromUtf16(ThueringenRows[I]), Item))
-                FItems.append(Item);
+                FVacationItems.append(Item);
         }
     }
 }
 
 bool TVacations::FindVacation(QString &Name, const QDate &Date) const
 {
-    for (const TVacationItem &Item : FItems) {
+    for (const TVacationItem &Item : FVacationItems) {
         if (Item.StartOf <= Date && Date <= Item.EndOf) {
             Name = Item.Name;
             return true;

@@ -26,7 +26,7 @@ public:
 
     // The name of the loaded state; empty when none is loaded.
     const QString &VacationState() const { return FVacationState; }
-    const TVacationItems &Items() const { return FItems; }
+    const TVacationItems &VacationItems() const { return FVacationItems; }
 
     // The first loaded period that contains Date: true, and Name becomes
     // its name. Otherwise false, and Name stays as it was.
@@ -34,7 +34,7 @@ public:
 
 private:
     QString FVacationState;
-    TVacationItems FItems;
+    TVacationItems FVacationItems;
 };
 
 // A row of the built-in table, "Name Year Wd, dd.mm.yyyy - Wd, dd.mm.yyyy",

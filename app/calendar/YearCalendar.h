@@ -25,9 +25,10 @@ class TThemeItem;
 // holidays of one state, today, the selected day (the program's
 // CalendarDate) and the days on which entries come in or go out.
 //
-// - A press on a day selects it; dragging it more than 5 pixels drags the
-//   date as text ("dd.MM.yyyy") from the surface PaintTable1, which the
-//   entry editor accepts.
+// - A press on a day, with any button, selects it. Moving more than
+//   5 pixels with the left button down drags the selected date as text
+//   ("dd.MM.yyyy") from the surface PaintTable1, which the entry editor
+//   accepts.
 // - Hovering shows a hint with the date and what falls on it; over a
 //   marked corner the entries that come in or go out that day.
 // - A double-click on a marked day hands that day's entries to

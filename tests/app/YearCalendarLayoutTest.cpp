@@ -319,27 +319,27 @@ TEST(YearCalendarVacationsTest, RowsOfTheStateAndYear)
     TVacations Vacations;
     Vacations.LoadVacations(gsThueringen, 2022);
     EXPECT_EQ(Vacations.VacationState(), QStringLiteral("Thüringen"));
-    ASSERT_EQ(Vacations.Items().size(), 6);
-    EXPECT_EQ(Vacations.Items()[1].Name, QStringLiteral("Osterferien"));
-    EXPECT_EQ(Vacations.Items()[1].StartOf, QDate(2022, 4, 11));
-    EXPECT_EQ(Vacations.Items()[1].EndOf, QDate(2022, 4, 23));
-    EXPECT_EQ(Vacations.Items()[2].StartOf, QDate(2022, 5, 27));
-    EXPECT_EQ(Vacations.Items()[2].EndOf, QDate(2022, 5, 27));
+    ASSERT_EQ(Vacations.VacationItems().size(), 6);
+    EXPECT_EQ(Vacations.VacationItems()[1].Name, QStringLiteral("Osterferien"));
+    EXPECT_EQ(Vacations.VacationItems()[1].StartOf, QDate(2022, 4, 11));
+    EXPECT_EQ(Vacations.VacationItems()[1].EndOf, QDate(2022, 4, 23));
+    EXPECT_EQ(Vacations.VacationItems()[2].StartOf, QDate(2022, 5, 27));
+    EXPECT_EQ(Vacations.VacationItems()[2].EndOf, QDate(2022, 5, 27));
 
     Vacations.LoadVacations(gsThueringen, 2023);
-    ASSERT_EQ(Vacations.Items().size(), 7);
-    EXPECT_EQ(Vacations.Items()[6].EndOf, QDate(2024, 1, 5));
+    ASSERT_EQ(Vacations.VacationItems().size(), 7);
+    EXPECT_EQ(Vacations.VacationItems()[6].EndOf, QDate(2024, 1, 5));
     for (int I = 0; I < 20; ++I)
         Vacations.LoadVacations(gsThueringen, 2023);
-    EXPECT_EQ(Vacations.Items().size(), 7);
+    EXPECT_EQ(Vacations.VacationItems().size(), 7);
 
     for (const int Year : {2021, 2024, 2030}) {
         Vacations.LoadVacations(gsThueringen, Year);
-        EXPECT_TRUE(Vacations.Items().isEmpty()) << Year;
+        EXPECT_TRUE(Vacations.VacationItems().isEmpty()) << Year;
         EXPECT_EQ(Vacations.VacationState(), QStringLiteral("Thüringen"));
     }
     Vacations.LoadVacations(gsBayern, 2023);
-    EXPECT_TRUE(Vacations.Items().isEmpty());
+    EXPECT_TRUE(Vacations.VacationItems().isEmpty());
     EXPECT_TRUE(Vacations.VacationState().isEmpty());
 }
 

@@ -175,6 +175,24 @@ TEST_F(YearCalendarWidgetTest, HintShowsTheDayOrTheEntriesOfAMarkedCorner)
     EXPECT_FALSE(Calendar->Hint1->Showing());
 }
 
+TEST_F(YearCalendarWidgetTest, SchoolHolidaysFollowTheStateAndTheYear)
+{
+    const QRect Cell = Show(QDate(2023, 1, 2));
+    for (int I = 0; I < 3; ++I)
+        Calendar->PaintTable1->grab();
+    EXPECT_EQ(Calendar->Vacations().VacationItems().size(), 7);
+
+    Calendar->SetCalendarState(gsBayern);
+    QTest::mouseMove(Calendar->PaintTable1, Cell.center());
+    EXPECT_EQ(Calendar->Hint1->Caption(), "<B>Datum: 02.01.2023</B><BR>");
+    EXPECT_TRUE(Calendar->Vacations().VacationItems().isEmpty());
+
+    Calendar->SetCalendarState(gsThueringen);
+    Calendar->SetCalendarYear(2024);
+    QTest::mouseMove(Calendar->PaintTable1, Calendar->Layout().DayRect(QDate(2024, 1, 2)).center());
+    EXPECT_EQ(Calendar->Hint1->Caption(), "<B>Datum: 02.01.2024</B><BR>");
+}
+
 TEST_F(YearCalendarWidgetTest, DoubleClickListsTheEntriesOfAMarkedDay)
 {
     const QDate Day(2023, 3, 15);
