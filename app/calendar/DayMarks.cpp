@@ -20,8 +20,12 @@ bool Marked(const TDayTable &Table, int Year, const QDate &Date)
 void Mark(TDayTable &Table, int Year, int DayNumber)
 {
     const QDate Date = DayNumberToDate(DayNumber);
-    if (Date.isValid() && Date.year() == Year)
-        Table[Date.month() - 1][Date.day() - 1] = 1;
+    int DateYear = 0;
+    int Month = 0;
+    int Day = 0;
+    Date.getDate(&DateYear, &Month, &Day);
+    if (Date.isValid() && DateYear == Year)
+        Table[Month - 1][Day - 1] = 1;
 }
 
 QString EntriesHint(const QList<TThemeItem *> &Entries, const QDate &Date, int (TThemeItem::*Day)() const,
