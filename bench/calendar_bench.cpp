@@ -6,8 +6,8 @@
 #include "app/calendar/DayMarks.h"
 #include "app/calendar/Vacations.h"
 #include "app/calendar/YearCalendarLayout.h"
-#include "data/PVTypes.h"
-#include "library/DateTimeUtils.h"
+#include "data/ThemeItems.h"
+#include "library/core/DateTimeUtils.h"
 
 #include <QApplication>
 #include <QFile>

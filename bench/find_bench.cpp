@@ -4,11 +4,11 @@
 // plain texts kept from the first.
 
 #include "data/BodyTextCache.h"
-#include "data/EntrySearch.h"
-#include "data/RowList.h"
 #include "data/DataStream.h"
-#include "data/ThemeItems.h"
+#include "data/EntrySearch.h"
 #include "data/ProgramState.h"
+#include "data/RowList.h"
+#include "data/ThemeItems.h"
 #include "platform/core/StringList.h"
 #include "platform/rtf/Rtf.h"
 

@@ -1,7 +1,8 @@
 #include "data/BodyTextCache.h"
 
-#include "data/ThemeItems.h"
 #include "data/BodyStorage.h"
+#include "data/ScrambledString.h"
+#include "data/ThemeItems.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QChar>

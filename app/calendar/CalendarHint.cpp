@@ -1,9 +1,9 @@
 #include "app/calendar/CalendarHint.h"
 
-#include "app/PVEditActions.h"
 #include "app/calendar/DayMarks.h"
 #include "app/calendar/Vacations.h"
-#include "library/DateTimeUtils.h"
+#include "app/editor/EditActions.h"
+#include "library/core/DateTimeUtils.h"
 
 namespace {
 

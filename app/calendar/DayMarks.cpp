@@ -1,6 +1,6 @@
 #include "app/calendar/DayMarks.h"
 
-#include "data/PVTypes.h"
+#include "data/ThemeItems.h"
 #include "library/Hint.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "app/calendar/Vacations.h"
 
-#include "library/DateTimeUtils.h"
+#include "library/core/DateTimeUtils.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 #include "app/calendar/YearCalendar.h"
 
-#include "app/PVCalendar.h"
-#include "app/PVEditActions.h"
+#include "app/calendar/CalendarDate.h"
 #include "app/calendar/CalendarHint.h"
-#include "library/DateTimeUtils.h"
+#include "app/editor/EditActions.h"
 #include "library/Hint.h"
 #include "library/PaintTable.h"
+#include "library/core/DateTimeUtils.h"
 
 #include <QDrag>
 #include <QMimeData>

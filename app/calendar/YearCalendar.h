@@ -3,7 +3,7 @@
 #include "app/calendar/DayMarks.h"
 #include "app/calendar/Vacations.h"
 #include "app/calendar/YearCalendarLayout.h"
-#include "platform/Classes.h"
+#include "platform/core/Classes.h"
 
 #include <QDate>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "app/calendar/YearCalendarLayout.h"
 
-#include "app/PVWindowUtils.h"
 #include "app/calendar/DayMarks.h"
 #include "app/calendar/Vacations.h"
-#include "library/DateTimeUtils.h"
+#include "app/common/WindowUtils.h"
+#include "library/core/DateTimeUtils.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
 #include "app/find/FindInForm.h"
 
 #include "app/attributes/AttributePanel.h"
-#include "app/dialogs/DialogParts.h"
 #include "app/attributes/EntryAttributes.h"
+#include "app/dialogs/DialogParts.h"
 #include "data/BodyTextCache.h"
 #include "data/ThemeItems.h"
 #include "library/FormManager.h"

@@ -8,8 +8,8 @@
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"
 #include "data/BodyTextCache.h"
-#include "data/ThemeItems.h"
 #include "data/ProgramState.h"
+#include "data/ThemeItems.h"
 #include "library/FormManager.h"
 #include "library/GraphicButton.h"
 #include "library/LanguageManager.h"
@@ -17,9 +17,9 @@
 #include "library/PopupHintControl.h"
 #include "platform/core/Registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 
 #include "app/calendar/YearCalendar.h"
 
-#include "app/PVAttributePanel.h"
-#include "app/PVCalendar.h"
-#include "app/PVEdit.h"
+#include "app/attributes/AttributePanel.h"
+#include "app/calendar/CalendarDate.h"
+#include "app/editor/EditFrame.h"
 #include "library/Hint.h"
 #include "library/PaintTable.h"
-#include "platform/RichEdit.h"
+#include "platform/widgets/RichEdit.h"
 
 #include <QScrollBar>
 #include <QTest>

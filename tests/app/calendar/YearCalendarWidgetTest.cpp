@@ -2,11 +2,11 @@
 
 #include "app/calendar/YearCalendar.h"
 
-#include "app/PVCalendar.h"
-#include "data/PVTypes.h"
-#include "library/DateTimeUtils.h"
+#include "app/calendar/CalendarDate.h"
+#include "data/ThemeItems.h"
 #include "library/Hint.h"
 #include "library/PaintTable.h"
+#include "library/core/DateTimeUtils.h"
 
 #include <QApplication>
 #include <QImage>

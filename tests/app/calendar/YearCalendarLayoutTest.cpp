@@ -3,8 +3,8 @@
 #include "app/calendar/Vacations.h"
 #include "app/calendar/YearCalendarLayout.h"
 
-#include "data/PVTypes.h"
-#include "library/DateTimeUtils.h"
+#include "data/ThemeItems.h"
+#include "library/core/DateTimeUtils.h"
 
 #include <QFont>
 #include <QSet>
