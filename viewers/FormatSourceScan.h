@@ -4,7 +4,7 @@
 
 #include <QStringView>
 
-#include <functional>
+#include <algorithm>
 
 // The line scanner that the Pascal-like and the generic highlighter share:
 // constructs with an opener and a closer (the first kinds of which carry
@@ -161,8 +161,38 @@ int SourceLineEndState(const TSourceLanguage &Lang, QStringView Text, int State)
 // state of line Startline - 1: bit 31 and the kind bit when a line starts
 // inside a carried construct; KindBits kind bits from bit 4 are cleared
 // first. With All false the walk stops at a line more than StopAfter lines
-// after Startline whose stored state is right and closed. True when any
-// line changed.
+// after Startline whose stored state is right and closed. EndState(Text,
+// State) gives a line's end state. True when any line changed.
+template <class TEndState>
 bool UpdateSourceLineStates(TStringList *Lines, TIntegerList *Marks, int Startline, int Endline,
-                            bool All, int StopAfter, int KindBits,
-                            const std::function<int(QStringView Text, int State)> &EndState);
+                            bool All, int StopAfter, int KindBits, TEndState &&EndState)
+{
+    if (!Lines || !Marks)
+        return false;
+    const int Count = std::min(Lines->Count(), Marks->Count());
+    Startline = std::max(Startline, 0);
+    Endline = std::min(Endline, Count - 1);
+    int Carried = 0;
+    if (Startline > 0 && Startline - 1 < Count)
+        Carried = EndState(Lines->Strings(Startline - 1), Marks->Value(Startline - 1));
+    int Cleared = 0;
+    for (int k = 0; k < KindBits; ++k)
+        Cleared |= LineStateKindBit(k);
+    bool Changed = false;
+    for (int i = Startline; i <= Endline; ++i) {
+        int Mark = Marks->Value(i);
+        const bool Open = Carried < 0;
+        const bool Right = (Mark < 0) == Open && (!Open || (Mark & Carried & ~LineStateOpen));
+        if (Right) {
+            if (!All && !Open && i > Startline + StopAfter)
+                break;
+        } else {
+            Mark &= ~Cleared;
+            Mark = Open ? Mark | Carried : Mark & ~LineStateOpen;
+            Marks->SetValue(i, Mark);
+            Changed = true;
+        }
+        Carried = EndState(Lines->Strings(i), Mark);
+    }
+    return Changed;
+}
