@@ -9,6 +9,8 @@
 #include "viewers/FormatHTMLHighlighter.h"
 #include "viewers/FormatPASHighlighter.h"
 #include "viewers/FormatTXTHighlighter.h"
+#include "viewers/FormatUNIHighlighter.h"
+#include "viewers/FormatWEBHighlighter.h"
 
 #include <QFile>
 
@@ -110,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
     Highlighters, GoldenTest,
     testing::Values(TGoldenCase{"txt", [] { return std::make_unique<TFormatTXTHighlighter>(); }},
                     TGoldenCase{"html", [] { return std::make_unique<TFormatHTMLHighlighter>(); }},
-                    TGoldenCase{"pas", [] { return std::make_unique<TFormatPASHighlighter>(); }}),
+                    TGoldenCase{"pas", [] { return std::make_unique<TFormatPASHighlighter>(); }},
+                    TGoldenCase{"uni", [] { return std::make_unique<TFormatUNIHighlighter>(); }},
+                    TGoldenCase{"web", [] { return std::make_unique<TFormatWEBHighlighter>(); }}),
     [](const testing::TestParamInfo<TGoldenCase> &Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "viewers/FormatPASHighlighter.h"
 #include "viewers/FormatPainterCanvas.h"
 #include "viewers/FormatTXTHighlighter.h"
+#include "viewers/FormatUNIHighlighter.h"
+#include "viewers/FormatWEBHighlighter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -40,8 +42,7 @@ struct TSelCase {
     const char *Cells;  // the first 12 cells of the row
 };
 
-// The plain, mark-up and Pascal highlighters colour the same cells for
-// every selection flag.
+// Every highlighter colours the same cells for every selection flag.
 class SelectionTest : public testing::TestWithParam<TSelCase> {};
 
 TEST_P(SelectionTest, SelectsTheRightCells)
@@ -50,7 +51,9 @@ TEST_P(SelectionTest, SelectsTheRightCells)
     TFormatTXTHighlighter Txt;
     TFormatHTMLHighlighter Html;
     TFormatPASHighlighter Pas;
-    for (TFormatHighlighter *H : std::initializer_list<TFormatHighlighter *>{&Txt, &Html, &Pas}) {
+    TFormatUNIHighlighter Uni;
+    TFormatWEBHighlighter Web;
+    for (TFormatHighlighter *H : std::initializer_list<TFormatHighlighter *>{&Txt, &Html, &Pas, &Uni, &Web}) {
         TRecordingCanvas Canvas;
         H->DrawSelText(Canvas, Back, Ink, CW, IH, Row, 1, QStringLiteral("abcdefgh"), 0, SelBack, SelInk,
                        C.From, C.To, C.Flags, C.Block);

@@ -4,6 +4,8 @@
 #include "viewers/FormatHTMLHighlighter.h"
 #include "viewers/FormatPASHighlighter.h"
 #include "viewers/FormatTXTHighlighter.h"
+#include "viewers/FormatUNIHighlighter.h"
+#include "viewers/FormatWEBHighlighter.h"
 
 #include <QRandomGenerator>
 
@@ -89,6 +91,47 @@ TEST_F(LineOptionsTest, PlainTextLeavesTheMarksAlone)
     EXPECT_EQ(States()[1], Open | 0x10);
     EXPECT_FALSE(Txt.LineFormat(u'{'));
     EXPECT_FALSE(Txt.LineOptions(nullptr, nullptr, 0, 1, true));
+}
+
+TEST_F(LineOptionsTest, GenericAndWebStopFromTheLineAfterTheStart)
+{
+    TFormatUNIHighlighter Uni;
+    TFormatWEBHighlighter Web;
+    for (TFormatHighlighter *H : std::initializer_list<TFormatHighlighter *>{&Uni, &Web}) {
+        Load({"a", "b", "c"});
+        Marks.SetValue(2, static_cast<int>(Open | 0x20));  // stale, after the stop
+        EXPECT_FALSE(H->LineOptions(&Lines, &Marks, 0, 2, false));
+        EXPECT_EQ(States()[2], Open | 0x20);
+        EXPECT_TRUE(H->LineOptions(&Lines, &Marks, 0, 2, true));
+        EXPECT_EQ(States()[2], 0u);
+    }
+    Load({"(* a", "/* b", "*) c", "x"});
+    Marks.SetValue(0, 0x40);  // bit 6 is cleared when a state is rewritten
+    Uni.LineOptions(&Lines, &Marks, 0, 3, true);
+    EXPECT_EQ(States(), (std::vector<quint32>{0x40, Open | 0x10, Open | 0x10, 0}));
+    Load({"<? x", "<!-- y", "?> <a", "b /* c", "*/", "d"});
+    Web.LineOptions(&Lines, &Marks, 0, 5, true);
+    EXPECT_EQ(States(), (std::vector<quint32>{0, Open | 0x10, Open | 0x10, Open | 0x40, Open | 0x40, Open | 0x40}));
+}
+
+TEST(LineFormatTest, CharactersThatCanChangeTheNextLines)
+{
+    TFormatPASHighlighter Pas;
+    TFormatUNIHighlighter Uni;
+    TFormatWEBHighlighter Web;
+    const QString All = QStringLiteral("!\"'()*-/<>?{}a;\u00e4");
+    QString PasYes, UniYes, WebYes;
+    for (const QChar C : All) {
+        if (Pas.LineFormat(C))
+            PasYes += C;
+        if (Uni.LineFormat(C))
+            UniYes += C;
+        if (Web.LineFormat(C))
+            WebYes += C;
+    }
+    EXPECT_EQ(PasYes, QStringLiteral("'()*/{}"));
+    EXPECT_EQ(UniYes, QStringLiteral("\"'()*/{}"));
+    EXPECT_EQ(WebYes, QStringLiteral("!\"'*-/<>?{}"));
 }
 
 // The state LineOptions stores for a line is the one drawing ends the line
