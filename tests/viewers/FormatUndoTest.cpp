@@ -2,6 +2,8 @@
 #include "viewers/FormatUndo.h"
 #include "viewers/FormatUtils.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -178,6 +180,71 @@ TEST_F(UndoTest, RecordsThatNoLongerFitDoNoHarm)
     Undo.Undo(Lines);
     EXPECT_TRUE(Lines.ToStringList().isEmpty());
     EXPECT_EQ(Undo.Undo(Lines, QPoint(4, 4)), QPoint(4, 4));
+}
+
+}  // namespace
+
+namespace {
+
+// Undo and redo against a model: random edits as the text control records
+// them, checked against the texts the lines went through.
+TEST(UndoModelTest, UndoAndRedoWalkTheHistory)
+{
+    QRandomGenerator Random(3);
+    const QStringList Pieces = {"x", "yz", "\r\n", "a\r\nb", " "};
+    for (int Round = 0; Round < 50; ++Round) {
+        TStringList Lines;
+        Lines.SetText(QStringLiteral("first\r\nsecond\r\nthird\r\n"));
+        TUndoList Undo;
+        std::vector<QStringList> History{Lines.ToStringList()};
+        int Current = 0;  // the history entry the lines show
+        for (int Step = 0; Step < 40; ++Step) {
+            const int Action = Random.bounded(6);
+            if (Action == 0 && Undo.CanUndo()) {
+                Undo.Undo(Lines);
+                --Current;
+            } else if (Action == 1 && Undo.CanRedo()) {
+                Undo.Redo(Lines);
+                ++Current;
+            } else {
+                const int Y = Random.bounded(Lines.Count());
+                const int X = Random.bounded(Lines.Strings(Y).size() + 1);
+                const QPoint P(X, Y);
+                const int Kind = Random.bounded(4);
+                if (Kind == 0) {
+                    const QString S = Pieces[Random.bounded(Pieces.size())];
+                    QPoint From;
+                    QPoint To;
+                    QPoint Pos = P;
+                    Undo.AddChange(S, P, P, ufInsert, false);
+                    InsertLinesText(Lines, S, From, false, Pos, To);
+                } else if (Kind == 1) {
+                    const QPoint End(Random.bounded(4), std::min(Y + Random.bounded(2), Lines.Count() - 1));
+                    int Start = 0;
+                    int Len = 0;
+                    PointsToRange(Lines, P, End, Start, Len);
+                    if (Len <= 0)
+                        continue;
+                    QPoint Pos;
+                    Undo.AddChange(Lines.Text().mid(Start, Len), P, P, ufDelete, false);
+                    DeleteLinesText(Lines, P, End, false, Pos);
+                } else if (Kind == 2) {
+                    Undo.AddChange(QStringLiteral("ab"), P, P, ufLineInsert, false);
+                    Lines.SetStrings(Y, InsertStr(Lines.Strings(Y), QStringLiteral("ab"), X + 1));
+                } else {
+                    Undo.BeginAddChange();
+                    Undo.AddChange(Lines.Strings(Y), P, P, ufLineReplace, false);
+                    Lines.SetStrings(Y, QStringLiteral("line %1").arg(Step));
+                    Undo.EndAddChange();
+                }
+                History.resize(Current + 1);
+                History.push_back(Lines.ToStringList());
+                ++Current;
+            }
+            ASSERT_EQ(Lines.ToStringList(), History[Current]) << "round " << Round << " step " << Step;
+            ASSERT_EQ(Undo.UndoCount() > 0, Current > 0);
+        }
+    }
 }
 
 }  // namespace
