@@ -1,5 +1,7 @@
 #include "data/HashList.h"
 
+#include "library/StringHash.h"
+
 #include <algorithm>
 
 THashList::THashList(int Count)
@@ -21,13 +23,7 @@ THashItem *THashList::GetItem(int Index) const
 
 int THashList::CreateHash(const QString &AKey) const
 {
-    if (AKey.isEmpty())
-        return -1;
-    const qint64 n = Count();
-    qint64 h = AKey[0].unicode() % n;
-    for (qsizetype i = 1; i < AKey.size(); ++i)
-        h = (AKey[i].unicode() + h * 128) % n;
-    return static_cast<int>(h);
+    return StringHash(AKey, Count());
 }
 
 bool THashList::Add(const QString &AKey, int AInt)

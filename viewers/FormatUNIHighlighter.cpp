@@ -1,0 +1,121 @@
+#include "viewers/FormatUNIHighlighter.h"
+
+#include "viewers/FormatKeyObject.h"
+#include "viewers/FormatPrintFrame.h"
+#include "viewers/FormatSourceScan.h"
+#include "viewers/FormatTokenStyle.h"
+
+namespace {
+
+enum TRole { rComment, rString, rSpecial, rPlain };
+
+constexpr TFormatTokenStyle Styles[] = {
+    {"comment", clNavy, fsItalic, false},
+    {"string", clNavy, 0, false},
+    {"special", clBlue, 0, false},
+    {"plain", clBlack, 0, true},
+};
+
+constexpr TSourceConstruct Constructs[] = {
+    {u"(*", u"*)", rComment},
+    {u"/*", u"*/", rComment},
+    {u"'", u"'", rString},
+    {u"\"", u"\"", rString},
+};
+
+constexpr TSourceLanguage Language{Constructs, 4, 2, u"//", rComment, MakeCharMask(u"<>{}"), rSpecial,
+                                   MakeCharMask(u"(/'\"")};
+
+template <class TOut>
+int TokenizeLine(const FormatHashEx::TFormatHashList &Keys, QStringView Text, int State, TOut &&Out)
+{
+    return ScanSourceLine(Language, Text, State, [&](int Start, int Length, int Role) {
+        Out(Start, Length, Styles[Role]);
+    }, [&](int Start, int Length) {
+        const auto *Key = IsWholeWord(Text, Start, Length)
+                              ? dynamic_cast<const TKeyObject *>(Keys.GetUpperObj(Text.mid(Start, Length)))
+                              : nullptr;
+        if (Key)
+            Out(Start, Length, TFormatTokenStyle{"keyword", Key->FontColor, Key->FontStyles, false});
+        else
+            Out(Start, Length, Styles[rPlain]);
+    }, [&](int Start, int Length) { Out(Start, Length, Styles[rPlain]); });
+}
+
+}  // namespace
+
+TFormatUNIHighlighter::TFormatUNIHighlighter()
+{
+    for (const QString &Word : {QStringLiteral("TABLE"), QStringLiteral("DIV")})
+        if (FFormatHashList.GetKey(Word) == -1)
+            FFormatHashList.Add(Word, std::make_unique<TKeyObject>(fsBold, clBlue));
+}
+
+int TFormatUNIHighlighter::DrawText(TFormatCanvas &Canvas, TColor Color, TColor FontColor,
+                                    int CharWidth, int ItemHeight, const TRect &Rect, int Position,
+                                    const QString &Text, int Options, bool Select)
+{
+    const TCanvasStateSaver Saver(Canvas);
+    Canvas.SetBrushColor(Color);
+    Canvas.SetFontStyle(0);
+    Canvas.SetFontColor(FontColor);
+    TFormatLineDrawer Drawer(Canvas, Text, Rect, Position, CharWidth, ItemHeight, Select, FontColor,
+                             true);
+    TokenizeLine(FFormatHashList, Text, Options, [&](int Start, int Length, const TFormatTokenStyle &Style) {
+        Drawer.Token(Start, Length, Style.ColorFor(FontColor), Style.Style);
+    });
+    Drawer.FillRest();
+    return 0;
+}
+
+void TFormatUNIHighlighter::DrawSelText(TFormatCanvas &Canvas, TColor Color, TColor FontColor,
+                                        int CharWidth, int ItemHeight, const TRect &Rect,
+                                        int Position, const QString &Text, int Options,
+                                        TColor SelColor, TColor SelFontColor, int SelFromX,
+                                        int SelToX, int SelFlags, bool SelBlock)
+{
+    DrawSelTextBySegments(Canvas, Color, FontColor, CharWidth, ItemHeight, Rect, Position, Text,
+                          Options, SelColor, SelFontColor, SelFromX, SelToX, SelFlags, SelBlock);
+}
+
+void TFormatUNIHighlighter::PrintText(TFormatPrintTarget &Printer, const QString &Title,
+                                      TStringList *Lines, TIntegerList *Marks,
+                                      const QString &FontName, int FontSize, TColor FontColor)
+{
+    if (!Title.isEmpty())
+        Printer.SetTitle(Title);
+    TFormatPrintFrame Frame(Printer, FontName, FontSize, FontColor);
+    Frame.Print(Lines ? Lines->Count() : 0, [&](int Line) {
+        const QString Text = Lines->Strings(Line);
+        TokenizeLine(FFormatHashList, Text, Marks ? Marks->Value(Line) : 0,
+                     [&](int Start, int Length, const TFormatTokenStyle &Style) {
+                         Frame.PrintToken(Style.ColorFor(FontColor), Style.Style,
+                                          QStringView(Text).mid(Start, Length));
+                     });
+    });
+}
+
+bool TFormatUNIHighlighter::LineFormat(QChar Ch)
+{
+    return QStringView(u"\"'()*/{}").contains(Ch);
+}
+
+int TFormatUNIHighlighter::LineEndState(QStringView Text, int State) const
+{
+    return SourceLineEndState(Language, Text, State);
+}
+
+bool TFormatUNIHighlighter::LineOptions(TStringList *Lines, TIntegerList *Marks, int Startline,
+                                        int Endline, bool All)
+{
+    return UpdateSourceLineStates(Lines, Marks, Startline, Endline, All, 0, 3,
+                                  [&](QStringView Text, int State) { return LineEndState(Text, State); });
+}
+
+void TFormatUNIHighlighter::Tokenize(const QString &Text, int Options, TColor PlainColor,
+                                     TFormatTokenSink &Sink) const
+{
+    TokenizeLine(FFormatHashList, Text, Options, [&](int Start, int Length, const TFormatTokenStyle &Style) {
+        Sink.Token({Start, Length, Style.ColorFor(PlainColor), Style.Style, Style.Role});
+    });
+}
