@@ -1,6 +1,7 @@
 #include "viewers/HexByteSource.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileHoles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +36,16 @@ QByteArray THexByteSource::ReadBytes(qint64 Pos, qint64 Count)
     return Result;
 }
 
+qint64 THexByteSource::DataFrom(qint64 Pos)
+{
+    return Pos;
+}
+
+qint64 THexByteSource::ZerosFrom(qint64)
+{
+    return Size();
+}
+
 THexFileSource::THexFileSource(const QString &FileName) : FFile(FileName)
 {
     // A pipe or a device would block the open or never end; only what is
@@ -64,6 +75,16 @@ qint64 THexFileSource::Read(qint64 Pos, char *Buffer, qint64 Count)
         Done += Got;
     }
     return Done;
+}
+
+qint64 THexFileSource::DataFrom(qint64 Pos)
+{
+    return std::min(NextDataOffset(FFile, Pos), FSize);
+}
+
+qint64 THexFileSource::ZerosFrom(qint64 Pos)
+{
+    return std::min(NextHoleOffset(FFile, Pos), FSize);
 }
 
 qint64 THexMemorySource::Read(qint64 Pos, char *Buffer, qint64 Count)

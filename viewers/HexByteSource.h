@@ -23,6 +23,13 @@ public:
 
     // The same as a byte array.
     QByteArray ReadBytes(qint64 Pos, qint64 Count);
+
+    // Where zeros that need not be read lie: the first position at or after
+    // Pos that may hold a byte other than zero, and the first position at or
+    // after Pos from which on only zeros follow for a while (Size() when
+    // none). Without such knowledge: Pos and Size().
+    virtual qint64 DataFrom(qint64 Pos);
+    virtual qint64 ZerosFrom(qint64 Pos);
 };
 
 // A regular file, opened for reading and kept open as long as the source
@@ -36,6 +43,9 @@ public:
 
     qint64 Size() const override { return FSize; }
     qint64 Read(qint64 Pos, char *Buffer, qint64 Count) override;
+    // The holes of a sparse file.
+    qint64 DataFrom(qint64 Pos) override;
+    qint64 ZerosFrom(qint64 Pos) override;
 
 private:
     QFile FFile;

@@ -16,11 +16,24 @@ THexSearchResult THexSearch::Forward(qint64 From, const QByteArray &Pattern)
     const qint64 Size = FSource.Size();
     if (Length == 0)
         return {};
+    // A pattern with a byte other than zero cannot lie wholly in a run of
+    // zeros that the source can skip: only the stretches around data are read.
+    const bool SkipZeros = Pattern.count('\0') != Length;
     // Each window overlaps the next by Length - 1 bytes, so that a match
     // across the seam is found in the window where it starts.
     QByteArray Window(FChunkSize + Length - 1, Qt::Uninitialized);
     for (qint64 Pos = std::max<qint64>(0, From); Pos + Length <= Size;) {
-        const qint64 Want = std::min<qint64>(Window.size(), Size - Pos);
+        qint64 Data = Pos;
+        if (SkipZeros) {
+            Data = FSource.DataFrom(Pos);
+            Pos = std::max(Pos, Data - Length + 1);
+            if (Pos + Length > Size)
+                return {};
+        }
+        qint64 End = Pos + Window.size();
+        if (SkipZeros)
+            End = std::min(End, std::max(Pos + Length, FSource.ZerosFrom(std::max(Pos, Data)) + Length - 1));
+        const qint64 Want = std::min(End, Size) - Pos;
         const qint64 Got = FSource.Read(Pos, Window.data(), Want);
         if (Got < Length)
             return {};

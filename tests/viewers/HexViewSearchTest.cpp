@@ -97,4 +97,32 @@ TEST(HexSearch, FindsAcrossTheFourGigabyteMark)
     EXPECT_EQ(Search.Backward(G4 - 4, Pattern).Index, G4 - 200);
 }
 
+TEST(HexSearch, MatchesThatRunIntoTheHolesOfASparseFile)
+{
+    // Data in the middle of holes; holes are whole blocks of the file system.
+    const qint64 Data = qint64(8) << 20;
+    const QString Name = SparseFile(qint64(64) << 20, {{Data, "\x01\x02"}, {Data * 5, "\x03"}});
+    THexFileSource Source(Name);
+    EXPECT_LE(Source.DataFrom(0), Data);
+    EXPECT_GE(Source.ZerosFrom(Data), Data + 2);
+    struct TCase {
+        QByteArray Pattern;
+        qint64 From;
+        qint64 Index;
+    };
+    const TCase Cases[] = {
+        {QByteArray("\0\0\0\x01\x02", 5), 0, Data - 3},  // begins in the hole before
+        {QByteArray("\x02\0\0\0", 4), 0, Data + 1},       // ends in the hole after
+        {QByteArray("\0\0\0\x03\0", 5), Data, Data * 5 - 3},
+        {QByteArray("\0\0\0\0", 4), Data, Data + 2},       // zeros only: read as they are
+        {QByteArray("\x01\x02", 2), Data + 1, -1},
+    };
+    THexSearch Search(Source);
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Pattern.toHex().toStdString());
+        EXPECT_EQ(Search.Forward(Case.From, Case.Pattern).Index, Case.Index);
+    }
+    EXPECT_EQ(Search.Backward(Data * 5, QByteArray("\0\x01\x02\0", 4)).Index, Data - 1);
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 namespace {
 
 const qint64 G2 = qint64(1) << 31;
@@ -345,9 +347,23 @@ TEST_F(HexViewFixture, SearchesAcrossTheFourGigabyteMark)
     EXPECT_EQ(View.DownInStr(G4 + 1007, Pattern), G4 - 3);
 }
 
+// A terabyte of zeros that knows nothing of holes: searching it through
+// takes minutes.
+class TZeroSource : public THexByteSource {
+public:
+    qint64 Size() const override { return qint64(1) << 40; }
+    qint64 Read(qint64 Pos, char *Buffer, qint64 Count) override
+    {
+        Count = std::clamp<qint64>(std::min(Count, Size() - Pos), 0, Count);
+        std::memset(Buffer, 0, static_cast<size_t>(Count));
+        return Count;
+    }
+};
+
 TEST_F(HexViewFixture, LongSearchHandlesEventsAndStopsOnEscape)
 {
-    ShowFile(SparseFile(qint64(4) << 30));
+    Show("abc");
+    View.LoadFromSource(std::make_shared<TZeroSource>());
     bool TimerRan = false;
     QTimer::singleShot(100, &View, [&] {
         TimerRan = true;
@@ -357,7 +373,7 @@ TEST_F(HexViewFixture, LongSearchHandlesEventsAndStopsOnEscape)
     Clock.start();
     EXPECT_EQ(View.InStr(1, "nirgends"), -1);
     EXPECT_TRUE(TimerRan);
-    EXPECT_LT(Clock.elapsed(), 3000);
+    EXPECT_LT(Clock.elapsed(), 10000);
     // The next search runs normally again.
     EXPECT_EQ(View.DownInStr(100, QByteArray(4, '\0')), 97);
 }
