@@ -101,7 +101,7 @@ THexKeyResult THexSelection::KeyDown(int Key, Qt::KeyboardModifiers Modifiers, q
     if (Modifiers.testFlag(Qt::ShiftModifier)) {
         const qint64 Target = Moved(Key, false, SelStart, Size, Columns, ShowItems);
         if (Target == SelStart)
-            return THexKeyResult::Ignored;
+            return THexKeyResult::Unmoved;
         if (SelMark == -1)
             SelMark = SelStart;
         SetSelStart(Target);

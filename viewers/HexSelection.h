@@ -6,7 +6,8 @@
 
 // What a key did to the caret and the selection.
 enum class THexKeyResult {
-    Ignored,    // not a key of the view, or an extension that could not move
+    Ignored,    // not a key of the view
+    Unmoved,    // an extension of the selection that could not move
     Copy,       // Ctrl+C: the view copies the selection
     SelectAll,  // Ctrl+A: everything is selected now
     Changed     // the caret moved or the selection was removed

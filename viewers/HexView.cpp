@@ -52,7 +52,6 @@ THexView::THexView(QWidget *Parent) : QAbstractScrollArea(Parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    viewport()->setCursor(Qt::IBeamCursor);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFont(DefaultFont());
     FontChanged();
@@ -527,6 +526,8 @@ void THexView::keyPressEvent(QKeyEvent *Event)
     case THexKeyResult::Ignored:
         Event->ignore();
         return;
+    case THexKeyResult::Unmoved:
+        break;
     case THexKeyResult::Copy:
         CopyToClipBoard();
         break;
@@ -543,30 +544,26 @@ void THexView::keyPressEvent(QKeyEvent *Event)
     Event->accept();
 }
 
-bool THexView::TrackPointer(const QPoint &Pos, bool AnyColumn)
+void THexView::TrackPointer(const QPoint &Pos, bool AnyColumn)
 {
     if (!FSource)
-        return false;
+        return;
     const qint64 X = ContentX(Pos.x());
     const qint64 Row = RowAt(Pos.y());
     const qint64 Bytes = Size();
     qint64 Hit = 0;
-    bool Over = false;
     if ((AnyColumn || FSel.SelFlag == sfHEX) && FLayout.HexHit(X, Row, Bytes, Hit)) {
         FSel.SelFlag = sfHEX;
         FMouse.Hex = Hit;
         FMouse.Index = THexSelection::ByteOfHex(Hit);
-        Over = true;
     } else if ((AnyColumn || FSel.SelFlag == sfTXT) && FLayout.TextHit(X, Row, Bytes, Hit)) {
         FSel.SelFlag = sfTXT;
         FMouse.Index = Hit;
         FMouse.Hex = 3 * Hit;
-        Over = true;
     }
     // What an earlier gesture left may lie beyond the file shown now.
     FMouse.Index = std::clamp<qint64>(FMouse.Index, 0, Bytes);
     FMouse.Hex = std::clamp<qint64>(FMouse.Hex, 0, 3 * Bytes);
-    return Over;
 }
 
 void THexView::mousePressEvent(QMouseEvent *Event)
@@ -581,7 +578,6 @@ void THexView::mousePressEvent(QMouseEvent *Event)
     const QPoint Pos = Event->position().toPoint();
     FMouse.LastPos = Pos;
     TrackPointer(Pos, true);
-    FMouse.Index = std::min(FMouse.Index, Size());
     FMouse.PressInSelection =
         FSel.SelMark > -1 && FSel.Low() <= FMouse.Index && FMouse.Index <= FSel.High();
     if (FMouse.PressInSelection) {

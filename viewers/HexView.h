@@ -175,8 +175,9 @@ private:
     qint64 ContentX(qint64 X) const { return X + FLeftIndex * FLayout.CharWidth(); }
     qint64 RowAt(qint64 Y) const { return FloorDiv(Y, FLayout.CharHeight()) + FTopIndex; }
     // Sets the mouse index from a point over either column, or only over the
-    // caret's column for a drag; gives whether the point was over it.
-    bool TrackPointer(const QPoint &Pos, bool AnyColumn);
+    // caret's column for a drag; elsewhere it keeps its last value, limited
+    // to the file shown now.
+    void TrackPointer(const QPoint &Pos, bool AnyColumn);
     void DragStep(const QPoint &Pos);
     void AutoScroll();
     bool OutsideCells(const QPoint &Pos) const;

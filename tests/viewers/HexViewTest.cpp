@@ -83,6 +83,29 @@ TEST_F(HexViewFixture, BytesPerRowBelowOneAreIgnoredAndRowsAreRecounted)
     EXPECT_EQ(View.TopIndex(), View.ItemCount() - View.ShowItems());
 }
 
+TEST_F(HexViewFixture, ClearAndBorderChangeResetTheCaret)
+{
+    Show(Counting(1000));
+    View.SetSelStart(300);
+    View.SetSelMark(200);
+    View.SetBorderStyle(THexView::bsNone);
+    EXPECT_EQ(View.frameWidth(), 0);
+    EXPECT_EQ(View.SelStart(), 0);
+    EXPECT_EQ(View.SelMark(), -1);
+
+    View.SetSelStart(300);
+    const qint64 Rows = View.ItemCount();
+    View.Clear();
+    EXPECT_FALSE(View.HasData());
+    EXPECT_EQ(View.SelStart(), 0);
+    EXPECT_EQ(View.TopIndex(), 0);
+    EXPECT_EQ(View.ItemCount(), Rows);  // counted again at the next load
+    View.SetSelStart(1);                // needs a file
+    EXPECT_EQ(View.SelStart(), 0);
+    QTest::keyClick(&View, Qt::Key_Right);
+    EXPECT_EQ(View.SelStart(), 0);
+}
+
 TEST_F(HexViewFixture, ScrollIndexesOutsideTheirRangeAreIgnored)
 {
     Show(Counting(1000));
