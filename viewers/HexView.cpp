@@ -60,7 +60,7 @@ THexView::THexView(QWidget *Parent) : QAbstractScrollArea(Parent)
     FBlink.setInterval(std::max(100, QGuiApplication::styleHints()->cursorFlashTime() / 2));
     connect(&FBlink, &QTimer::timeout, this, [this] {
         FCaretShown = !FCaretShown;
-        viewport()->update();
+        viewport()->update(Pixels(FCaret.X), Pixels(FCaret.Y), 2, Pixels(FLayout.CharHeight()));
     });
     FAutoScroll.setInterval(200);
     connect(&FAutoScroll, &QTimer::timeout, this, &THexView::AutoScroll);
@@ -82,6 +82,8 @@ QSize THexView::sizeHint() const
 
 void THexView::LoadFromFile(const QString &FileName)
 {
+    // The previous file is closed first, so a file that cannot be opened
+    // leaves the view empty.
     Open(nullptr);
     Open(std::make_shared<THexFileSource>(FileName));
 }

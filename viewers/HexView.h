@@ -121,8 +121,9 @@ public:
 
     // The 1-based position of the first occurrence of F at position P or
     // later, and of the last one that ends at P or earlier; 0 when there is
-    // none, -1 when the user cancelled with Escape. The window stays
-    // responsive while a long search runs.
+    // none, -1 when the user cancelled with Escape (or when a search of this
+    // view is still running). The window stays responsive while a long
+    // search runs; the file is read a chunk at a time.
     qint64 InStr(qint64 P, const QByteArray &F);
     qint64 DownInStr(qint64 P, const QByteArray &F);
 
