@@ -20,17 +20,6 @@ constexpr std::array<char16_t, 32> Cp1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString DecodeCp1252(const QByteArray &Bytes)
-{
-    QString result(Bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    for (const char c : Bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = (b >= 0x80 && b <= 0x9F) ? Cp1252High[b - 0x80] : char16_t(b);
-    }
-    return result;
-}
-
 QString Decode(QStringConverter::Encoding Encoding, QByteArrayView Bytes, bool *Valid = nullptr)
 {
     QStringDecoder decoder(Encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
@@ -46,6 +35,17 @@ QString NativeName(const QString &FileName)
 }
 
 }  // namespace
+
+QString DecodeCp1252(const QByteArray &Bytes)
+{
+    QString result(Bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    for (const char c : Bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b <= 0x9F) ? Cp1252High[b - 0x80] : char16_t(b);
+    }
+    return result;
+}
 
 QString DecodeText(const QByteArray &Bytes)
 {

@@ -5,6 +5,10 @@
 
 // Text files as the program reads and writes them.
 
+// Bytes as Windows-1252 text, one character per byte; the five bytes the
+// code page leaves unassigned keep their value.
+QString DecodeCp1252(const QByteArray &Bytes);
+
 // Decodes a text file's bytes: a byte-order mark selects UTF-8, UTF-16LE or
 // UTF-16BE (the mark itself is dropped); without one the bytes are UTF-8
 // when they are valid UTF-8, else Windows-1252.
