@@ -178,10 +178,26 @@ void TAboutForm::Apply(const TAboutDialog &Dialog)
     Label2->setText(FormatResStr(Label2->text(), {Dialog.CopyrightYear(), Dialog.CopyrightName()}));
     Label10->setText(Dialog.Mail());
     Label12->setText(Dialog.Http());
+    FitTexts();
     const int Width = Bitmap.isNull() ? Panel2Width : Bitmap.width() + 16 + Panel2Width;
     const int Height = Bitmap.isNull() ? LayoutHeight : qMax(Bitmap.height() + 16, 300);
     Arrange(Width, Height);
     setFixedSize(Width, Height);
+}
+
+void TAboutForm::FitTexts()
+{
+    // A title longer than its line takes two, over the space above it.
+    const QFontMetrics Metrics = Label1->fontMetrics();
+    const bool Long = Metrics.horizontalAdvance(Label1->text()) > Label1->width();
+    Label1->setWordWrap(Long);
+    Label1->setGeometry(8, Long ? 2 : 8, Label1->width(), Long ? 2 * Metrics.lineSpacing() : 16);
+    // The link lines start after the longer of their captions.
+    const int Captions = qMax(Label9->fontMetrics().horizontalAdvance(Label9->text()),
+                              Label11->fontMetrics().horizontalAdvance(Label11->text()));
+    const int Left = qMax(56, Label9->x() + Captions + 4);
+    for (QLabel *Link : {Label10, Label12})
+        Link->setGeometry(Left, Link->y(), Button1->x() - 4 - Left, Link->height());
 }
 
 void TAboutForm::Arrange(int Width, int Height)

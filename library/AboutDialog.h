@@ -64,6 +64,8 @@ private:
     void FormCreate();
     void Label10Click();
     void Label12Click();
+    // Makes room for texts longer than the layout's places.
+    void FitTexts();
     // Places the panels for a client area of Width x Height.
     void Arrange(int Width, int Height);
 };
