@@ -82,6 +82,26 @@ TEST_F(AboutDialogTest, LinesAreFilledFromTheDialog)
     EXPECT_EQ(Form.Label12->text(), QStringLiteral("www.example.org"));
 }
 
+// A title too long for its line takes two, and still ends above the
+// copyright line.
+TEST_F(AboutDialogTest, LongTitleStaysWhole)
+{
+    for (const char *System : {"Linux", "Linux, Debian GNU/Linux 12 (bookworm) mit sehr langem Namen"}) {
+        TAboutDialog Dialog;
+        Dialog.SetSystemInfo(QString::fromUtf8(System));
+        Dialog.SetBuild(QStringLiteral("1.0.0.0"));
+        TAboutForm Form;
+        Form.Apply(Dialog);
+        const QLabel *Title = Form.Label1;
+        const int Needed = Title->wordWrap() ? Title->heightForWidth(Title->width())
+                                             : Title->fontMetrics().height();
+        EXPECT_LE(Needed, Title->height()) << System;
+        EXPECT_LE(Title->fontMetrics().horizontalAdvance(Title->text()),
+                  Title->wordWrap() ? 2 * Title->width() : Title->width());
+        EXPECT_LT(Title->geometry().bottom(), Form.Label2->y());
+    }
+}
+
 // A language text with other placeholders, too few or too many, neither
 // fails nor shows anything but its own text and the values.
 TEST_F(AboutDialogTest, AnyFormatTextIsSafe)
