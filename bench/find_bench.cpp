@@ -4,6 +4,7 @@
 // plain texts kept from the first.
 
 #include "data/BodyTextCache.h"
+#include "data/DataFields.h"
 #include "data/DataStream.h"
 #include "data/EntrySearch.h"
 #include "data/ProgramState.h"

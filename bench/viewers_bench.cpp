@@ -4,7 +4,7 @@
 // long), and painting lines, counting the heap allocations per token
 // (goal: none).
 
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 #include "viewers/FormatPASHighlighter.h"
 
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 #include "data/HashList.h"
 
-#include "library/StringHash.h"
+#include "library/core/StringHash.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "library/FormManager.h"
 #include "library/LanguageManager.h"
 #include "library/Utils.h"
-#include "platform/ApplicationTitle.h"
-#include "platform/ShellOpen.h"
+#include "platform/core/ApplicationTitle.h"
+#include "platform/core/ShellOpen.h"
 
 #include <QFile>
 #include <QFileInfo>

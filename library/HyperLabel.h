@@ -1,8 +1,8 @@
 #pragma once
 
 #include "library/ImageList.h"
-#include "platform/Classes.h"
-#include "platform/Colors.h"
+#include "platform/core/Classes.h"
+#include "platform/core/Colors.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "viewers/FormatHash.h"
 
-#include "library/StringHash.h"
+#include "library/core/StringHash.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "viewers/FormatHashEx.h"
 
-#include "library/StringHash.h"
+#include "library/core/StringHash.h"
 
 #include <algorithm>
 

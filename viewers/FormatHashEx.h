@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Classes.h"
+#include "platform/core/Classes.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/Lists.h"
-#include "platform/StringList.h"
+#include "library/core/Lists.h"
+#include "platform/core/StringList.h"
 #include "viewers/FormatCanvas.h"
 #include "viewers/FormatPrintTarget.h"
 

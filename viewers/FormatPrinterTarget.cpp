@@ -1,6 +1,6 @@
 #include "viewers/FormatPrinterTarget.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QFontMetrics>
 #include <QPrinter>

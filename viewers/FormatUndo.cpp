@@ -1,6 +1,6 @@
 #include "viewers/FormatUndo.h"
 
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 #include "viewers/FormatUtils.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "viewers/FormatUtils.h"
 
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 
 #include <QFontInfo>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "viewers/HexByteSource.h"
 
-#include "platform/Exceptions.h"
-#include "platform/FileHoles.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/FileHoles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "viewers/HexView.h"
 
-#include "platform/ApplicationTitle.h"
-#include "platform/TextFile.h"
+#include "platform/core/ApplicationTitle.h"
+#include "platform/core/TextFile.h"
 #include "viewers/HexSearch.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Classes.h"
-#include "platform/Colors.h"
+#include "platform/core/Classes.h"
+#include "platform/core/Colors.h"
 #include "viewers/HexByteSource.h"
 #include "viewers/HexLayout.h"
 #include "viewers/HexSelection.h"

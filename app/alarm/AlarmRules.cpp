@@ -1,6 +1,6 @@
 #include "app/alarm/AlarmRules.h"
 
-#include "data/PVTypes.h"
+#include "data/ThemeItems.h"
 
 bool IsAlarmDue(const TThemeItem &Item, int Today, const TAlarmOptions &Options)
 {

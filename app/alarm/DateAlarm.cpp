@@ -2,7 +2,7 @@
 
 #include "app/alarm/AlarmSound.h"
 #include "app/alarm/ThreadProc.h"
-#include "data/PVTypes.h"
+#include "data/ThemeItems.h"
 #include "library/HyperLabel.h"
 
 #include <QFont>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/alarm/AlarmRules.h"
-#include "platform/Classes.h"
-#include "platform/StringList.h"
+#include "platform/core/Classes.h"
+#include "platform/core/StringList.h"
 
 #include <QObject>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"
 #include "library/Utils.h"
-#include "platform/ApplicationTitle.h"
+#include "platform/core/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QDesktopServices>

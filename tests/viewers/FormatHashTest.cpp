@@ -1,4 +1,4 @@
-#include "library/StringHash.h"
+#include "library/core/StringHash.h"
 #include "viewers/FormatHash.h"
 #include "viewers/FormatHashEx.h"
 

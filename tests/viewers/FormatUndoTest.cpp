@@ -1,4 +1,4 @@
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 #include "viewers/FormatUndo.h"
 #include "viewers/FormatUtils.h"
 

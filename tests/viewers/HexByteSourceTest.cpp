@@ -4,7 +4,7 @@
 #include "HexViewTestFiles.h"
 
 #include "common/TestEnv.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "viewers/HexByteSource.h"
 
 #include <QFile>

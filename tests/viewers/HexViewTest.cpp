@@ -4,7 +4,7 @@
 #include "HexViewFixture.h"
 
 #include "common/TestEnv.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "ViewerTestSupport.h"
 
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 #include "viewers/FormatHTMLHighlighter.h"
 #include "viewers/FormatPASHighlighter.h"
 #include "viewers/FormatPrinterTarget.h"

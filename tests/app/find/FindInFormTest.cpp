@@ -3,6 +3,7 @@
 #include "app/find/FindInForm.h"
 
 #include "app/attributes/AttributePanel.h"
+#include "app/attributes/DatePopupState.h"
 #include "app/attributes/EntryAttributes.h"
 #include "app/attributes/MonthCalendar.h"
 #include "common/TestEnv.h"

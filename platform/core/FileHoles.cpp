@@ -1,4 +1,4 @@
-#include "platform/FileHoles.h"
+#include "platform/core/FileHoles.h"
 
 #include <algorithm>
 #include <cerrno>

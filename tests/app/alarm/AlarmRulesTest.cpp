@@ -1,5 +1,5 @@
 #include "app/alarm/AlarmRules.h"
-#include "data/PVTypes.h"
+#include "data/ThemeItems.h"
 #include "library/HyperLabel.h"
 
 #include <QFont>

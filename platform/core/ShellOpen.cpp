@@ -1,4 +1,4 @@
-#include "platform/ShellOpen.h"
+#include "platform/core/ShellOpen.h"
 
 #include <QDesktopServices>
 
