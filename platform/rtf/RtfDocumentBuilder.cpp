@@ -471,11 +471,17 @@ void RtfDocumentBuilder::FillTable(QTextTable *table, int firstRow)
                 Insert(cursor, paragraph, place);
                 place = Place::NewBlock;
             }
-            // The cell's format lives in its first block's character format.
+            // The cell's format lives in its first block's character format,
+            // where the format of an empty first paragraph went too.
             if (c == column && c < formats.size() && !formats.at(c).properties().isEmpty()) {
-                QTextCharFormat format = cell.format();
-                format.merge(formats.at(c));
-                cell.setFormat(format);
+                const QList<Paragraph> &paragraphs = row.Cells.at(c).Paragraphs;
+                if (paragraphs.isEmpty() || paragraphs.first().Mark.properties().isEmpty()) {
+                    cell.setFormat(formats.at(c));
+                } else {
+                    QTextCharFormat format = cell.format();
+                    format.merge(formats.at(c));
+                    cell.setFormat(format);
+                }
             }
         }
     }
