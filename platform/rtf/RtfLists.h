@@ -35,7 +35,7 @@ struct RtfListItem {
 // whole, as Qt numbers the items of each list from one.
 class RtfListTracker {
 public:
-    static constexpr int MaxPieceItems = 64;
+    static constexpr int MaxPieceItems = 16;
 
     // Makes the cursor's block an item of its list (none for Kind None).
     void Apply(QTextCursor &cursor, const RtfListItem &item);
