@@ -4,22 +4,27 @@
 // time grows from 1 MB to 10 MB.
 //
 // Long lists and a long table, each beside the same text without the list
-// or table: reading into a document, showing it in the body editor, and
-// laying it out whole.
+// or table: reading into a document, showing it in the body editor, laying
+// it out whole, and the editor's longest pause while Qt lays out the rest
+// in idle steps.
 
 #include "platform/RichEdit.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -233,6 +238,49 @@ void BM_ShowTable(benchmark::State &State, bool Table, bool Complete)
     }
 }
 
+// After the first paint Qt lays out the rest in idle steps: how long the
+// editor stays busy with it, and the longest it does not answer meanwhile.
+// Watched for a fixed time, as Qt reports no end of the layout.
+void BM_TableInBackground(benchmark::State &State, bool Table)
+{
+    constexpr qint64 watch = 6000;  // ms, more than the whole layout takes
+    constexpr qint64 busy = 20;     // ms: a pause this long is layout work
+    const QString rtf = QString::fromLatin1(TableRtf(int(State.range(0)), Table));
+    TRichEdit edit;
+    edit.resize(800, 600);
+    edit.show();
+    QApplication::processEvents();
+    double longest = 0;
+    for (auto _ : State) {
+        edit.SetText(rtf);
+        edit.viewport()->repaint();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 done = 0;
+        QEventLoop loop;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, double(now - last));
+            if (now - last >= busy)
+                done = now;
+            last = now;
+            if (now > watch)
+                loop.quit();
+        });
+        tick.start();
+        loop.exec();
+        State.SetIterationTime(done / 1000.0);
+        State.PauseTiming();
+        edit.SetText(QString());
+        QApplication::processEvents();
+        State.ResumeTiming();
+    }
+    State.counters["longest_pause_ms"] = longest;
+}
+
 BENCHMARK_CAPTURE(BM_ReadTable, paragraphs, false)
     ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK_CAPTURE(BM_ReadTable, table, true)
@@ -245,6 +293,10 @@ BENCHMARK_CAPTURE(BM_ShowTable, paragraphs_complete, false, true)
     ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_ShowTable, table_complete, true, true)
     ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_TableInBackground, paragraphs, false)
+    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_TableInBackground, table, true)
+    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Files of megabytes -------------------------------------------------------------
 
@@ -259,8 +311,11 @@ public:
     {
         ConsoleReporter::ReportRuns(Reports);
         for (const Run &run : Reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                if (const auto pause = run.counters.find("longest_pause_ms"); pause != run.counters.end())
+                    Pauses[run.benchmark_name()] = pause->second.value;
+            }
     }
 
     // The time of a benchmark at a size, whatever options its name carries.
@@ -323,7 +378,19 @@ public:
                         TableRows, ours, Goal, ours <= Goal ? "met" : "MISSED", base, ours / base);
     }
 
+    void PrintBackground() const
+    {
+        const std::string prefix = "BM_TableInBackground/table/" + std::to_string(TableRows) + "/";
+        for (const auto &[name, pause] : Pauses)
+            if (name.rfind(prefix, 0) == 0)
+                std::printf("%-28s %6d rows: busy %8.1f ms after the first paint, longest pause %6.1f ms "
+                            "(goal <= 1000 ms: %s)\n",
+                            "Editor, rest of the table", TableRows, Time("BM_TableInBackground/table", TableRows),
+                            pause, pause <= 1000 ? "met" : "MISSED");
+    }
+
     std::map<std::string, double> Times;
+    std::map<std::string, double> Pauses;  // longest_pause_ms of the runs that count it
 };
 
 }  // namespace
@@ -361,6 +428,7 @@ int main(int argc, char **argv)
     reporter.PrintTable("Editor shows table", "BM_ShowTable/table", "BM_ShowTable/paragraphs", 1000);
     reporter.PrintTable("Editor lays out whole table", "BM_ShowTable/table_complete",
                         "BM_ShowTable/paragraphs_complete", 1000);
+    reporter.PrintBackground();
     benchmark::Shutdown();
     return 0;
 }
