@@ -2,18 +2,29 @@
 // file with formatting, lists and tables, beside Debian's "unrtf --text" on
 // the same files. Prints how much faster we are than unrtf and how the
 // time grows from 1 MB to 10 MB.
+//
+// Long lists and a long table, each beside the same text without the list
+// or table: reading into a document, showing it in the body editor, laying
+// it out whole, and the editor's longest pause while Qt lays out the rest
+// in idle steps.
 
+#include "platform/RichEdit.h"
 #include "platform/rtf/Rtf.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -117,6 +128,178 @@ void BM_Unrtf(benchmark::State &State)
     State.SetBytesProcessed(State.iterations() * QFile(fileName).size());
 }
 
+// Long lists -------------------------------------------------------------------
+
+enum class ListKind { None, Bullets, Numbers, OldStyleBullets };
+
+constexpr int ListSizes[] = {2000, 8000};
+
+// items paragraphs of one list of the kind, or without a list for None.
+QByteArray ListRtf(ListKind kind, int items)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}"
+                     "{\\f2\\fnil\\fcharset2 Symbol;}}\r\n"
+                     "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}}\\listid1}"
+                     "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid2}}\r\n"
+                     "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}\r\n";
+    for (int i = 0; i < items; ++i) {
+        rtf += "\\pard";
+        switch (kind) {
+        case ListKind::None:
+            break;
+        case ListKind::Bullets:
+            rtf += "\\ls1";
+            break;
+        case ListKind::Numbers:
+            rtf += "\\ls2";
+            break;
+        case ListKind::OldStyleBullets:
+            rtf += "{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent0{\\pntxtb\\'b7}}";
+            break;
+        }
+        rtf += "\\fi-360\\li720 Punkt " + QByteArray::number(i) + ": Lorem ipsum dolor sit amet\\par\r\n";
+    }
+    return rtf + "}";
+}
+
+void BM_ReadList(benchmark::State &State, ListKind Kind)
+{
+    const QByteArray rtf = ListRtf(Kind, int(State.range(0)));
+    for (auto _ : State) {
+        auto doc = std::make_unique<QTextDocument>();
+        benchmark::DoNotOptimize(ReadRtf(rtf, doc.get()));
+        State.PauseTiming();
+        doc.reset();
+        State.ResumeTiming();
+    }
+}
+
+BENCHMARK_CAPTURE(BM_ReadList, none, ListKind::None)
+    ->Arg(ListSizes[0])->Arg(ListSizes[1])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_ReadList, bullets, ListKind::Bullets)
+    ->Arg(ListSizes[0])->Arg(ListSizes[1])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_ReadList, numbers, ListKind::Numbers)
+    ->Arg(ListSizes[0])->Arg(ListSizes[1])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_ReadList, oldstyle, ListKind::OldStyleBullets)
+    ->Arg(ListSizes[0])->Arg(ListSizes[1])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A long table ------------------------------------------------------------------
+
+constexpr int TableRows = 20000;
+
+// rows rows of three cells, or the same text as paragraphs with tabs.
+QByteArray TableRtf(int rows, bool table)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\r\n"
+                     "\\pard Tabelle:\\par\r\n";
+    for (int n = 0; n < rows; ++n) {
+        if (table)
+            rtf += TableRow(n);
+        else
+            rtf += "\\pard Zeile " + QByteArray::number(n) + "\\tab \\b fett\\b0\\tab Wert " + QByteArray::number(n * 7) +
+                   "\\par\r\n";
+    }
+    return rtf + "\\pard Ende\\par\r\n}\r\n";
+}
+
+// Reading into a document of its own, without layout.
+void BM_ReadTable(benchmark::State &State, bool Table)
+{
+    const QByteArray rtf = TableRtf(int(State.range(0)), Table);
+    for (auto _ : State) {
+        auto doc = std::make_unique<QTextDocument>();
+        benchmark::DoNotOptimize(ReadRtf(rtf, doc.get()));
+        State.PauseTiming();
+        doc.reset();
+        State.ResumeTiming();
+    }
+}
+
+// What selecting the entry costs: loading the body into the shown editor
+// up to its first paint; Qt lays out the rest in idle steps.
+// Complete: also the layout of the whole text, as scrolling to its end needs.
+void BM_ShowTable(benchmark::State &State, bool Table, bool Complete)
+{
+    const QString rtf = QString::fromLatin1(TableRtf(int(State.range(0)), Table));
+    TRichEdit edit;
+    edit.resize(800, 600);
+    edit.show();
+    QApplication::processEvents();
+    for (auto _ : State) {
+        edit.SetText(rtf);
+        if (Complete)
+            benchmark::DoNotOptimize(edit.document()->documentLayout()->documentSize());
+        edit.viewport()->repaint();
+        QApplication::processEvents();
+        State.PauseTiming();
+        edit.SetText(QString());
+        QApplication::processEvents();
+        State.ResumeTiming();
+    }
+}
+
+// After the first paint Qt lays out the rest in idle steps: how long the
+// editor stays busy with it, and the longest it does not answer meanwhile.
+// Watched for a fixed time, as Qt reports no end of the layout.
+void BM_TableInBackground(benchmark::State &State, bool Table)
+{
+    constexpr qint64 watch = 6000;  // ms, more than the whole layout takes
+    constexpr qint64 busy = 20;     // ms: a pause this long is layout work
+    const QString rtf = QString::fromLatin1(TableRtf(int(State.range(0)), Table));
+    TRichEdit edit;
+    edit.resize(800, 600);
+    edit.show();
+    QApplication::processEvents();
+    double longest = 0;
+    for (auto _ : State) {
+        edit.SetText(rtf);
+        edit.viewport()->repaint();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 done = 0;
+        QEventLoop loop;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, double(now - last));
+            if (now - last >= busy)
+                done = now;
+            last = now;
+            if (now > watch)
+                loop.quit();
+        });
+        tick.start();
+        loop.exec();
+        State.SetIterationTime(done / 1000.0);
+        State.PauseTiming();
+        edit.SetText(QString());
+        QApplication::processEvents();
+        State.ResumeTiming();
+    }
+    State.counters["longest_pause_ms"] = longest;
+}
+
+BENCHMARK_CAPTURE(BM_ReadTable, paragraphs, false)
+    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_ReadTable, table, true)
+    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_ShowTable, paragraphs, false, false)
+    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_ShowTable, table, true, false)
+    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_ShowTable, paragraphs_complete, false, true)
+    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_ShowTable, table_complete, true, true)
+    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_TableInBackground, paragraphs, false)
+    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_TableInBackground, table, true)
+    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Files of megabytes -------------------------------------------------------------
+
 BENCHMARK(BM_RtfToPlainText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_ReadRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_Unrtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -128,14 +311,17 @@ public:
     {
         ConsoleReporter::ReportRuns(Reports);
         for (const Run &run : Reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                if (const auto pause = run.counters.find("longest_pause_ms"); pause != run.counters.end())
+                    Pauses[run.benchmark_name()] = pause->second.value;
+            }
     }
 
     // The time of a benchmark at a size, whatever options its name carries.
-    double Time(const std::string &Benchmark, int Megabytes) const
+    double Time(const std::string &Benchmark, int Size) const
     {
-        const std::string prefix = Benchmark + "/" + std::to_string(Megabytes) + "/";
+        const std::string prefix = Benchmark + "/" + std::to_string(Size) + "/";
         for (const auto &[name, time] : Times)
             if (name.rfind(prefix, 0) == 0)
                 return time;
@@ -162,7 +348,49 @@ public:
                         large / small);
     }
 
+    // A case beside its baseline at the same size, against a goal for the ratio.
+    void PrintRatio(const char *What, const std::string &Benchmark, const std::string &Baseline, int Size,
+                    double Goal) const
+    {
+        const double ours = Time(Benchmark, Size);
+        const double base = Time(Baseline, Size);
+        if (ours > 0 && base > 0)
+            std::printf("%-28s %6d: %8.1f ms, without %8.1f ms: %5.2fx (goal <= %.0fx: %s)\n", What, Size, ours, base,
+                        ours / base, Goal, ours / base <= Goal ? "met" : "MISSED");
+    }
+
+    void PrintListGrowth(const char *What, const std::string &Benchmark) const
+    {
+        const double small = Time(Benchmark, ListSizes[0]);
+        const double large = Time(Benchmark, ListSizes[1]);
+        if (small > 0)
+            std::printf("%-28s %d / %d items: %.1fx the time for %dx the items (linear: about %d)\n", What,
+                        ListSizes[1], ListSizes[0], large / small, ListSizes[1] / ListSizes[0],
+                        ListSizes[1] / ListSizes[0]);
+    }
+
+    void PrintTable(const char *What, const std::string &Benchmark, const std::string &Baseline, double Goal) const
+    {
+        const double ours = Time(Benchmark, TableRows);
+        const double base = Time(Baseline, TableRows);
+        if (ours > 0 && base > 0)
+            std::printf("%-28s %6d rows: %8.1f ms (goal <= %.0f ms: %s), as paragraphs %8.1f ms: %5.2fx\n", What,
+                        TableRows, ours, Goal, ours <= Goal ? "met" : "MISSED", base, ours / base);
+    }
+
+    void PrintBackground() const
+    {
+        const std::string prefix = "BM_TableInBackground/table/" + std::to_string(TableRows) + "/";
+        for (const auto &[name, pause] : Pauses)
+            if (name.rfind(prefix, 0) == 0)
+                std::printf("%-28s %6d rows: busy %8.1f ms after the first paint, longest pause %6.1f ms "
+                            "(goal <= 1000 ms: %s)\n",
+                            "Editor, rest of the table", TableRows, Time("BM_TableInBackground/table", TableRows),
+                            pause, pause <= 1000 ? "met" : "MISSED");
+    }
+
     std::map<std::string, double> Times;
+    std::map<std::string, double> Pauses;  // longest_pause_ms of the runs that count it
 };
 
 }  // namespace
@@ -171,7 +399,7 @@ int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     for (const int mb : Sizes) {
         FileNames[mb] = dir.filePath(QStringLiteral("sample%1.rtf").arg(mb));
@@ -188,6 +416,19 @@ int main(int argc, char **argv)
     reporter.PrintAgainstUnrtf("ReadRtf", "BM_ReadRtf");
     reporter.PrintGrowth("RtfToPlainText", "BM_RtfToPlainText");
     reporter.PrintGrowth("ReadRtf", "BM_ReadRtf");
+    for (const int items : ListSizes) {
+        reporter.PrintRatio("ReadRtf bulleted list", "BM_ReadList/bullets", "BM_ReadList/none", items, 2);
+        reporter.PrintRatio("ReadRtf numbered list", "BM_ReadList/numbers", "BM_ReadList/none", items, 2);
+        reporter.PrintRatio("ReadRtf old-style bullets", "BM_ReadList/oldstyle", "BM_ReadList/none", items, 2);
+    }
+    reporter.PrintListGrowth("ReadRtf bulleted list", "BM_ReadList/bullets");
+    reporter.PrintListGrowth("ReadRtf numbered list", "BM_ReadList/numbers");
+    reporter.PrintListGrowth("ReadRtf old-style bullets", "BM_ReadList/oldstyle");
+    reporter.PrintTable("ReadRtf table", "BM_ReadTable/table", "BM_ReadTable/paragraphs", 1000);
+    reporter.PrintTable("Editor shows table", "BM_ShowTable/table", "BM_ShowTable/paragraphs", 1000);
+    reporter.PrintTable("Editor lays out whole table", "BM_ShowTable/table_complete",
+                        "BM_ShowTable/paragraphs_complete", 1000);
+    reporter.PrintBackground();
     benchmark::Shutdown();
     return 0;
 }

@@ -82,11 +82,14 @@ void RtfDocumentBuilder::Start(const RtfTables &tables)
     FTables = &tables;
     FUndo = FDoc->isUndoRedoEnabled();
     FDoc->setUndoRedoEnabled(false);
+    // One edit block, begun before the old content goes: Qt takes the whole
+    // document for new and lays it out lazily, what is shown first, and it
+    // rescans the document's frames once, at the end, instead of after
+    // every table.
+    FCursor = QTextCursor(FDoc);
+    FCursor.beginEditBlock();
     FDoc->clear();
     FCursor = QTextCursor(FDoc);
-    // One edit block: Qt rescans the document's frames once, at its end,
-    // instead of after every table.
-    FCursor.beginEditBlock();
 }
 
 void RtfDocumentBuilder::Text(QStringView text, const RtfCharState &chr)
@@ -334,7 +337,7 @@ void RtfDocumentBuilder::EndParagraph(const RtfParaState &para, const RtfCharSta
 void RtfDocumentBuilder::Deliver(Paragraph &&paragraph)
 {
     if (!FInTable) {
-        Insert(FCursor, paragraph, FBlockUnused);
+        Insert(FCursor, paragraph, FBlockUnused ? Place::CurrentBlock : Place::NewBlock);
         FBlockUnused = false;
         return;
     }
@@ -349,9 +352,15 @@ void RtfDocumentBuilder::Deliver(Paragraph &&paragraph)
     cells.last().Paragraphs.append(std::move(paragraph));
 }
 
-void RtfDocumentBuilder::Insert(QTextCursor &cursor, const Paragraph &paragraph, bool intoCurrentBlock)
+void RtfDocumentBuilder::Insert(QTextCursor &cursor, const Paragraph &paragraph, Place place)
 {
-    if (intoCurrentBlock) {
+    if (place == Place::EmptyCell) {
+        // A new cell's block has the default formats already.
+        if (!paragraph.Block.properties().isEmpty())
+            cursor.setBlockFormat(paragraph.Block);
+        if (!paragraph.Mark.properties().isEmpty())
+            cursor.setBlockCharFormat(paragraph.Mark);
+    } else if (place == Place::CurrentBlock) {
         cursor.setBlockFormat(paragraph.Block);
         cursor.setBlockCharFormat(paragraph.Mark);
     } else {
@@ -397,26 +406,83 @@ void RtfDocumentBuilder::InsertTable()
     }
     tableFormat.setColumnWidthConstraints(constraints);
 
-    QTextTable *table = FCursor.insertTable(rows, columns, tableFormat);
-    for (int r = 0; r < rows; ++r) {
-        const Row &row = FRows.at(r);
+    for (int first = 0; first < rows; first += MaxPieceRows) {
+        QTextTable *table = FCursor.insertTable(std::min(MaxPieceRows, rows - first), columns, tableFormat);
+        if (first > 0) {
+            // Qt hides an empty paragraph between two tables; the writer
+            // leaves it out.
+            QTextCursor seam(FDoc);
+            seam.setPosition(table->firstPosition() - 1);
+            QTextBlockFormat seamFormat;
+            seamFormat.setProperty(RtfFormat::TableSeam, true);
+            seam.setBlockFormat(seamFormat);
+        }
+        FillTable(table, first);
+        FCursor = table->lastCursorPosition();
+        FCursor.movePosition(QTextCursor::NextBlock);
+    }
+}
+
+// Where two tables meet, Qt draws the borders of both, where one table
+// would draw a single line: the top borders of a piece's first row are kept
+// aside for the writer where the row above has a bottom border.
+void RtfDocumentBuilder::KeepTopBorders(QList<QTextTableCellFormat> &formats, const RtfRowDef &above)
+{
+    for (int c = 0; c < formats.size() && c < above.Cells.size(); ++c) {
+        QTextTableCellFormat &format = formats[c];
+        if (!format.hasProperty(QTextFormat::TableCellTopBorder) ||
+            above.CellBorder(c, RtfSide::Bottom).Style == RtfBorderStyle::None)
+            continue;
+        QTextTableCellFormat kept;
+        kept.setTopBorder(format.topBorder());
+        kept.setTopBorderStyle(format.topBorderStyle());
+        kept.setTopBorderBrush(format.topBorderBrush());
+        format.setProperty(RtfFormat::KeptTopBorder, QVariant(kept));
+        format.clearProperty(QTextFormat::TableCellTopBorder);
+        format.clearProperty(QTextFormat::TableCellTopBorderStyle);
+        format.clearProperty(QTextFormat::TableCellTopBorderBrush);
+    }
+}
+
+void RtfDocumentBuilder::FillTable(QTextTable *table, int firstRow)
+{
+    const int columns = table->columns();
+    const RtfRowDef *formatsRow = nullptr;
+    QList<QTextTableCellFormat> formats;
+    for (int r = 0; r < table->rows(); ++r) {
+        const Row &row = FRows.at(firstRow + r);
+        // Rows mostly share one definition.
+        if (!formatsRow || !(*formatsRow == row.Def)) {
+            formats.clear();
+            for (int c = 0; c < row.Def.Cells.size(); ++c)
+                formats.append(CellFormat(row.Def, c));
+            formatsRow = &row.Def;
+        }
+        if (r == 0 && firstRow > 0) {
+            formatsRow = nullptr;  // the first row's formats are its own
+            KeepTopBorders(formats, FRows.at(firstRow - 1).Def);
+        }
         for (int c = 0; c < row.Cells.size(); ++c) {
             const int column = std::min(c, columns - 1);
             QTextTableCell cell = table->cellAt(r, column);
             QTextCursor cursor = cell.lastCursorPosition();
-            bool intoCurrent = c == column;
+            Place place = c == column ? Place::EmptyCell : Place::NewBlock;
             for (const Paragraph &paragraph : row.Cells.at(c).Paragraphs) {
-                Insert(cursor, paragraph, intoCurrent);
-                intoCurrent = false;
+                Insert(cursor, paragraph, place);
+                place = Place::NewBlock;
             }
-            // The cell's format lives in its first block's character format.
-            if (c == column) {
-                QTextCharFormat format = cell.format();
-                format.merge(CellFormat(row.Def, c));
-                cell.setFormat(format);
+            // The cell's format lives in its first block's character format,
+            // where the format of an empty first paragraph went too.
+            if (c == column && c < formats.size() && !formats.at(c).properties().isEmpty()) {
+                const QList<Paragraph> &paragraphs = row.Cells.at(c).Paragraphs;
+                if (paragraphs.isEmpty() || paragraphs.first().Mark.properties().isEmpty()) {
+                    cell.setFormat(formats.at(c));
+                } else {
+                    QTextCharFormat format = cell.format();
+                    format.merge(formats.at(c));
+                    cell.setFormat(format);
+                }
             }
         }
     }
-    FCursor = table->lastCursorPosition();
-    FCursor.movePosition(QTextCursor::NextBlock);
 }

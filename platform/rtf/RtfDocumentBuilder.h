@@ -10,14 +10,21 @@
 #include <QTextTableCellFormat>
 
 class QTextDocument;
+class QTextTable;
 
 // Builds a QTextDocument from what the parser reads. Paragraphs are
 // inserted as they end; a table is gathered whole and inserted at its end,
-// so that Qt creates it once with all its rows.
+// so that Qt creates it with all its rows at once.
+//
+// Qt lays a table out whole whenever anything in it changes, and lays the
+// document out lazily only between tables. A long table is therefore made
+// of tables of at most MaxPieceRows rows, one under the other, with the
+// empty paragraph Qt hides between them; the writer joins them again.
 class RtfDocumentBuilder : public RtfSink {
 public:
     // Most columns a table gets; further cells join the last one.
     static constexpr int MaxColumns = 64;
+    static constexpr int MaxPieceRows = 200;
 
     explicit RtfDocumentBuilder(QTextDocument *doc);
 
@@ -60,8 +67,13 @@ private:
 
     void EndParagraph(const RtfParaState &para, const RtfCharState &chr);
     void Deliver(Paragraph &&paragraph);
-    void Insert(QTextCursor &cursor, const Paragraph &paragraph, bool intoCurrentBlock);
+    // Where a paragraph goes: a block of its own after the cursor's, or
+    // the cursor's block, which may be a cell's block as Qt made it.
+    enum class Place { NewBlock, CurrentBlock, EmptyCell };
+    void Insert(QTextCursor &cursor, const Paragraph &paragraph, Place place);
     void InsertTable();
+    void FillTable(QTextTable *table, int firstRow);
+    static void KeepTopBorders(QList<QTextTableCellFormat> &formats, const RtfRowDef &above);
 
     QTextDocument *FDoc;
     bool FUndo = false;  // the document kept an undo history before

@@ -43,6 +43,12 @@ enum Property {
     // QByteArray, image format: the picture's bytes as read (PNG, JPEG or
     // device-independent bitmap), or the RTF group of a picture Qt cannot show.
     PictureData,
+    // bool, block format: the empty paragraph between two tables that were
+    // read as one; it is not written.
+    TableSeam,
+    // QTextFormat, table cell format: the top border of a cell in the first
+    // row of such a table, which the row above draws; it is written.
+    KeptTopBorder,
 };
 
 QTextCharFormat::UnderlineStyle ToQt(RtfUnderline underline);

@@ -126,6 +126,8 @@ QString Letters(int number)
 RtfListItem RtfListItem::FromParagraph(const RtfParaState &para, const RtfTables &tables)
 {
     RtfListItem item;
+    if (para.ListOverride > 0 || para.Mark.Numbering != RtfNumbering::None)
+        item.Format = QTextListFormat();
     if (para.ListOverride > 0) {
         item.Kind = ListTable;
         item.Override = para.ListOverride;
@@ -151,25 +153,29 @@ void RtfListTracker::Apply(QTextCursor &cursor, const RtfListItem &item)
     case RtfListItem::None:
         FOpen.clear();
         return;
-    case RtfListItem::ListTable: {
+    case RtfListItem::ListTable:
         FOpen.clear();
-        QTextList *&list = FOverrides[qMakePair(item.Override, item.Level)];
-        if (list)
-            list->add(cursor.block());
-        else
-            list = cursor.createList(item.Format);
+        Join(cursor, FOverrides[qMakePair(item.Override, item.Level)], item.Format);
         return;
-    }
     case RtfListItem::OldStyle:
         break;
     }
-    if (FOpen.size() > item.Level && FOpen.at(item.Level).first == item.Format && FOpen.at(item.Level).second) {
-        FOpen[item.Level].second->add(cursor.block());
-        FOpen.resize(item.Level + 1);
+    const bool continues = FOpen.size() > item.Level && FOpen.at(item.Level).first == item.Format;
+    FOpen.resize(item.Level + 1);
+    if (!continues)
+        FOpen[item.Level] = qMakePair(item.Format, Piece{});
+    Join(cursor, FOpen[item.Level].second, item.Format);
+}
+
+void RtfListTracker::Join(QTextCursor &cursor, Piece &piece, const QTextListFormat &format)
+{
+    if (piece.List && (piece.Items < MaxPieceItems || !RtfLists::IsBullet(format.style()))) {
+        piece.List->add(cursor.block());
+        ++piece.Items;
         return;
     }
-    FOpen.resize(item.Level + 1);
-    FOpen[item.Level] = qMakePair(item.Format, cursor.createList(item.Format));
+    piece.List = cursor.createList(format);
+    piece.Items = 1;
 }
 
 QString RtfLists::NumberText(QTextListFormat::Style style, int number)
@@ -188,6 +194,12 @@ QString RtfLists::NumberText(QTextListFormat::Style style, int number)
     default:
         return {};
     }
+}
+
+bool RtfLists::IsBullet(QTextListFormat::Style style)
+{
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+           style == QTextListFormat::ListSquare;
 }
 
 QChar RtfLists::BulletChar(QTextListFormat::Style style)

@@ -20,21 +20,38 @@ struct RtfListItem {
     Source Kind = None;
     int Override = 0;  // \lsN
     int Level = 0;     // 0 for the outermost list
-    QTextListFormat Format;
+    QTextListFormat Format = QTextFormat().toListFormat();  // empty for Kind None
 
     // The item a paragraph's properties describe.
     static RtfListItem FromParagraph(const RtfParaState &para, const RtfTables &tables);
 };
 
 // Puts blocks into Qt lists as the builder inserts them in reading order.
+//
+// Qt marks every item of a list changed whenever an item joins it, so a
+// list of n items costs n * n to build. Bullets look the same whatever
+// list they belong to: a long bulleted list is made of pieces of at most
+// MaxPieceItems items, which the writer joins again. Numbered lists stay
+// whole, as Qt numbers the items of each list from one.
 class RtfListTracker {
 public:
+    static constexpr int MaxPieceItems = 16;
+
     // Makes the cursor's block an item of its list (none for Kind None).
     void Apply(QTextCursor &cursor, const RtfListItem &item);
 
 private:
-    QHash<QPair<int, int>, QTextList *> FOverrides;   // by \ls and level
-    QList<QPair<QTextListFormat, QTextList *>> FOpen; // numbering lists open, by level
+    struct Piece {
+        QTextList *List = nullptr;
+        int Items = 0;
+    };
+
+    // Adds the cursor's block to the list piece is part of, or starts a
+    // new piece (a new list when piece has none yet).
+    static void Join(QTextCursor &cursor, Piece &piece, const QTextListFormat &format);
+
+    QHash<QPair<int, int>, Piece> FOverrides;    // by \ls and level
+    QList<QPair<QTextListFormat, Piece>> FOpen;  // numbering lists open, by level
 };
 
 namespace RtfLists {
@@ -42,6 +59,9 @@ namespace RtfLists {
 // The marker text of item number n (counted from the list's start) in a
 // numbered style; empty for bullet styles.
 QString NumberText(QTextListFormat::Style style, int number);
+
+// Whether a style shows the same bullet for every item.
+bool IsBullet(QTextListFormat::Style style);
 
 // The character that old-style numbering shows for a bullet style, and
 // the style that a bullet character stands for.

@@ -38,12 +38,15 @@ void RtfRowReader::BeginBorder(RtfBorder &border)
 bool RtfRowReader::Handle(RtfKeyword keyword, const RtfToken &token)
 {
     switch (keyword) {
-    case RtfKeyword::RowDefaults:
+    case RtfKeyword::RowDefaults: {
+        const qsizetype cells = FRow.Cells.size();  // rows mostly have as many cells as the last
         FRow = RtfRowDef{};
+        FRow.Cells.reserve(cells);
         FCell = RtfCellDef{};
         FBorder = nullptr;
         FDefined = true;
         return true;
+    }
     case RtfKeyword::RowGap:
         FRow.Gap = std::max(0, RtfFormat::ClampTwips(token.ParamOr()));
         return true;

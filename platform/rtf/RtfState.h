@@ -77,6 +77,8 @@ struct RtfBorder {
     RtfBorderStyle Style = RtfBorderStyle::None;
     int Width = 0;  // twips
     int Color = 0;  // colour table index, 0 automatic
+
+    bool operator==(const RtfBorder &other) const = default;
 };
 
 enum class RtfSide : unsigned char { Top, Left, Bottom, Right };
@@ -87,6 +89,8 @@ struct RtfCellDef {
     RtfBorder Borders[4];  // by RtfSide
     int Shading = 0;       // \clcbpatN
     RtfVerticalAlign VerticalAlign = RtfVerticalAlign::Top;
+
+    bool operator==(const RtfCellDef &other) const = default;
 };
 
 // One table row's definition, from \trowd to the last \cellx.
@@ -100,4 +104,6 @@ struct RtfRowDef {
     RtfBorder CellBorder(int cell, RtfSide side) const;
     // The width of a cell in twips.
     int CellWidth(int cell) const;
+
+    bool operator==(const RtfRowDef &other) const = default;
 };

@@ -116,10 +116,21 @@ int Rounded(double value, int low, int high)
     return value < high ? int(std::lround(value)) : high;
 }
 
-bool IsBulletStyle(QTextListFormat::Style style)
+bool IsTable(QTextFrame::iterator it)
 {
-    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
-           style == QTextListFormat::ListSquare;
+    return !it.atEnd() && qobject_cast<const QTextTable *>(it.currentFrame());
+}
+
+// The empty paragraph the reader put between two pieces of one long table:
+// the rows around it are written as one table.
+bool IsTableSeam(const QTextFrame *frame, QTextFrame::iterator it)
+{
+    const QTextBlock block = it.currentBlock();
+    if (block.length() != 1 || !block.blockFormat().boolProperty(RtfFormat::TableSeam) || it == frame->begin())
+        return false;
+    QTextFrame::iterator before = it;
+    --before;
+    return IsTable(before) && IsTable(++it);
 }
 
 // The blocks of a frame, nested frames flattened.
@@ -300,7 +311,7 @@ void RtfWriter::WriteFrame(const QTextFrame *frame, bool inTable)
                 for (const QTextBlock &block : std::as_const(blocks))
                     WriteBlock(block, inTable, "par");
             }
-        } else {
+        } else if (!IsTableSeam(frame, it)) {
             WriteBlock(it.currentBlock(), inTable, "par");
         }
     }
@@ -344,7 +355,9 @@ void RtfWriter::WriteTable(const QTextTable *table)
         Word("trleft", -gap);
         int right = -gap;
         for (int c = 0; c < columns; ++c) {
-            const QTextTableCellFormat cell = table->cellAt(r, c).format().toTableCellFormat();
+            QTextTableCellFormat cell = table->cellAt(r, c).format().toTableCellFormat();
+            if (cell.hasProperty(RtfFormat::KeptTopBorder))
+                cell.merge(cell.property(RtfFormat::KeptTopBorder).value<QTextFormat>());
             for (const Side &side : kSides) {
                 double width = format.border();
                 auto style = format.borderStyle();
@@ -477,7 +490,7 @@ void RtfWriter::WriteListMarker(const QTextBlock &block)
     const QTextList *list = block.textList();
     const QTextListFormat format = list->format();
     const QTextListFormat::Style style = format.style();
-    const bool bullet = IsBulletStyle(style);
+    const bool bullet = RtfLists::IsBullet(style);
     const int level = std::max(0, format.indent() - 1);
 
     ListRun item;

@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -106,6 +107,13 @@ QString TRichEdit::Text() const
 void TRichEdit::SetText(const QString &Value)
 {
     FLoading = true;
+    // No caret while the text goes in: moving it to the start from where
+    // loading left it would lay the whole text out at once, only to repaint
+    // the old place.
+    {
+        const QSignalBlocker Blocker(this);
+        setTextCursor(QTextCursor());
+    }
     if (!ReadRtf(Value.toUtf8(), document()))
         document()->setPlainText(Value);
     document()->clearUndoRedoStacks();

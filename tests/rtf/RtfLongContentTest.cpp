@@ -1,0 +1,206 @@
+// Long lists and long tables are read in pieces that Qt handles quickly; a
+// reader of the document sees one list or one table where it counts, and
+// the writer writes them back as one.
+
+#include "platform/rtf/Rtf.h"
+#include "platform/rtf/RtfDocumentBuilder.h"
+#include "platform/rtf/RtfLists.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kHeader = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+                           "{\\f1\\fnil\\fcharset2 Symbol;}}\r\n"
+                           "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}}\\listid1}"
+                           "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid2}}\r\n"
+                           "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}\r\n";
+
+std::unique_ptr<QTextDocument> Read(const QByteArray &rtf)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    EXPECT_TRUE(ReadRtf(rtf, doc.get()));
+    return doc;
+}
+
+// Writes doc, reads the result and writes it again: the bytes must stay.
+QByteArray WrittenStably(const QTextDocument &doc)
+{
+    const QByteArray rtf = WriteRtf(doc);
+    EXPECT_EQ(WriteRtf(*Read(rtf)).toStdString(), rtf.toStdString());
+    return rtf;
+}
+
+struct ListCase {
+    const char *Name;
+    const char *ItemStart;  // the words that make a paragraph an item
+    QTextListFormat::Style Style;
+};
+
+class RtfLongList : public testing::TestWithParam<ListCase> {};
+
+constexpr int kItems = 3 * RtfListTracker::MaxPieceItems + 5;
+
+TEST_P(RtfLongList, IsWrittenAsTheOneListItIsShownAs)
+{
+    QByteArray rtf = kHeader;
+    for (int i = 0; i < kItems; ++i)
+        rtf += QByteArray("\\pard") + GetParam().ItemStart + "\\fi-360\\li720 Punkt " + QByteArray::number(i) + "\\par\r\n";
+    const auto doc = Read(rtf + "}");
+    ASSERT_EQ(doc->blockCount(), kItems);
+
+    // The same items in one list, as Qt makes it.
+    QTextDocument one;
+    QTextCursor cursor(&one);
+    QTextList *list = nullptr;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        format.clearProperty(QTextFormat::ObjectIndex);
+        if (block != doc->begin())
+            cursor.insertBlock(format, block.charFormat());
+        else
+            cursor.setBlockFormat(format);
+        cursor.insertText(block.text(), block.begin().fragment().charFormat());
+        if (!block.textList())
+            continue;
+        EXPECT_EQ(block.textList()->format().style(), GetParam().Style) << block.text().toStdString();
+        if (list)
+            list->add(cursor.block());
+        else
+            list = cursor.createList(block.textList()->format());
+    }
+    EXPECT_EQ(list->count(), kItems);
+    EXPECT_EQ(WrittenStably(*doc).toStdString(), WriteRtf(one).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RtfLongList,
+    testing::Values(ListCase{"ListTableBullets", "\\ls1", QTextListFormat::ListDisc},
+                    ListCase{"ListTableNumbers", "\\ls2", QTextListFormat::ListDecimal},
+                    ListCase{"OldStyleBullets",
+                             "{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}",
+                             QTextListFormat::ListDisc},
+                    ListCase{"OldStyleNumbers", "{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}",
+                             QTextListFormat::ListDecimal}),
+    [](const testing::TestParamInfo<ListCase> &info) { return info.param.Name; });
+
+TEST(RtfLongListNumbers, CountOnThroughTheWholeList)
+{
+    QByteArray rtf = kHeader;
+    for (int i = 0; i < kItems; ++i)
+        rtf += "\\pard\\ls2 Punkt\\par\r\n";
+    const auto doc = Read(rtf + "}");
+    const QTextBlock last = doc->findBlockByNumber(kItems - 1);
+    ASSERT_TRUE(last.textList());
+    EXPECT_EQ(last.textList()->itemText(last), QString::number(kItems) + ".");
+}
+
+constexpr int kRows = 2 * RtfDocumentBuilder::MaxPieceRows + 7;
+
+QByteArray LongTable()
+{
+    QByteArray rtf = kHeader + "\\pard Vorher\\par\r\n";
+    for (int n = 0; n < kRows; ++n) {
+        rtf += "\\trowd\\trgaph108\\trleft-108";
+        for (const int right : {2000, 4000})
+            rtf += "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15\\clbrdrr\\brdrs\\brdrw15"
+                   "\\cellx" + QByteArray::number(right);
+        rtf += "\r\n\\pard\\intbl Zeile " + QByteArray::number(n) + "\\cell Wert\\cell\\row\r\n";
+    }
+    return rtf + "\\pard Nachher\\par\r\n}";
+}
+
+QList<QTextTable *> TablesOf(const QTextDocument &doc)
+{
+    QList<QTextTable *> tables;
+    for (QTextFrame *frame : doc.rootFrame()->childFrames())
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            tables.append(table);
+    return tables;
+}
+
+TEST(RtfLongTable, IsWrittenAsOneTable)
+{
+    const QByteArray rtf = LongTable();
+    const auto doc = Read(rtf);
+    int rows = 0;
+    for (const QTextTable *table : TablesOf(*doc))
+        rows += table->rows();
+    EXPECT_EQ(rows, kRows);
+
+    const QByteArray written = WrittenStably(*doc);
+    EXPECT_EQ(written.count("\\row"), kRows);
+    EXPECT_EQ(written.count("\\clbrdrt"), 2 * kRows) << "every cell keeps its top border";
+    const qsizetype first = written.indexOf("\\trowd");
+    const qsizetype last = written.lastIndexOf("\\row");
+    EXPECT_EQ(written.mid(first, last - first).count("\\par\r\n"), 0) << "no paragraph between the rows";
+    EXPECT_EQ(RtfToPlainText(written), RtfToPlainText(rtf));
+}
+
+// How much ink the column of pixels at x holds from y to y + height, in
+// pixels: a line one pixel thick gives about 1 wherever it lies.
+double Ink(QTextDocument &doc, int x, double y, int height)
+{
+    QImage image(x + 1, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(0, -y);
+    doc.drawContents(&painter, QRectF(0, y, x + 1, height));
+    painter.end();
+    double ink = 0;
+    for (int row = 0; row < height; ++row)
+        ink += (255 - qGray(image.pixel(x, row))) / 255.0;
+    return ink;
+}
+
+TEST(RtfLongTable, PiecesMeetLikeRows)
+{
+    const auto doc = Read(LongTable());
+    doc->setTextWidth(600);
+    const QList<QTextTable *> tables = TablesOf(*doc);
+    ASSERT_GT(tables.size(), 1);
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const int x = 120;  // right of the text in the first column
+    const QRectF first = layout->frameBoundingRect(tables.first());
+    const int rowHeight = int(first.height() / tables.first()->rows());
+    // One row's height around the line between the first two rows.
+    const double between = Ink(*doc, x, first.top() + rowHeight / 2, rowHeight);
+    EXPECT_GT(between, 0.5);
+    for (qsizetype i = 1; i < tables.size(); ++i) {
+        const QRectF above = layout->frameBoundingRect(tables.at(i - 1));
+        const QRectF below = layout->frameBoundingRect(tables.at(i));
+        EXPECT_LE(below.top() - above.bottom(), 0) << "piece " << i;
+        // One line, no thicker than between two rows of one piece.
+        const double seam = Ink(*doc, x, below.top() - rowHeight / 2, rowHeight);
+        EXPECT_GT(seam, 0.5) << "piece " << i;
+        EXPECT_LT(seam, between + 0.3) << "piece " << i;
+    }
+}
+
+TEST(RtfLongTable, ParagraphTypedBetweenThePiecesIsKept)
+{
+    const auto doc = Read(LongTable());
+    const QList<QTextTable *> tables = TablesOf(*doc);
+    ASSERT_GT(tables.size(), 1);
+    QTextCursor seam(doc.get());
+    seam.setPosition(tables.at(1)->firstPosition() - 1);
+    seam.insertText(QStringLiteral("Dazwischen"));
+
+    const QByteArray written = WriteRtf(*doc);
+    EXPECT_TRUE(written.contains("Dazwischen\\par"));
+    EXPECT_EQ(written.count("\\row"), kRows);
+}
+
+}  // namespace
