@@ -1,6 +1,7 @@
 #include "app/editor/EditFrame.h"
 
 #include "app/attributes/AttributePanel.h"
+#include "app/calendar/YearCalendar.h"
 #include "app/calendar/CalendarDate.h"
 #include "app/common/WindowUtils.h"
 #include "app/dialogs/OptionsDialog.h"
@@ -128,6 +129,7 @@ TEditFrame::TEditFrame(QWidget *Parent)
     , Editor(new TRichEdit(Splitter1))
     , TodoPanel(new TTodoPanel(Splitter1))
     , AttributePanel(new TAttributePanel(TodoPanel))
+    , ScrollBox1(new TYearCalendar(TodoPanel))
     , Panel5(Strip(this, QStringLiteral("Panel5")))
     , StatusBar1(new QStatusBar(this))
     , ApplicationEvents1(new TApplicationEvents(this))
@@ -154,6 +156,7 @@ TEditFrame::TEditFrame(QWidget *Parent)
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
     TodoPanel->OnResize = [this](TObject *) { TodoPanelResize(); };
+    ScrollBox1->OnFitWidth = [this](int Width) { SetTodoPanelWidth(Width); };
     TodoPanel->resize(DefaultTodoPanelWidth, TodoPanel->height());
     Splitter1->setSizes({width() - DefaultTodoPanelWidth, DefaultTodoPanelWidth});
 
@@ -344,6 +347,7 @@ void TEditFrame::RichEditChange(TObject *)
 void TEditFrame::TodoPanelResize()
 {
     AttributePanel->setGeometry(0, 0, TodoPanel->width(), AttributePanel->height());
+    ScrollBox1->PlaceOnPanel(TodoPanel->size(), AttributePanel->height());
 }
 
 int TEditFrame::TodoPanelWidth() const

@@ -20,6 +20,7 @@ class QStatusBar;
 class QToolBar;
 class TApplicationEvents;
 class TAttributePanel;
+class TYearCalendar;
 class TEditDialogs;
 class TFontColorPanel;
 class TRichEdit;
@@ -86,6 +87,8 @@ public:
     TTodoPanel *TodoPanel;
     // The attribute buttons at the top of TodoPanel.
     TAttributePanel *AttributePanel;
+    // The year calendar below the attribute buttons.
+    TYearCalendar *ScrollBox1;
     QWidget *Panel5;
     QStatusBar *StatusBar1;
     // Line and column of the selection's start; the line count.

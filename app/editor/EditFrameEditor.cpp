@@ -82,3 +82,8 @@ void TEditFrameEditor::SetAttributeAreaWidth(int Value)
 {
     FFrame->SetTodoPanelWidth(Value);
 }
+
+TYearCalendar *TEditFrameEditor::Calendar()
+{
+    return FFrame->ScrollBox1;
+}

@@ -40,6 +40,7 @@ public:
     void SetWordWrap(bool Value) override;
     int AttributeAreaWidth() const override;
     void SetAttributeAreaWidth(int Value) override;
+    TYearCalendar *Calendar() override;
 
 private:
     TEditFrame *FFrame;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+class TYearCalendar;
+
 // What the main window asks of the entry editor frame: it shows the
 // selected entry's attributes and body and follows the window's enabled
 // states.
@@ -39,6 +41,8 @@ public:
     // The width of the attribute panel at the right of the frame.
     virtual int AttributeAreaWidth() const = 0;
     virtual void SetAttributeAreaWidth(int Value) = 0;
+    // The year calendar beside the body; null when the frame has none.
+    virtual TYearCalendar *Calendar() { return nullptr; }
 };
 
 // An empty editor page for a main window built without the entry editor

@@ -1,6 +1,10 @@
 #include "app/main/MainForm.h"
 
+#include "app/alarm/AlarmSound.h"
+#include "app/alarm/DateAlarm.h"
+#include "app/calendar/YearCalendar.h"
 #include "app/dialogs/OptionsDialog.h"
+#include "app/find/FindInForm.h"
 #include "app/dialogs/ThemeDialog.h"
 #include "app/main/EntryEditor.h"
 #include "app/main/FileNames.h"
@@ -13,10 +17,12 @@
 #include "app/main/ThemeListDelegate.h"
 #include "app/main/ThemeViewDelegate.h"
 #include "data/DataFolder.h"
+#include "data/EntrySearch.h"
 #include "data/ProgramState.h"
 #include "data/ThemeItems.h"
 #include "library/FormManager.h"
 #include "library/Hint.h"
+#include "library/HyperLabel.h"
 #include "library/LanguageManager.h"
 #include "library/Utils.h"
 #include "platform/core/ApplicationTitle.h"
@@ -144,6 +150,8 @@ TMainForm::TMainForm(TMainFormSetup Setup)
                               GetFileVersionStr(QCoreApplication::applicationFilePath()));
     ReadAreaOptions();
     ThemeItems = new TThemeItems;
+    CreateDateAlarm(std::move(Setup.AlarmSound));
+    BindCalendar();
     StartDataFile();
     qApp->installEventFilter(this);
     UpdateForm();
@@ -153,6 +161,7 @@ TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
     HideListHint();
+    FDateAlarm.reset();
     TFormManager::WriteOption(DataFileValue, FStoredDataFile);
     if (!FCloseHandled && !FDataFileName.isEmpty())
         SaveDataFile();
@@ -168,16 +177,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::CreateLayout()
 {
-    HyperLabel1 = new QLabel(this);
-    HyperLabel1->setObjectName(QStringLiteral("HyperLabel1"));
-    HyperLabel1->setFixedHeight(27);
-    HyperLabel1->setAlignment(Qt::AlignCenter);
-    HyperLabel1->setFont(PixelFont(QStringLiteral("Segoe UI"), 13, true));
-    SetBackground(HyperLabel1, ColorToQColor(0x4242FF));
-    QPalette Palette = HyperLabel1->palette();
-    Palette.setColor(QPalette::WindowText, ColorToQColor(clWindow));
-    HyperLabel1->setPalette(Palette);
-    HyperLabel1->hide();
+    HyperLabel1 = NewAlarmBar(this);
 
     Splitter1 = new TSplitter(Qt::Horizontal, clAppWorkSpace, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -415,6 +415,9 @@ void TMainForm::CreatePopupMenu()
     SaveFileAs1 = AddItem(QStringLiteral("SaveFileAs1"), QStringLiteral("Datendatei speichern unter..."),
                           QKeySequence(), &TMainForm::SaveFileAs1Click);
     PopupMenu1->addSeparator();
+    FindIn1 = AddItem(QStringLiteral("FindIn1"), QStringLiteral("Todo suchen..."), QKeySequence(),
+                      &TMainForm::FindIn1Click);
+    PopupMenu1->addSeparator();
     Options1 = AddItem(QStringLiteral("Options1"), QStringLiteral("Optionen..."), QKeySequence(),
                        &TMainForm::Options1Click);
 
@@ -507,6 +510,7 @@ void TMainForm::StartDataFile()
     // session works on an empty document that no save writes anywhere. The
     // error is shown once the window is up.
     FDataFileName.clear();
+    FDateAlarm->Clear();
     ThemeItems->New(QString(), ThemeView, ThemeList);
     UpdateForm();
 }
@@ -521,6 +525,7 @@ bool TMainForm::OpenDataFile(const QString &FileName)
 
 QString TMainForm::LoadDataFile(const QString &FileName)
 {
+    FDateAlarm->Clear();
     try {
         if (!QFileInfo::exists(FileName) || !ThemeItems->LoadFromFile(FileName, ThemeView, ThemeList))
             ThemeItems->New(FileName, ThemeView, ThemeList);
@@ -628,6 +633,10 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
             SaveDataFile();
             return true;
         }
+        if (Widget && Widget->window() == this && Key->key() == Qt::Key_F2 && Key->modifiers() == Qt::NoModifier) {
+            FDateAlarm->AnnounceAll();
+            return true;
+        }
     }
     return QWidget::eventFilter(Watched, Event);
 }
@@ -664,6 +673,8 @@ void TMainForm::UpdateForm()
     FFAddSpeed->setEnabled(EntrySelected);
     for (QToolButton *Button : {FFEditSpeed, FFDelSpeed, FFUpSpeed, FFDownSpeed})
         Button->setEnabled(DocumentSelected);
+    if (TYearCalendar *Calendar = EntryEditor->Calendar())
+        Calendar->UpdateDayMarks();
 }
 
 void TMainForm::ThemeViewClick()
@@ -697,6 +708,50 @@ void TMainForm::ThemeListClick()
     }
     TodoList->SetRows(Documents);
     UpdateForm();
+}
+
+void TMainForm::FindIn1Click()
+{
+    TStringList Results;
+    if (RunFindIn(this, *ThemeItems, Results))
+        ShowResults(Results);
+}
+
+void TMainForm::ShowResults(const TStringList &Rows)
+{
+    ShowFindResults(Rows, *ThemeItems, *ThemeList);
+    ThemeView->SetItemIndex(-1);
+    RefreshSelection();
+}
+
+void TMainForm::CreateDateAlarm(std::shared_ptr<TAlarmSound> Sound)
+{
+    if (!Sound)
+        Sound = std::make_shared<TEffectSound>();
+    FDateAlarm = std::make_unique<TDateAlarm>(ThemeItems, HyperLabel1, std::move(Sound),
+                                              [] { return TAlarmOptions{DateAlarm, DateAlarmEx}; });
+    FDateAlarm->OnSelectEntry = [this](TThemeItem *Item) { ShowEntry(Item); };
+    FDateAlarm->Start();
+}
+
+void TMainForm::BindCalendar()
+{
+    TYearCalendar *Calendar = EntryEditor->Calendar();
+    if (!Calendar)
+        return;
+    Calendar->Entries = [] {
+        QList<TThemeItem *> Entries;
+        for (int Index = 0; Index < ThemeItems->Items.Count(); ++Index)
+            Entries.append(ThemeItems->Items[Index]);
+        return Entries;
+    };
+    Calendar->OnDayEntries = [this](const QList<TThemeItem *> &DayEntries) {
+        TStringList Rows;
+        for (TThemeItem *Item : DayEntries)
+            Rows.Add(Item->Name(), Item);
+        ShowResults(Rows);
+    };
+    ThemeItems->OnChange = [Calendar](TObject *) { Calendar->UpdateDayMarks(); };
 }
 
 void TMainForm::Options1Click()
@@ -823,6 +878,7 @@ void TMainForm::DelSpeedClick()
         Rows.Assign(ThemeList->Rows());
         Rows.Delete(Row);
         ThemeList->SetRows(Rows);
+        FDateAlarm->Clear();
         ThemeItems->Items.Remove(Item);
         if (ThemeList->Count() > 0) {
             // The theme list's counts follow the deletion at once.
@@ -886,6 +942,7 @@ void TMainForm::NewFile1Click()
             OpenDataFile(Name);
         return;
     }
+    FDateAlarm->Clear();
     try {
         ThemeItems->New(Name, ThemeView, ThemeList);
     } catch (const Exception &E) {

@@ -7,6 +7,9 @@
 #include <memory>
 
 class QAction;
+class TAlarmSound;
+class TDateAlarm;
+class THyperLabel;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -16,6 +19,7 @@ class QToolButton;
 class TEntryEditor;
 class THint;
 class TListBox;
+class TStringList;
 class TMainDialogs;
 class TThemeItem;
 class TThemeLabel;
@@ -29,6 +33,8 @@ struct TMainFormSetup {
     // Builds the entry editor frame on the editor page; an empty place
     // when not given.
     std::function<TEntryEditor *(QWidget *Parent)> CreateEditor;
+    // The date alarm's sound; the alarm WAV of the resources when null.
+    std::shared_ptr<TAlarmSound> AlarmSound = nullptr;
 };
 
 // The organiser's main window: the date-alarm bar on top; at the left the
@@ -68,6 +74,8 @@ public:
     void ThemeListClick();
     // Runs the options dialog and applies the new options.
     void Options1Click();
+    // Searches the entries; the results replace the entry list.
+    void FindIn1Click();
 
     // The entry commands. Adding, editing and copying switch the lists to
     // the theme of the entry that was asked for and select it; deleting
@@ -100,7 +108,7 @@ public:
     // The row height of the entry list for the option TodoListSingleLine.
     void UpdateItemHeight();
 
-    QLabel *HyperLabel1;
+    THyperLabel *HyperLabel1;
     QSplitter *Splitter1;
     QFrame *Panel1;
     QFrame *ThemePanel;
@@ -145,6 +153,7 @@ public:
     QAction *OpenFile1;
     QAction *SaveFile1;
     QAction *SaveFileAs1;
+    QAction *FindIn1;
     QAction *Options1;
     THint *ThemeListHint;
 
@@ -191,11 +200,17 @@ private:
     void ThemeListMouseUp();
     void HideListHint();
     void ClipboardChanged();
+    void CreateDateAlarm(std::shared_ptr<TAlarmSound> Sound);
+    void BindCalendar();
+    // Shows Rows (names and entries) in the entry list as search results
+    // and selects the first.
+    void ShowResults(const TStringList &Rows);
 
     // Saves before the window goes; false when the window is to stay open.
     bool SaveForClose();
 
     std::shared_ptr<TMainDialogs> FDialogs;
+    std::unique_ptr<TDateAlarm> FDateAlarm;
     TThemeListDelegate *FCardDelegate = nullptr;
     QString FDataFileName;
     // The name stored as "DataFile": the open file, or the file that failed

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 
@@ -8,4 +9,15 @@
 inline void PrintTo(const QString &S, std::ostream *Os)
 {
     *Os << '"' << S.toStdString() << '"';
+}
+
+// A QStringList prints as its quoted items.
+inline void PrintTo(const QStringList &L, std::ostream *Os)
+{
+    *Os << '{';
+    for (qsizetype I = 0; I < L.size(); ++I) {
+        *Os << (I ? ", " : "");
+        PrintTo(L[I], Os);
+    }
+    *Os << '}';
 }

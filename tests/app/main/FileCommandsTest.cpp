@@ -411,7 +411,7 @@ TEST_F(FileCommandsTest, MenuHoldsTheFileCommandsBeforeTheOptions)
         Items << (Item->isSeparator() ? "-" : Item->text() + "|" + Item->shortcut().toString());
     EXPECT_EQ(Items, QStringList({"Neue Datendatei...|Ctrl+N", "-", "Datendatei öffnen...|Ctrl+O", "-",
                                   "Datendatei speichern|Ctrl+S", "Datendatei speichern unter...|", "-",
-                                  "Optionen...|"}));
+                                  "Todo suchen...|", "-", "Optionen...|"}));
 }
 
 TEST_F(FileCommandsTest, ShortcutsActWhileTheEntryListHasTheFocus)

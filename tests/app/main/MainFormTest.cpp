@@ -2,6 +2,7 @@
 
 #include "app/dialogs/OptionsDialog.h"
 #include "app/main/ListBox.h"
+#include "library/HyperLabel.h"
 #include "app/main/ThemeLabel.h"
 #include "app/program/Startup.h"
 
