@@ -29,7 +29,8 @@
 // The file itself is read and written by the format functions below, never
 // by QSettings' own INI code (which decodes "@Variant(...)" values): one
 // section per key, "[Software\Zentavo\Plenvo\1.0]", and one line
-// "Name=type:data" per value. In names and data "%", CR and LF are written
+// "Name=type:data" per value; the root's values come before the first
+// section. In names and data "%", CR and LF are written
 // as "%25", "%0D" and "%0A", and "=" and "[" in names as "%3D" and "%5B".
 // Anything else in the
 // file (lines of other programs, values of unknown types, overlong lines)
@@ -214,8 +215,9 @@ bool KeyName(const QString &Name)
 
 bool ReadFile(QIODevice &Device, QSettings::SettingsMap &Map)
 {
+    // Values before the first section belong to the root.
     QString Group;
-    bool InKey = false;
+    bool InKey = true;
     qint64 Read = 0;
     while (!Device.atEnd() && Read < MaxFileSize) {
         QByteArray Bytes = Device.readLine(MaxLineLength);
@@ -286,6 +288,8 @@ bool WriteFile(QIODevice &Device, const QSettings::SettingsMap &Map)
         }
     }
     QByteArray Out;
+    for (const QString &Line : Lines.value(QString()))
+        Out += Line.toUtf8() + '\n';
     for (auto It = Names.constBegin(); It != Names.constEnd(); ++It) {
         QStringList Path;
         QString Group;
