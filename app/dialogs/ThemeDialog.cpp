@@ -60,13 +60,12 @@ TThemeForm::TThemeForm(QWidget *Parent)
     Fields->addWidget(ComboBox1, 1, 1);
     Fields->addWidget(Label3, 2, 0);
     Fields->addWidget(Panel1, 2, 1, Qt::AlignLeft);
+    Fields->addWidget(MissingLabel, 3, 0, 1, 2);
     Fields->setColumnStretch(1, 1);
     auto *Layout = new QVBoxLayout(this);
     Layout->addLayout(Fields);
     Layout->addStretch(1);
-    QHBoxLayout *Buttons = NewButtonRow(Button1, Button2);
-    Buttons->insertWidget(0, MissingLabel);
-    Layout->addLayout(Buttons);
+    Layout->addLayout(NewButtonRow(Button1, Button2));
     FormCreate();
 }
 

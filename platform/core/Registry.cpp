@@ -203,14 +203,14 @@ bool KnownType(QStringView Type)
     return Type == IntegerType || Type == StringType || Type == BoolType || Type == BinaryType;
 }
 
-bool ValueName(const QString &Name)
+bool IsValueName(const QString &Name)
 {
     return !Name.contains(NameSeparator);
 }
 
-bool KeyName(const QString &Name)
+bool IsKeyName(const QString &Name)
 {
-    return !Name.isEmpty() && !Name.contains(u'\\') && ValueName(Name);
+    return !Name.isEmpty() && !Name.contains(u'\\') && IsValueName(Name);
 }
 
 bool ReadFile(QIODevice &Device, QSettings::SettingsMap &Map)
@@ -239,7 +239,7 @@ bool ReadFile(QIODevice &Device, QSettings::SettingsMap &Map)
             if (!Path || Path->isEmpty())
                 continue;
             const QStringList Names = Path->split(u'\\');
-            if (!std::all_of(Names.begin(), Names.end(), KeyName))
+            if (!std::all_of(Names.begin(), Names.end(), IsKeyName))
                 continue;
             Group.clear();
             for (const QString &Name : Names) {
@@ -257,7 +257,7 @@ bool ReadFile(QIODevice &Device, QSettings::SettingsMap &Map)
             continue;
         const std::optional<QString> Name = UnescapeText(QStringView(Line).left(Equals));
         const std::optional<QString> Data = UnescapeText(QStringView(Line).mid(Colon + 1));
-        if (!Name || !Data || !ValueName(*Name))
+        if (!Name || !Data || !IsValueName(*Name))
             continue;
         Map.insert(Child(Group, ValuePrefix + EncodeName(*Name)),
                    *Name + NameSeparator + Line.mid(Equals + 1, Colon - Equals) + *Data);
