@@ -126,9 +126,13 @@ TDataFileContents ReadDataFile(QIODevice &File, const QString &FileName)
             item->List.Add(ReadStreamString(stream));
         result.Items.Add(std::move(item));
     }
+    // Bytes after the last record mean that the count or a length does not
+    // fit the file: loading what was counted would drop the rest at the next
+    // save.
+    if (stream.Remaining() != 0)
+        stream.Damaged(QStringLiteral("nach dem letzten Eintrag folgen noch %1 Bytes").arg(stream.Remaining()));
     return result;
 }
-
 
 void WriteDataFile(TDataWriter &Stream, const QString &FileName, int SelectedRow, const QString &Filter,
                    const TThemeItemList &Items)

@@ -1,5 +1,7 @@
 #include "data/DataStream.h"
 
+#include "platform/core/WriteFailure.h"
+
 #include "platform/core/Exceptions.h"
 
 #include <QDir>
@@ -92,6 +94,7 @@ void TDataWriter::Flush()
     for (const TTarget &target : FTargets)
         if (target.Device->write(FBuffer) != FBuffer.size())
             throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                                  .arg(QDir::toNativeSeparators(target.FileName), target.Device->errorString()));
+                                  .arg(QDir::toNativeSeparators(target.FileName),
+                                       WriteFailureReason(target.FileName, target.Device->errorString())));
     FBuffer.resize(0);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TempFile.h"
+#include "platform/core/WriteFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,8 @@ void OpenForSave(QSaveFile &File)
     if (!File.open(QIODevice::WriteOnly)
         || !File.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                              .arg(NativeName(File.fileName()), File.errorString()));
+                              .arg(NativeName(File.fileName()),
+                                   WriteFailureReason(File.fileName(), File.errorString())));
 }
 
 }  // namespace
@@ -39,7 +41,12 @@ public:
             Fail(QStringLiteral("Die Sicherungskopie \"%1\" ist ein Ordner.").arg(NativeName(FileName)));
         FTemp.setFileName(CreateUniqueTempFile(QFileInfo(FileName).path(), QStringLiteral("~")));
         if (!FTemp.open(QIODevice::WriteOnly))
-            Fail(WriteError(FTemp.errorString()));
+            Fail(WriteError(WriteFailureReason(FileName, FTemp.errorString())));
+        // Marked as ours while it is written, so that a session starting
+        // meanwhile does not take it for one left by a kill.
+        if (!MarkTempFileInUse(FTemp.handle(), FTemp.fileName()))
+            Fail(WriteError(QStringLiteral("Die temporäre Datei \"%1\" ist verschwunden.")
+                                .arg(NativeName(FTemp.fileName()))));
     }
     ~TBackupFile()
     {
@@ -55,13 +62,14 @@ public:
     void Commit()
     {
         if (!FTemp.flush())
-            Fail(SavedButNot(FTemp.errorString()));
+            Fail(SavedButNot(WriteFailureReason(FFileName, FTemp.errorString())));
         FTemp.close();
         std::error_code error;
         std::filesystem::rename(QFile::encodeName(FTemp.fileName()).toStdString(),
                                 QFile::encodeName(FFileName).toStdString(), error);
         if (error)
-            Fail(SavedButNot(QString::fromLocal8Bit(error.message())));
+            Fail(SavedButNot(
+                WriteFailureReason(FFileName, QString::fromLocal8Bit(error.message()), error.value())));
         FCommitted = true;
     }
 
@@ -106,7 +114,7 @@ void TSaveTransaction::Commit()
     FStream.Flush();
     if (!FData.commit())
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
-                              .arg(NativeName(FFileName), FData.errorString()));
+                              .arg(NativeName(FFileName), WriteFailureReason(FFileName, FData.errorString())));
     if (FBackup)
         FBackup->Commit();
 }

@@ -3,6 +3,7 @@
 #include "data/ProgramState.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TempFile.h"
+#include "platform/core/WriteFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,7 +28,8 @@ void CopyContents(QFile &Source, QFile &Dest, const QString &FileName)
             return;
         if (Dest.write(chunk.constData(), got) != got)
             throw EInOutError(QStringLiteral("Die Arbeitskopie \"%1\" kann nicht geschrieben werden: %2")
-                                  .arg(NativeName(Dest.fileName()), Dest.errorString()));
+                                  .arg(NativeName(Dest.fileName()),
+                                       WriteFailureReason(Dest.fileName(), Dest.errorString())));
     }
 }
 
@@ -51,11 +53,14 @@ TWorkingCopyCandidate::TWorkingCopyCandidate(const QString &FileName)
     FCopy.setFileName(CreateUniqueTempFile(DataDir, QStringLiteral("~")));
     if (!FCopy.open(QIODevice::ReadWrite))
         throw EInOutError(QStringLiteral("Die Arbeitskopie \"%1\" kann nicht angelegt werden: %2")
-                              .arg(NativeName(FCopy.fileName()), FCopy.errorString()));
+                              .arg(NativeName(FCopy.fileName()),
+                                   WriteFailureReason(FCopy.fileName(), FCopy.errorString())));
+    MarkTempFileInUse(FCopy.handle(), FCopy.fileName());
     CopyContents(source, FCopy, FileName);
     if (!FCopy.flush() || !FCopy.seek(0))
         throw EInOutError(QStringLiteral("Die Arbeitskopie \"%1\" kann nicht geschrieben werden: %2")
-                              .arg(NativeName(FCopy.fileName()), FCopy.errorString()));
+                              .arg(NativeName(FCopy.fileName()),
+                                   WriteFailureReason(FCopy.fileName(), FCopy.errorString())));
 }
 
 TWorkingCopyCandidate::~TWorkingCopyCandidate()

@@ -89,23 +89,36 @@ int Fit(int Start, int Length, int AreaStart, int AreaLength)
     return Length >= AreaLength ? AreaStart : std::clamp(Start, AreaStart, AreaStart + AreaLength - Length);
 }
 
-// Rect when some screen shows part of it; else Rect moved into the
-// available area of the screen nearest to its centre.
+// Rect kept to the available area of the screen that shows most of it, or
+// of the screen nearest to its centre when none shows any of it: never
+// larger than that area, and moved into it when it had to shrink or no
+// screen showed it.
 QRect OnNearestScreen(const QRect &Rect)
 {
     const QList<QScreen *> Screens = QGuiApplication::screens();
     if (Screens.isEmpty())
         return Rect;
-    for (const QScreen *Screen : Screens)
-        if (Screen->availableGeometry().intersects(Rect))
-            return Rect;
-    const QScreen *Nearest = *std::min_element(Screens.begin(), Screens.end(), [&Rect](const QScreen *A, const QScreen *B) {
-        return DistanceSquared(Rect.center(), A->availableGeometry()) < DistanceSquared(Rect.center(), B->availableGeometry());
-    });
-    const QRect Area = Nearest->availableGeometry();
-    return QRect(QPoint(Fit(Rect.left(), Rect.width(), Area.left(), Area.width()),
-                        Fit(Rect.top(), Rect.height(), Area.top(), Area.height())),
-                 Rect.size());
+    const QScreen *Shown = nullptr;
+    qint64 ShownArea = 0;
+    for (const QScreen *Screen : Screens) {
+        const QRect Part = Screen->availableGeometry().intersected(Rect);
+        const qint64 PartArea = Part.isEmpty() ? 0 : qint64(Part.width()) * Part.height();
+        if (PartArea > ShownArea) {
+            Shown = Screen;
+            ShownArea = PartArea;
+        }
+    }
+    if (!Shown)
+        Shown = *std::min_element(Screens.begin(), Screens.end(), [&Rect](const QScreen *A, const QScreen *B) {
+            return DistanceSquared(Rect.center(), A->availableGeometry()) < DistanceSquared(Rect.center(), B->availableGeometry());
+        });
+    const QRect Area = Shown->availableGeometry();
+    const QSize Size(std::min(Rect.width(), Area.width()), std::min(Rect.height(), Area.height()));
+    if (ShownArea > 0 && Size == Rect.size())
+        return Rect;
+    return QRect(QPoint(Fit(Rect.left(), Size.width(), Area.left(), Area.width()),
+                        Fit(Rect.top(), Size.height(), Area.top(), Area.height())),
+                 Size);
 }
 
 // Every show command but the minimising and maximising ones restores the

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 bool TodoListSingleLine = false;
 QString EditFontName = QStringLiteral("Courier New");
 int EditFontSize = 10;
@@ -63,7 +65,7 @@ void ReadOptions()
 {
     TodoListSingleLine = TFormManager::ReadOption(SingleLineValue, TodoListSingleLine);
     EditFontName = TFormManager::ReadOption(FontNameValue, EditFontName);
-    EditFontSize = TFormManager::ReadOption(FontSizeValue, EditFontSize);
+    EditFontSize = std::clamp(TFormManager::ReadOption(FontSizeValue, EditFontSize), MinEditFontSize, MaxEditFontSize);
     DateAlarm = TFormManager::ReadOption(DateAlarmValue, DateAlarm);
     DateAlarmEx = TFormManager::ReadOption(DateAlarmExValue, DateAlarmEx);
 }

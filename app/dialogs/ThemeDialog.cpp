@@ -47,6 +47,11 @@ TThemeForm::TThemeForm(QWidget *Parent)
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
     NewOkCancelButtons(this, Button1, Button2);
+    MissingLabel = new QLabel(this);
+    MissingLabel->setObjectName(QStringLiteral("MissingLabel"));
+    QPalette Warning = MissingLabel->palette();
+    Warning.setColor(QPalette::WindowText, ColorToQColor(clRed));
+    MissingLabel->setPalette(Warning);
 
     auto *Fields = new QGridLayout;
     Fields->addWidget(Label1, 0, 0);
@@ -55,6 +60,7 @@ TThemeForm::TThemeForm(QWidget *Parent)
     Fields->addWidget(ComboBox1, 1, 1);
     Fields->addWidget(Label3, 2, 0);
     Fields->addWidget(Panel1, 2, 1, Qt::AlignLeft);
+    Fields->addWidget(MissingLabel, 3, 0, 1, 2);
     Fields->setColumnStretch(1, 1);
     auto *Layout = new QVBoxLayout(this);
     Layout->addLayout(Fields);
@@ -70,6 +76,24 @@ void TThemeForm::FormCreate()
     TMemoryRowList Themes;
     ThemeItems->GetThemeNames(Themes, false);
     ComboBox1->addItems(Themes.Rows().ToStringList());
+}
+
+void TThemeForm::accept()
+{
+    QWidget *Blank = nullptr;
+    if (Edit1->text().trimmed().isEmpty()) {
+        MissingLabel->setText(QStringLiteral("Bitte geben Sie einen Namen ein."));
+        Blank = Edit1;
+    } else if (ComboBox1->currentText().trimmed().isEmpty()) {
+        MissingLabel->setText(QStringLiteral("Bitte geben Sie ein Thema ein."));
+        Blank = ComboBox1;
+    }
+    if (Blank) {
+        Blank->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    MissingLabel->clear();
+    QDialog::accept();
 }
 
 void TThemeForm::Panel1Click()
@@ -89,12 +113,8 @@ bool ShowThemeForm(const QString &Title, QString &Name, QString &Theme, TColor &
     Form.Panel1->SetColor(Color);
     if (Form.exec() != QDialog::Accepted)
         return false;
-    const QString NewName = Form.Edit1->text();
-    const QString NewTheme = Form.ComboBox1->currentText();
-    if (NewName.trimmed().isEmpty() || NewTheme.trimmed().isEmpty())
-        return false;
-    Name = NewName;
-    Theme = NewTheme;
+    Name = Form.Edit1->text();
+    Theme = Form.ComboBox1->currentText();
     Color = Form.Panel1->Color();
     return true;
 }

@@ -29,6 +29,13 @@ public:
     QColorDialog *ColorDialog1;
     QPushButton *Button1;
     QPushButton *Button2;
+    // Says which mandatory field is still blank after OK.
+    QLabel *MissingLabel;
+
+    // Closes the dialog only when name and theme are not blank; otherwise
+    // it stays open with what was typed, says what is missing and puts the
+    // focus on that field.
+    void accept() override;
 
 private:
     // Fills the theme list with the distinct themes of the open data file,
@@ -43,6 +50,7 @@ extern TThemeForm *ThemeForm;
 
 // Shows the entry dialog titled "Todo - " + Title with Name, Theme and
 // Color. True, with the three values as the user left them (name and theme
-// as typed, blanks included), when the user confirmed with a name and a
-// theme that are not blank; otherwise false, and the values are untouched.
+// as typed, blanks included), when the user confirmed (which needs a name
+// and a theme that are not blank); otherwise false, and the values are
+// untouched.
 bool ShowThemeForm(const QString &Title, QString &Name, QString &Theme, TColor &Color);

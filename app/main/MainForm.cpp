@@ -19,6 +19,7 @@
 #include "data/DataFolder.h"
 #include "data/EntrySearch.h"
 #include "data/ProgramState.h"
+#include "data/StaleFiles.h"
 #include "data/ThemeItems.h"
 #include "library/FormManager.h"
 #include "library/Hint.h"
@@ -461,10 +462,15 @@ void TMainForm::BindEvents()
 
 void TMainForm::ReadAreaOptions()
 {
-    FLeftArea = std::max(0, TFormManager::ReadOption(LeftAreaValue, FLeftArea));
-    FBottomArea = std::max(0, TFormManager::ReadOption(BottomAreaValue, FBottomArea));
-    FTopArea = std::max(0, TFormManager::ReadOption(TopAreaValue, FTopArea));
-    EntryEditor->SetAttributeAreaWidth(TFormManager::ReadOption(RightAreaValue, 300));
+    // The stored sizes may be anything; no area is wider than a large screen.
+    static constexpr int MaxAreaSize = 16384;
+    const auto StoredSize = [](const QString &Name, int Default) {
+        return std::clamp(TFormManager::ReadOption(Name, Default), 0, MaxAreaSize);
+    };
+    FLeftArea = StoredSize(LeftAreaValue, FLeftArea);
+    FBottomArea = StoredSize(BottomAreaValue, FBottomArea);
+    FTopArea = StoredSize(TopAreaValue, FTopArea);
+    EntryEditor->SetAttributeAreaWidth(StoredSize(RightAreaValue, 300));
     EntryEditor->SetWordWrap(TFormManager::ReadOption(WordWrapValue, EntryEditor->WordWrap()));
 }
 
@@ -500,6 +506,7 @@ void TMainForm::WriteAreaOptions()
 void TMainForm::StartDataFile()
 {
     FStoredDataFile = TFormManager::ReadOption(DataFileValue, DataDir + QStringLiteral("plenvo.thm"));
+    RemoveStaleSaveFiles(QFileInfo(FStoredDataFile).absolutePath());
     const QString Error = LoadDataFile(FStoredDataFile);
     if (Error.isEmpty())
         return;

@@ -8,8 +8,12 @@ int main(int argc, char **argv)
 {
     TApplication Application(argc, argv);
     CheckSingleInstance();
-    if (!FirstInstance)
-        return 0;
+    if (!FirstInstance) {
+        if (StartRefusal.isEmpty())
+            return 0;
+        ShowStartRefusal();
+        return 1;
+    }
     InitProgram();
     std::unique_ptr<TMainForm> Form;
     if (!DeliverGuarded([&Form] { Form = CreateMainForm(); return true; }, Application.OnException))

@@ -3,14 +3,19 @@
 #include "app/dialogs/OptionsDialog.h"
 #include "app/editor/EditFrameEditor.h"
 #include "app/main/ListBox.h"
+#include "app/main/MainDialogs.h"
+#include "data/DataFolder.h"
 #include "data/ProgramState.h"
+#include "data/StaleFiles.h"
 #include "data/ThemeItems.h"
 #include "library/FormManager.h"
 #include "library/LanguageManager.h"
 #include "platform/core/ApplicationTitle.h"
+#include "platform/core/Exceptions.h"
 #include "platform/widgets/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -41,11 +46,56 @@ TEntryEditor *CreateEntryEditor(QWidget *Parent)
 }  // namespace
 
 bool FirstInstance = true;
+QString StartRefusal;
+
+namespace {
+
+QString DataFolderUnusable(const QString &Reason)
+{
+    return Reason + QStringLiteral("\n\nBitte sorgen Sie dafür, dass Sie in diesem Ordner Dateien anlegen und ändern "
+                                   "dürfen und dass auf seinem Datenträger Platz frei ist, und starten Sie Plenvo "
+                                   "dann erneut.");
+}
+
+}  // namespace
 
 void CheckSingleInstance()
 {
-    auto *Gate = new TSingleInstance(ProductName, ProductName, QCoreApplication::instance());
+    FirstInstance = false;
+    StartRefusal.clear();
+    try {
+        DataDir = GetDataDir();
+    } catch (const Exception &E) {
+        StartRefusal = DataFolderUnusable(E.Message());
+        return;
+    }
+    const QString Folder = QDir::toNativeSeparators(DataDir.chopped(1));
+    auto *Gate = new TSingleInstance(ProductName, ProductName, DataDir, QCoreApplication::instance());
     FirstInstance = Gate->Acquire();
+    switch (Gate->State()) {
+    case TSingleInstance::gsFirst:
+        RemoveStaleSaveFiles(DataDir);
+        break;
+    case TSingleInstance::gsBusy:
+        StartRefusal = QStringLiteral("Plenvo ist mit dem Datenordner \"%1\" bereits geöffnet, in einer anderen "
+                                      "Sitzung dieses Benutzers. Bitte arbeiten Sie dort weiter oder beenden Sie "
+                                      "Plenvo dort zuerst.")
+                           .arg(Folder);
+        break;
+    case TSingleInstance::gsUnavailable:
+        StartRefusal = DataFolderUnusable(QStringLiteral("Plenvo kann in seinem Datenordner \"%1\" nicht "
+                                                         "schreiben (%2).")
+                                              .arg(Folder, Gate->ErrorString()));
+        break;
+    default:
+        break;
+    }
+}
+
+void ShowStartRefusal()
+{
+    SetApplicationTitle(QStringLiteral("Plenvo 1.0"));
+    TMessageBoxDialogs().ShowError(nullptr, StartRefusal);
 }
 
 void InitProgram()

@@ -1,5 +1,10 @@
 #include "platform/core/Registry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -7,21 +12,34 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
 
-// How the current user's keys sit in the INI file. A key path becomes a
-// settings group: each name case-folded, with "%", "/", "!" and "=" written
-// as "%25", "%2F", "%21" and "%3D", the names joined by "/". A key exists
-// when its group holds the marker entry "!"; a value is the entry "="
-// followed by its encoded name. An encoded name holds no "/", "!" or "=", so
-// markers, values and subkeys cannot meet. A value is stored as its type,
-// ":" and its data.
+// How the current user's keys sit in the settings object. A key path
+// becomes a settings group: each name case-folded, with "%", "/", "!" and
+// "=" written as "%25", "%2F", "%21" and "%3D", the names joined by "/". A
+// key exists when its group holds the marker entry "!", whose text is the
+// key's name as it was created; a value is the entry "=" followed by its
+// encoded name. An encoded name holds no "/", "!" or "=", so markers, values
+// and subkeys cannot meet. A value's text is its name as written, the
+// separator U+001F, its type, ":" and its data.
+//
+// The file itself is read and written by the format functions below, never
+// by QSettings' own INI code (which decodes "@Variant(...)" values): one
+// section per key, "[Software\Zentavo\Plenvo\1.0]", and one line
+// "Name=type:data" per value; the root's values come before the first
+// section. In names and data "%", CR and LF are written
+// as "%25", "%0D" and "%0A", and "=" and "[" in names as "%3D" and "%5B".
+// Anything else in the
+// file (lines of other programs, values of unknown types, overlong lines)
+// is skipped when read.
 namespace {
 
 const QString KeyMarker = QStringLiteral("!");
 const QString ValuePrefix = QStringLiteral("=");
+const QChar NameSeparator = QChar(0x1F);
 
 const QString IntegerType = QStringLiteral("int");
 const QString StringType = QStringLiteral("str");
@@ -123,6 +141,177 @@ bool MachineKeyExists(const QString &Group)
     return false;
 }
 
+// What a value may hold when read: a path is at most 4096 characters, so
+// no string the program stores is longer; binary data is at most 64 KB.
+constexpr qsizetype MaxStringLength = 4096;
+constexpr qsizetype MaxBinaryLength = 2 * 65536;
+// The longest line read from the file and the most read of it at all.
+constexpr qsizetype MaxLineLength = 3 * MaxBinaryLength + 1024;
+constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
+QString EscapeText(const QString &Text, bool InName)
+{
+    QString Result;
+    Result.reserve(Text.size());
+    for (const QChar C : Text) {
+        if (C == u'%')
+            Result += QStringLiteral("%25");
+        else if (C == u'\r')
+            Result += QStringLiteral("%0D");
+        else if (C == u'\n')
+            Result += QStringLiteral("%0A");
+        else if (InName && C == u'=')
+            Result += QStringLiteral("%3D");
+        else if (InName && C == u'[')
+            Result += QStringLiteral("%5B");
+        else
+            Result += C;
+    }
+    return Result;
+}
+
+// No value for a malformed escape.
+std::optional<QString> UnescapeText(QStringView Text)
+{
+    QString Result;
+    Result.reserve(Text.size());
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        if (Text[I] != u'%') {
+            Result += Text[I];
+            continue;
+        }
+        const QStringView Code = Text.mid(I + 1, 2);
+        if (Code == u"25")
+            Result += u'%';
+        else if (Code == u"0D" || Code == u"0d")
+            Result += u'\r';
+        else if (Code == u"0A" || Code == u"0a")
+            Result += u'\n';
+        else if (Code == u"3D" || Code == u"3d")
+            Result += u'=';
+        else if (Code == u"5B" || Code == u"5b")
+            Result += u'[';
+        else
+            return std::nullopt;
+        I += 2;
+    }
+    return Result;
+}
+
+bool KnownType(QStringView Type)
+{
+    return Type == IntegerType || Type == StringType || Type == BoolType || Type == BinaryType;
+}
+
+bool IsValueName(const QString &Name)
+{
+    return !Name.contains(NameSeparator);
+}
+
+bool IsKeyName(const QString &Name)
+{
+    return !Name.isEmpty() && !Name.contains(u'\\') && IsValueName(Name);
+}
+
+bool ReadFile(QIODevice &Device, QSettings::SettingsMap &Map)
+{
+    // Values before the first section belong to the root.
+    QString Group;
+    bool InKey = true;
+    qint64 Read = 0;
+    while (!Device.atEnd() && Read < MaxFileSize) {
+        QByteArray Bytes = Device.readLine(MaxLineLength);
+        Read += Bytes.size();
+        if (!Bytes.endsWith('\n') && !Device.atEnd()) {
+            // Overlong: skip the rest of it.
+            while (!Device.atEnd() && !Bytes.endsWith('\n') && Read < MaxFileSize) {
+                Bytes = Device.readLine(MaxLineLength);
+                Read += Bytes.size();
+            }
+            continue;
+        }
+        QString Line = QString::fromUtf8(Bytes);
+        while (Line.endsWith(u'\n') || Line.endsWith(u'\r'))
+            Line.chop(1);
+        if (Line.startsWith(u'[') && Line.endsWith(u']')) {
+            InKey = false;
+            const std::optional<QString> Path = UnescapeText(QStringView(Line).mid(1, Line.size() - 2));
+            if (!Path || Path->isEmpty())
+                continue;
+            const QStringList Names = Path->split(u'\\');
+            if (!std::all_of(Names.begin(), Names.end(), IsKeyName))
+                continue;
+            Group.clear();
+            for (const QString &Name : Names) {
+                Group = Child(Group, EncodeName(Name));
+                const QString Marker = Child(Group, KeyMarker);
+                if (!Map.contains(Marker))
+                    Map.insert(Marker, Name);
+            }
+            InKey = true;
+            continue;
+        }
+        const qsizetype Equals = Line.indexOf(u'=');
+        const qsizetype Colon = Line.indexOf(u':', Equals + 1);
+        if (!InKey || Equals < 0 || Colon < 0 || !KnownType(QStringView(Line).mid(Equals + 1, Colon - Equals - 1)))
+            continue;
+        const std::optional<QString> Name = UnescapeText(QStringView(Line).left(Equals));
+        const std::optional<QString> Data = UnescapeText(QStringView(Line).mid(Colon + 1));
+        if (!Name || !Data || !IsValueName(*Name))
+            continue;
+        Map.insert(Child(Group, ValuePrefix + EncodeName(*Name)),
+                   *Name + NameSeparator + Line.mid(Equals + 1, Colon - Equals) + *Data);
+    }
+    return true;
+}
+
+bool WriteFile(QIODevice &Device, const QSettings::SettingsMap &Map)
+{
+    // The sections in the order of their groups; a key's section shows the
+    // names of it and its parents as they were created.
+    QMap<QString, QString> Names;
+    QMap<QString, QStringList> Lines;
+    for (auto It = Map.constBegin(); It != Map.constEnd(); ++It) {
+        const QString &Entry = It.key();
+        const qsizetype Slash = Entry.lastIndexOf(u'/');
+        const QString Group = Slash < 0 ? QString() : Entry.left(Slash);
+        const QString Last = Entry.mid(Slash + 1);
+        const QString Text = It.value().toString();
+        if (Last == KeyMarker) {
+            Names.insert(Group, Text);
+        } else if (Last.startsWith(ValuePrefix)) {
+            const qsizetype Separator = Text.indexOf(NameSeparator);
+            const qsizetype Colon = Text.indexOf(u':', Separator + 1);
+            if (Separator >= 0 && Colon > Separator)
+                Lines[Group].append(EscapeText(Text.left(Separator), true) + u'=' + Text.mid(Separator + 1, Colon - Separator)
+                                    + EscapeText(Text.mid(Colon + 1), false));
+        }
+    }
+    QByteArray Out;
+    for (const QString &Line : Lines.value(QString()))
+        Out += Line.toUtf8() + '\n';
+    for (auto It = Names.constBegin(); It != Names.constEnd(); ++It) {
+        QStringList Path;
+        QString Group;
+        for (const QString &Encoded : It.key().split(u'/')) {
+            Group = Child(Group, Encoded);
+            Path.append(EscapeText(Names.value(Group, Encoded), false));
+        }
+        if (!Out.isEmpty())
+            Out += '\n';
+        Out += '[' + Path.join(u'\\').toUtf8() + "]\n";
+        for (const QString &Line : Lines.value(It.key()))
+            Out += Line.toUtf8() + '\n';
+    }
+    return Device.write(Out) == Out.size();
+}
+
+QSettings::Format FileFormat()
+{
+    static const QSettings::Format Format = QSettings::registerFormat(QStringLiteral("ini"), ReadFile, WriteFile);
+    return Format;
+}
+
 std::optional<QString> MachineValue(const QString &Group, const QString &Name)
 {
     for (const TMachineKey &Key : MachineKeys()) {
@@ -139,7 +328,26 @@ std::optional<QString> MachineValue(const QString &Group, const QString &Name)
 // changed it since.
 class TStore : public QSettings {
 public:
-    TStore() : QSettings(TRegistry::FileName(), QSettings::IniFormat) {}
+    TStore() : QSettings(TRegistry::FileName(), FileFormat()) {}
+
+    // The file names the user's data file: only its owner may reach it.
+    void Sync()
+    {
+        MakePrivateFolder();
+        sync();
+        QFile::setPermissions(fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+private:
+    void MakePrivateFolder()
+    {
+        const QFileInfo Folder(QFileInfo(fileName()).path());
+        if (!Folder.isDir())
+            QDir().mkpath(Folder.absolutePath());
+        if (Folder.isDir() && !Folder.isSymLink())
+            QFile::setPermissions(Folder.absoluteFilePath(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
 };
 
 bool GroupExists(const QSettings &Store, const QString &Group)
@@ -152,13 +360,13 @@ bool GroupExists(const QSettings &Store, const QString &Group)
 // settings objects of a process share what they have read and changed of a
 // file, so a change left behind would be seen by every registry object and
 // written by the next change that succeeds.
-bool Commit(QSettings &Store, const QStringList &Entries, const std::function<void()> &Change)
+bool Commit(TStore &Store, const QStringList &Entries, const std::function<void()> &Change)
 {
     std::vector<std::pair<QString, QVariant>> Before;
     for (const QString &Entry : Entries)
         Before.emplace_back(Entry, Store.value(Entry));
     Change();
-    Store.sync();
+    Store.Sync();
     if (Store.status() == QSettings::NoError)
         return true;
     for (const auto &[Entry, Value] : Before) {
@@ -170,17 +378,25 @@ bool Commit(QSettings &Store, const QStringList &Entries, const std::function<vo
     return false;
 }
 
-bool CreateGroup(QSettings &Store, const QString &Group)
+// Creates the missing keys of Group, each named as in Key.
+bool CreateGroup(TStore &Store, const QString &Group, const QString &Key)
 {
     QStringList Markers;
+    QStringList Names;
     QString Path;
-    for (const QString &Name : Group.split(u'/')) {
-        Path = Child(Path, Name);
-        Markers.append(Child(Path, KeyMarker));
+    const QStringList Given = Key.split(u'\\', Qt::SkipEmptyParts);
+    const QStringList Encoded = Group.split(u'/');
+    for (qsizetype I = 0; I < Encoded.size(); ++I) {
+        Path = Child(Path, Encoded[I]);
+        const QString Marker = Child(Path, KeyMarker);
+        if (Store.contains(Marker))
+            continue;
+        Markers.append(Marker);
+        Names.append(I < Given.size() ? Given[I] : Encoded[I]);
     }
     return Commit(Store, Markers, [&] {
-        for (const QString &Marker : Markers)
-            Store.setValue(Marker, true);
+        for (qsizetype I = 0; I < Markers.size(); ++I)
+            Store.setValue(Markers[I], Names[I]);
     });
 }
 
@@ -215,7 +431,7 @@ bool TRegistry::Open(const QString &Key, bool CanCreate, bool ReadOnly)
             return false;
     } else {
         TStore Store;
-        if (!GroupExists(Store, *Group) && !(CanCreate && CreateGroup(Store, *Group)))
+        if (!GroupExists(Store, *Group) && !(CanCreate && CreateGroup(Store, *Group, Key)))
             return false;
     }
     FGroup = *Group;
@@ -286,13 +502,18 @@ std::optional<TRegistry::TStoredValue> TRegistry::Stored(const QString &Name) co
         return TStoredValue{StringType, *Value};
     }
     const QVariant Entry = TStore().value(ValueEntry(FGroup, Name));
-    if (!Entry.isValid())
+    if (Entry.typeId() != QMetaType::QString)
         return std::nullopt;
     const QString Text = Entry.toString();
-    const qsizetype Colon = Text.indexOf(u':');
-    if (Colon < 0)
-        return TStoredValue{QString(), Text};
-    return TStoredValue{Text.left(Colon), Text.mid(Colon + 1)};
+    const qsizetype Separator = Text.indexOf(NameSeparator);
+    const qsizetype Colon = Text.indexOf(u':', Separator + 1);
+    if (Separator < 0 || Colon < 0)
+        return std::nullopt;
+    TStoredValue Value{Text.mid(Separator + 1, Colon - Separator - 1), Text.mid(Colon + 1)};
+    const qsizetype Limit = Value.Type == BinaryType ? MaxBinaryLength : MaxStringLength;
+    if (Value.Data.size() > Limit)
+        return std::nullopt;
+    return Value;
 }
 
 std::optional<int> TRegistry::ReadInteger(const QString &Name) const
@@ -341,7 +562,7 @@ bool TRegistry::Write(const QString &Name, const TStoredValue &Value)
     if (!GroupExists(Store, FGroup))
         return false;
     const QString Entry = ValueEntry(FGroup, Name);
-    return Commit(Store, {Entry}, [&] { Store.setValue(Entry, Value.Type + u':' + Value.Data); });
+    return Commit(Store, {Entry}, [&] { Store.setValue(Entry, Name + NameSeparator + Value.Type + u':' + Value.Data); });
 }
 
 bool TRegistry::WriteInteger(const QString &Name, int Value)

@@ -1,14 +1,17 @@
 #include "platform/core/TempFile.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,7 +28,9 @@ QString CandidateName(const QString &Dir, const QString &Prefix, int Number)
 [[noreturn]] void RaiseCreateError(const QString &Dir, int Error)
 {
     throw EOSError(QStringLiteral("Im Ordner \"%1\" kann keine temporäre Datei angelegt werden: %2")
-                       .arg(QDir::toNativeSeparators(Dir), QString::fromLocal8Bit(std::strerror(Error))));
+                       .arg(QDir::toNativeSeparators(Dir),
+                            WriteFailureReason(QDir(Dir).filePath(QStringLiteral("x")),
+                                               QString::fromLocal8Bit(std::strerror(Error)), Error)));
 }
 
 }  // namespace
@@ -55,6 +60,38 @@ QString CreateUniqueTempFile(const QString &Dir, const QString &Prefix, int Firs
         number = number % LastNumber + 1;
     }
     RaiseCreateError(Dir, EEXIST);
+}
+
+bool MarkTempFileInUse(int Handle, const QString &FileName)
+{
+    struct stat Open {};
+    struct stat Named {};
+    // Another process may have found the file unmarked and deleted it just
+    // before the lock was taken; then the name no longer leads to it.
+    return Handle >= 0 && ::flock(Handle, LOCK_EX | LOCK_NB) == 0 && ::fstat(Handle, &Open) == 0
+           && ::stat(QFile::encodeName(FileName).constData(), &Named) == 0 && Open.st_dev == Named.st_dev
+           && Open.st_ino == Named.st_ino;
+}
+
+QStringList UnusedTempFiles(const QString &Dir, const QString &Prefix)
+{
+    static const QRegularExpression HexNumber(QStringLiteral("^[0-9A-F]{4}$"));
+    QStringList Result;
+    const QStringList Names = QDir(Dir).entryList({Prefix + QStringLiteral("????.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QString &Name : Names) {
+        if (!Name.startsWith(Prefix) || !HexNumber.match(Name.mid(Prefix.size(), 4)).hasMatch())
+            continue;
+        const QString Path = QDir(Dir).filePath(Name);
+        struct stat Info {};
+        const int fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::fstat(fd, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_uid == ::getuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            Result.append(Path);
+        ::close(fd);
+    }
+    return Result;
 }
 
 TTempFileGuard::~TTempFileGuard()

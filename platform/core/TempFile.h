@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -16,6 +17,16 @@
 // with the system's message when the file cannot be created or every name is
 // taken.
 QString CreateUniqueTempFile(const QString &Dir, const QString &Prefix, int FirstNumber = 0);
+
+// Marks the temporary file FileName, open as Handle, as in use by this
+// process until the handle is closed (an advisory lock that other processes
+// see). False when the file cannot be marked or no longer has that name.
+bool MarkTempFileInUse(int Handle, const QString &FileName);
+
+// The files Prefix + four hexadecimal digits + ".tmp" in Dir that belong to
+// this user and that no process marks as in use: left behind by a process
+// that ended before it could delete them.
+QStringList UnusedTempFiles(const QString &Dir, const QString &Prefix);
 
 // Deletes a temporary file when it goes out of scope, unless Keep() was
 // called: a file made for a step that may fail does not outlive the failure.

@@ -1,6 +1,7 @@
 #include "platform/core/TextFile.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,5 +85,5 @@ void WriteTextFile(const QString &FileName, const QString &Text)
                     && file.write(bytes) == bytes.size() && file.commit();
     if (!ok)
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                              .arg(NativeName(FileName), file.errorString()));
+                              .arg(NativeName(FileName), WriteFailureReason(FileName, file.errorString())));
 }

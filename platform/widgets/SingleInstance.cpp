@@ -1,7 +1,9 @@
 #include "platform/widgets/SingleInstance.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -33,9 +35,25 @@ QString BasePath(const QString &Name)
     return Folder + u'/' + Name + u'-' + QString::number(getuid());
 }
 
-QString SocketName(const QString &Name)
+// One socket per lock folder: sessions on other data folders answer on
+// their own sockets.
+QString SocketName(const QString &Name, const QString &LockFolder)
 {
-    return BasePath(Name) + QStringLiteral(".socket");
+    if (LockFolder.isEmpty())
+        return BasePath(Name) + QStringLiteral(".socket");
+    const QString Folder = QFileInfo(LockFolder).absoluteFilePath();
+    const QByteArray Hash = QCryptographicHash::hash(QFile::encodeName(Folder), QCryptographicHash::Sha1);
+    return BasePath(Name) + u'-' + QString::fromLatin1(Hash.toHex().left(12)) + QStringLiteral(".socket");
+}
+
+QString LockErrorText(QLockFile::LockError Error)
+{
+    switch (Error) {
+    case QLockFile::PermissionError:
+        return QStringLiteral("Keine Berechtigung zum Schreiben");
+    default:
+        return QStringLiteral("Die Sperrdatei kann nicht angelegt werden");
+    }
 }
 
 void BringToFront(QWidget *Window)
@@ -46,61 +64,74 @@ void BringToFront(QWidget *Window)
     Window->activateWindow();
 }
 
-// Asks the running instance to come to the front. It may be starting just
-// now and not listen yet, so the connection is tried a few times.
-void RequestActivation(const QString &Name)
+// Asks the running instance to come to the front; true when it answered.
+// It may be starting just now and not listen yet, so the connection is
+// tried a few times.
+bool RequestActivation(const QString &SocketPath)
 {
     QLocalSocket Socket;
     for (int Attempt = 0; Attempt < ConnectAttempts; ++Attempt) {
-        Socket.connectToServer(SocketName(Name));
+        Socket.connectToServer(SocketPath);
         if (Socket.waitForConnected(ConnectWaitMs))
             break;
         Socket.abort();
         QThread::msleep(RetryPauseMs);
     }
     if (Socket.state() != QLocalSocket::ConnectedState)
-        return;
+        return false;
     Socket.write(ActivateRequest);
-    if (Socket.waitForBytesWritten(WriteWaitMs))
-        Socket.waitForReadyRead(ReplyWaitMs);
+    bool Answered = false;
+    if (Socket.waitForBytesWritten(WriteWaitMs)) {
+        while (!Socket.canReadLine() && Socket.waitForReadyRead(ReplyWaitMs)) {
+        }
+        Answered = Socket.canReadLine() && Socket.readLine(MaxRequestSize) == ActivatedReply;
+    }
     Socket.abort();
+    return Answered;
 }
 
 }  // namespace
 
-TSingleInstance::TSingleInstance(const QString &Name, const QString &TitlePrefix, QObject *Parent)
-    : QObject(Parent), FName(Name), FTitlePrefix(TitlePrefix)
+TSingleInstance::TSingleInstance(const QString &Name, const QString &TitlePrefix, const QString &LockFolder,
+                                 QObject *Parent)
+    : QObject(Parent), FName(Name), FTitlePrefix(TitlePrefix), FLockFolder(LockFolder)
 {
 }
 
 TSingleInstance::~TSingleInstance() = default;
 
-QString TSingleInstance::LockFileName(const QString &Name)
+QString TSingleInstance::LockFileName(const QString &Name, const QString &LockFolder)
 {
-    return BasePath(Name) + QStringLiteral(".lock");
+    if (LockFolder.isEmpty())
+        return BasePath(Name) + QStringLiteral(".lock");
+    return QDir(LockFolder).filePath(Name + QStringLiteral(".lock"));
 }
 
 bool TSingleInstance::Acquire()
 {
     if (FLock && FLock->isLocked())
         return true;
-    FLock = std::make_unique<QLockFile>(LockFileName(FName));
+    FLock = std::make_unique<QLockFile>(LockFileName(FName, FLockFolder));
     // The lock is held for the program's whole run, so only a dead owner
     // makes it stale, never its age.
     FLock->setStaleLockTime(0);
     if (FLock->tryLock(0)) {
+        FState = gsFirst;
         Listen();
         return true;
     }
-    if (FLock->error() != QLockFile::LockFailedError)
-        return true;
-    RequestActivation(FName);
+    if (FLock->error() != QLockFile::LockFailedError) {
+        FState = gsUnavailable;
+        FErrorString = LockErrorText(FLock->error());
+        return false;
+    }
+    FState = RequestActivation(SocketName(FName, FLockFolder)) ? gsHandedOver : gsBusy;
     return false;
 }
 
 void TSingleInstance::Listen()
 {
-    const QString Socket = SocketName(FName);
+    const QString Socket = SocketName(FName, FLockFolder);
     // Holding the lock, any socket file left behind is a dead instance's.
     QLocalServer::removeServer(Socket);
     FServer = new QLocalServer(this);

@@ -10,30 +10,45 @@ class QLocalSocket;
 class QLockFile;
 class QWidget;
 
-// The gate that lets one instance of the program run per user. The first
-// instance holds a lock file in the runtime folder (the temporary folder
-// when there is none) and listens on a local socket beside it. A later start
-// finds the lock held, asks the first instance to come to the front and
-// learns that it is not the first; the first instance then restores, shows,
+// The gate that lets one instance of the program run per lock folder (the
+// program's data folder, so that two sessions never share its files,
+// whatever their runtime folders). The first instance holds a lock file in
+// that folder and listens on a local socket in the runtime folder (the
+// temporary folder when there is none), named after the gate, the user and
+// the lock folder. A later start finds the lock held and asks the first
+// instance to come to the front; the first instance then restores, shows,
 // raises and activates its first top-level window whose title begins with
-// the title prefix. The lock of a process that died is taken over.
+// the title prefix. The lock of a process that died is taken over. Without
+// a lock folder the lock lives in the runtime folder.
 //
 // Needs the application object; the first instance answers from its event
 // loop and keeps the gate until the object is destroyed.
 class TSingleInstance : public QObject {
 public:
-    TSingleInstance(const QString &Name, const QString &TitlePrefix, QObject *Parent = nullptr);
+    enum TState {
+        gsNone,         // not asked yet
+        gsFirst,        // this process holds the gate
+        gsHandedOver,   // another process holds it and came to the front
+        gsBusy,         // another process holds it and did not answer
+        gsUnavailable,  // the lock file cannot be made (see ErrorString)
+    };
+
+    TSingleInstance(const QString &Name, const QString &TitlePrefix, const QString &LockFolder = QString(),
+                    QObject *Parent = nullptr);
     ~TSingleInstance() override;
 
     // True when this process is the first instance (and now holds the gate).
-    // Otherwise the running instance has been asked to come to the front; when
-    // it does not answer within about two seconds, the answer is false all
-    // the same. When the lock file cannot be made at all, the process counts as
-    // the first rather than being kept from starting.
+    // Otherwise State() tells why not: the running instance has been asked to
+    // come to the front and answered, or did not answer within about two
+    // seconds; or the lock file cannot be made at all.
     bool Acquire();
+    TState State() const { return FState; }
+    // Why the lock file cannot be made, in the system's words.
+    QString ErrorString() const { return FErrorString; }
 
-    // The lock file of the gate Name.
-    static QString LockFileName(const QString &Name);
+    // The lock file of the gate Name in LockFolder (the runtime folder when
+    // LockFolder is empty).
+    static QString LockFileName(const QString &Name, const QString &LockFolder = QString());
 
 private:
     void Listen();
@@ -41,6 +56,9 @@ private:
 
     QString FName;
     QString FTitlePrefix;
+    QString FLockFolder;
+    TState FState = gsNone;
+    QString FErrorString;
     std::unique_ptr<QLockFile> FLock;
     QLocalServer *FServer = nullptr;
 };

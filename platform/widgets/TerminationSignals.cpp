@@ -1,6 +1,8 @@
 #include "platform/widgets/TerminationSignals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QSet>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -20,6 +22,26 @@ void OnSignal(int)
 
 }  // namespace
 
+void CancelModalDialogs()
+{
+    // A window that will not go (a message box without an escape button
+    // ignores being closed) is hidden instead; none is tried twice.
+    QSet<QWidget *> Tried;
+    while (QWidget *Modal = QApplication::activeModalWidget()) {
+        if (Tried.contains(Modal)) {
+            Modal->hide();
+            if (QApplication::activeModalWidget() == Modal)
+                return;
+            continue;
+        }
+        Tried.insert(Modal);
+        if (auto *Dialog = qobject_cast<QDialog *>(Modal))
+            Dialog->reject();
+        else
+            Modal->close();
+    }
+}
+
 void CloseOnTerminationSignals(std::function<void()> Handler)
 {
     if (SignalPipe[0] >= 0 || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalPipe) != 0)
@@ -28,6 +50,7 @@ void CloseOnTerminationSignals(std::function<void()> Handler)
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [Handler = std::move(Handler)] {
         char byte;
         [[maybe_unused]] const ssize_t got = read(SignalPipe[1], &byte, 1);
+        CancelModalDialogs();
         Handler();
     });
     struct sigaction action = {};

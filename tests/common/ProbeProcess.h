@@ -2,15 +2,19 @@
 
 #include <QEventLoop>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTimer>
 
 // Runs the platform probe (tests/platform/probe) with Arguments while this
 // process goes on answering its own events, and gives its exit code; -1 when
-// it did not start, crashed or hung.
-inline int RunProbe(const QStringList &Arguments)
+// it did not start, crashed or hung. Environment replaces this process's
+// environment when given.
+inline int RunProbe(const QStringList &Arguments, const QProcessEnvironment &Environment = {})
 {
     QProcess Probe;
+    if (!Environment.isEmpty())
+        Probe.setProcessEnvironment(Environment);
     Probe.setProcessChannelMode(QProcess::ForwardedChannels);
     Probe.start(QStringLiteral(PLENVO_PLATFORM_PROBE), Arguments);
     if (!Probe.waitForStarted())

@@ -371,6 +371,31 @@ TEST_F(FailedLoad, ImpossibleLengthsAndCounts)
         ExpectDamaged(planted(c.Offset, c.Value), std::string(c.What) + " " + std::to_string(c.Value));
 }
 
+TEST_F(FailedLoad, BytesAfterTheLastRecord)
+{
+    QByteArray countTooSmall = SampleFile();
+    qToLittleEndian(qint32(1), countTooSmall.data() + SampleFile().indexOf(ScrambleString("Arbeit")) + 12);
+    QByteArray noEntriesCounted = OneEntryFile;
+    qToLittleEndian(qint32(0), noEntriesCounted.data() + 12);
+    const struct {
+        const char *What;
+        QByteArray Bytes;
+    } cases[] = {
+        {"count 1 of 3 entries", countTooSmall},
+        {"count 0 of 1 entry", noEntriesCounted},
+        {"one byte more", OneEntryFile + '\0'},
+        {"an empty file with a trailing field", EmptyFile + QByteArray(4, '\0')},
+    };
+    for (const auto &c : cases) {
+        ExpectDamaged(c.Bytes, c.What);
+        try {
+            List->LoadFromFile(Path("bad.thm"), &Themes, &Todos);
+        } catch (const EReadError &e) {
+            EXPECT_TRUE(e.Message().contains("beschädigt")) << c.What << ": " << e.what();
+        }
+    }
+}
+
 TEST_F(FailedLoad, AFileThatCannotBeRead)
 {
     QDir().mkpath(Path("folder.thm"));

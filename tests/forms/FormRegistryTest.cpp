@@ -123,7 +123,7 @@ TEST_F(FormRegistryTest, AnEmptyRestoredRectangleIsNotApplied)
     EXPECT_EQ(Form.windowState(), Qt::WindowNoState);
 }
 
-TEST_F(FormRegistryTest, APlacementOutsideEveryScreenIsMovedOntoTheNearest)
+TEST_F(FormRegistryTest, APlacementIsKeptToTheAvailableScreen)
 {
     const QRect Area = QGuiApplication::primaryScreen()->availableGeometry();
     struct Case {
@@ -136,7 +136,10 @@ TEST_F(FormRegistryTest, APlacementOutsideEveryScreenIsMovedOntoTheNearest)
          QRect(Area.right() - 199, Area.bottom() - 99, 200, 100)},
         {QPoint(Area.left() - 4000, Area.top() + 10), QSize(200, 100), QRect(Area.left(), Area.top() + 10, 200, 100)},
         {QPoint(Area.left() + 10, Area.top() - 3000), QSize(Area.width() + 50, 100),
-         QRect(Area.left(), Area.top(), Area.width() + 50, 100)},
+         QRect(Area.left(), Area.top(), Area.width(), 100)},
+        {Area.topLeft(), QSize(20000, 20000), Area},
+        {Area.topLeft() + QPoint(20, 30), QSize(Area.width() + 20, 100),
+         QRect(Area.left(), Area.top() + 30, Area.width(), 100)},
         {Area.topLeft() + QPoint(20, 30), QSize(200, 100), QRect(Area.topLeft() + QPoint(20, 30), QSize(200, 100))},
         {Area.bottomRight() - QPoint(10, 10), QSize(200, 100), QRect(Area.bottomRight() - QPoint(10, 10), QSize(200, 100))},
     };
@@ -156,7 +159,7 @@ TEST_F(FormRegistryTest, APlacementOutsideEveryScreenIsMovedOntoTheNearest)
     WriteInteger(Key, "WinNormPosBottom", std::numeric_limits<int>::min());
     QWidget Form;
     TFormManager::ReadPlacement(&Form);
-    EXPECT_TRUE(Area.intersects(Form.geometry())) << "extreme values too";
+    EXPECT_TRUE(Area.contains(Form.geometry())) << "extreme values too";
 }
 
 TEST_F(FormRegistryTest, PlacementExUsesASubkey)

@@ -230,14 +230,26 @@ struct BlankCase {
 
 class ThemeFormBlank : public ThemeFormTest, public testing::WithParamInterface<BlankCase> {};
 
-TEST_P(ThemeFormBlank, OkWithABlankNameOrThemeAppliesNothing)
+TEST_P(ThemeFormBlank, OkWithABlankNameOrThemeKeepsTheDialogOpen)
 {
     const BlankCase &Case = GetParam();
     const bool Result = Show([&Case](TThemeForm &Form) {
         TypeInto(Form.Edit1, QString::fromUtf8(Case.Name));
         TypeInto(Form.ComboBox1->lineEdit(), QString::fromUtf8(Case.Theme));
         PickColor(Form.Panel1, QColor(Qt::blue));
+        Form.Button2->setFocus();
+        const QString TypedName = Form.Edit1->text();
+        const QString TypedTheme = Form.ComboBox1->currentText();
         Click(Form.Button1);
+        EXPECT_TRUE(Form.isVisible()) << "the dialog stays open";
+        EXPECT_EQ(Form.Edit1->text(), TypedName) << "with what was typed";
+        EXPECT_EQ(Form.ComboBox1->currentText(), TypedTheme);
+        const bool NameBlank = QString::fromUtf8(Case.Name).trimmed().isEmpty();
+        EXPECT_EQ(Form.MissingLabel->text(), NameBlank ? QStringLiteral("Bitte geben Sie einen Namen ein.")
+                                                       : QStringLiteral("Bitte geben Sie ein Thema ein."));
+        QWidget *Blank = NameBlank ? static_cast<QWidget *>(Form.Edit1) : Form.ComboBox1;
+        EXPECT_TRUE(Form.focusWidget() == Blank || Blank->isAncestorOf(Form.focusWidget())) << "focus on that field";
+        Click(Form.Button2);
     });
     EXPECT_FALSE(Result);
     EXPECT_EQ(Name, QStringLiteral("Brot"));

@@ -341,7 +341,8 @@ TEST_F(MainFormTest, OptionsAndSplitterSizesSurviveARestart)
                                     Editor = new TFakeEditor(Parent);
                                     return Editor;
                                 }});
-    Form->setGeometry(40, 50, 1000, 700);
+    // Within the offscreen screen (800 wide): a larger placement is kept to it.
+    Form->setGeometry(40, 50, 760, 700);
     Form->show();
     Form->Splitter1->setSizes({250, 750});
     Form->Splitter4->setSizes({120, 400});
@@ -364,7 +365,7 @@ TEST_F(MainFormTest, OptionsAndSplitterSizesSurviveARestart)
                            }});
     EXPECT_TRUE(TodoListSingleLine);
     EXPECT_EQ(EditFontSize, 14);
-    EXPECT_EQ(Form->geometry(), QRect(40, 50, 1000, 700));
+    EXPECT_EQ(Form->geometry(), QRect(40, 50, 760, 700));
     EXPECT_FALSE(Editor->Wrap);
     EXPECT_EQ(Editor->AttributeWidth, 222);
     Form->show();

@@ -1,19 +1,115 @@
 #include "app/program/Startup.h"
 
+#include "app/dialogs/OptionsDialog.h"
+#include "app/main/MainTestSupport.h"
+#include "common/TestEnv.h"
+#include "common/TestFiles.h"
+#include "data/DataFolder.h"
+#include "data/ProgramState.h"
 #include "platform/widgets/SingleInstance.h"
 
+#include <QDir>
+#include <QFrame>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
-TEST(Startup, TheOnlyRunningInstanceIsFirstAndHoldsTheGate)
+const QByteArray DataFileStart = QByteArray::fromHex("245d0700ffffffff0000000000000000");
+
+// Runs a test with a data home of its own; the gate of the data folder
+// found first stays held by this process for good.
+class Startup : public testing::Test {
+protected:
+    void SetUp() override { FSaved = qgetenv("XDG_DATA_HOME"); }
+    void TearDown() override { qputenv("XDG_DATA_HOME", FSaved); }
+
+    // A fresh data home; the data folder below it, with a trailing "/".
+    QString UseNewDataHome()
+    {
+        const QString Home = TestEnv::NewDir();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(Home));
+        return Home + "/Zentavo/Plenvo/";
+    }
+
+    // What a session killed during a save left in Folder, and what it keeps.
+    static void PlantLeftovers(const QString &Folder)
+    {
+        QDir().mkpath(Folder);
+        Plant(Folder + "~0001.tmp", DataFileStart);
+        Plant(Folder + "$0002.tmp", "{\\rtf1 Text}");
+        Plant(Folder + "temp.bak", DataFileStart);
+    }
+
+private:
+    QByteArray FSaved;
+};
+
+TEST_F(Startup, TheFirstSessionHoldsTheDataFolderAndClearsWhatAKillLeft)
 {
+    const QString Folder = UseNewDataHome();
+    PlantLeftovers(Folder);
     FirstInstance = false;
     CheckSingleInstance();
     EXPECT_TRUE(FirstInstance);
-    EXPECT_TRUE(QFileInfo::exists(TSingleInstance::LockFileName(QStringLiteral("Plenvo"))));
+    EXPECT_TRUE(StartRefusal.isEmpty());
+    EXPECT_EQ(DataDir, Folder);
+    EXPECT_TRUE(QFileInfo::exists(TSingleInstance::LockFileName(ProductName, Folder)));
+    EXPECT_FALSE(QFileInfo::exists(Folder + "~0001.tmp")) << "the save's temporary file goes";
+    EXPECT_EQ(Contents(Folder + "$0002.tmp"), "{\\rtf1 Text}") << "body files stay";
+    EXPECT_EQ(Contents(Folder + "temp.bak"), DataFileStart) << "the working copy stays";
+}
+
+// Another session (another runtime folder, so it cannot be asked to come to
+// the front) holds the data folder: this one must leave it alone.
+TEST_F(Startup, ASecondSessionOnTheSameDataFolderEndsWithoutTouchingIt)
+{
+    const QString Folder = UseNewDataHome();
+    PlantLeftovers(Folder);
+    QLockFile Other(TSingleInstance::LockFileName(ProductName, Folder));
+    Other.setStaleLockTime(0);
+    ASSERT_TRUE(Other.tryLock(0));
+    CheckSingleInstance();
+    EXPECT_FALSE(FirstInstance);
+    EXPECT_TRUE(StartRefusal.contains("bereits geöffnet")) << StartRefusal.toStdString();
+    EXPECT_TRUE(StartRefusal.contains(QDir::toNativeSeparators(Folder.chopped(1)))) << StartRefusal.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Folder + "~0001.tmp")) << "may be the other session's save";
+    EXPECT_EQ(Contents(Folder + "temp.bak"), DataFileStart);
+}
+
+TEST_F(Startup, ADataFolderThatCannotBeMadeEndsTheStartWithAdvice)
+{
+    const QString Home = TestEnv::NewDir();
+    Plant(Home + "/plain", "not a folder");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Home + "/plain"));
+    CheckSingleInstance();
+    EXPECT_FALSE(FirstInstance);
+    EXPECT_TRUE(StartRefusal.contains(Home + "/plain/Zentavo/Plenvo")) << StartRefusal.toStdString();
+    EXPECT_TRUE(StartRefusal.contains("starten Sie Plenvo dann erneut")) << StartRefusal.toStdString();
+}
+
+// Stored sizes may be anything: each is kept in range when it is read.
+class HostileSettings : public MainTest::MainFormTest {};
+
+TEST_F(HostileSettings, StoredSizesAreKeptInRange)
+{
+    TFormManager::WriteOption(QStringLiteral("RightArea"), std::numeric_limits<int>::min());
+    TFormManager::WriteOption(QStringLiteral("LeftArea"), std::numeric_limits<int>::max());
+    TFormManager::WriteOption(QStringLiteral("TopArea"), std::numeric_limits<int>::max());
+    TFormManager::WriteOption(QStringLiteral("EditFontSize"), 100000);
+    auto Form = CreateMainForm({Dialogs, [this](QWidget *Parent) {
+                                    Editor = new MainTest::TFakeEditor(Parent);
+                                    return Editor;
+                                }});
+    EXPECT_EQ(Editor->AttributeWidth, 0);
+    EXPECT_EQ(EditFontSize, MaxEditFontSize);
+    Form->show();
+    EXPECT_LE(Form->Panel1->width(), Form->width());
+    FinishMainForm(std::move(Form));
 }
 
 }  // namespace

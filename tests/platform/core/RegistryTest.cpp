@@ -1,6 +1,7 @@
 #include "platform/core/Registry.h"
 
 #include "common/ProbeProcess.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <limits>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -350,6 +352,107 @@ TEST(RegistryLocalMachine, IsReadOnlyAndApartFromTheCurrentUser)
     EXPECT_FALSE(Registry.DeleteKey(Shell));
     EXPECT_EQ(Registry.ReadString(QStringLiteral("Common AppData")), qEnvironmentVariable("XDG_DATA_HOME"));
     EXPECT_EQ(Registry.ReadInteger(QStringLiteral("Language")), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+void PlantSettings(const QByteArray &Text)
+{
+    QDir().mkpath(QFileInfo(TRegistry::FileName()).path());
+    QFile File(TRegistry::FileName());
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    File.write(Text);
+}
+
+QByteArray SettingsText()
+{
+    QFile File(TRegistry::FileName());
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+TEST_F(Registry, TheFileReadsAsOneSectionPerKey)
+{
+    TRegistry Writer;
+    ASSERT_TRUE(Writer.OpenKey(ProgramKey + "\\Options", true));
+    ASSERT_TRUE(Writer.WriteInteger("RightArea", -5));
+    ASSERT_TRUE(Writer.WriteString("DataFile", "/home/u/Todo 100%.thm"));
+    ASSERT_TRUE(Writer.WriteString("Zeilen", "a\r\nb"));
+    ASSERT_TRUE(Writer.WriteBool("WordWrap", true));
+    ASSERT_TRUE(Writer.WriteBinaryData("Zoom", QByteArray("\x01\xff", 2)));
+    ASSERT_TRUE(Writer.WriteString("[x]=y", "z"));
+    EXPECT_EQ(SettingsText(), "[Software]\n"
+                              "\n[Software\\Zentavo]\n"
+                              "\n[Software\\Zentavo\\Plenvo]\n"
+                              "\n[Software\\Zentavo\\Plenvo\\1.0]\n"
+                              "\n[Software\\Zentavo\\Plenvo\\1.0\\Options]\n"
+                              "%5Bx]%3Dy=str:z\n"
+                              "DataFile=str:/home/u/Todo 100%25.thm\n"
+                              "RightArea=int:-5\n"
+                              "WordWrap=bool:1\n"
+                              "Zeilen=str:a%0D%0Ab\n"
+                              "Zoom=bin:01ff\n");
+    TRegistry Reader;
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(ProgramKey + "\\options"));
+    EXPECT_EQ(Reader.ReadString("[x]=y"), "z");
+    EXPECT_EQ(Reader.ReadString("zeilen"), "a\r\nb");
+}
+
+// Whatever the file holds, nothing is decoded but our own lines, and
+// nothing overlong comes through.
+TEST_F(Registry, AHostileFileReadsAsMissingValues)
+{
+    const QByteArray Huge(16 * 1024 * 1024, 'A');
+    PlantSettings("[Software\\Zentavo\\Plenvo\\1.0\\Options]\n"
+                  "Variant=@Variant(\\0\\0\\0\\x7f\\xff\\xff\\xff\\xff)\n"
+                  "Typed=@Variant:x\n"
+                  "Long=str:" + QByteArray(5000, 'x') + "\n"
+                  "Huge=str:" + Huge + "\n"
+                  "Bad=str:%zz\n"
+                  "Number=int:99999999999\n"
+                  "NoType=17\n"
+                  "Good=str:ok\n"
+                  "[Software\\\\Leer]\n"
+                  "Lost=str:x\n"
+                  "\x1f=str:x\n");
+    TRegistry Reader;
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(ProgramKey + "\\Options"));
+    for (const char *Name : {"Variant", "Typed", "Long", "Huge", "Bad", "NoType"})
+        EXPECT_FALSE(Reader.ReadString(Name).has_value()) << Name;
+    EXPECT_FALSE(Reader.ReadInteger("Number").has_value());
+    EXPECT_EQ(Reader.ReadString("Good"), "ok") << "good lines after bad ones still count";
+    EXPECT_FALSE(Reader.KeyExists("Software\\Leer"));
+    EXPECT_TRUE(Reader.OpenKey(ProgramKey, false));
+    EXPECT_TRUE(Reader.WriteString("Neu", "x")) << "the file can be written again";
+}
+
+// The file of earlier versions (QSettings' own INI) starts afresh without
+// harm: its values read as missing.
+TEST_F(Registry, AFileOfTheOldLayoutReadsAsEmpty)
+{
+    PlantSettings("[software]\nzentavo\\plenvo\\1.0\\%21=true\n"
+                  "zentavo\\plenvo\\1.0\\%3Ddatafile=str:/home/u/a.thm\n"
+                  "zentavo\\plenvo\\1.0\\%3Dsize=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\n");
+    TRegistry Registry;
+    EXPECT_FALSE(Registry.OpenKeyReadOnly(ProgramKey));
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey, true));
+    EXPECT_FALSE(Registry.ReadString("DataFile").has_value());
+    EXPECT_TRUE(Registry.WriteString("DataFile", "/b.thm"));
+    EXPECT_EQ(Registry.ReadString("DataFile"), "/b.thm");
+}
+
+TEST_F(Registry, OnlyItsOwnerCanReachTheFile)
+{
+    const mode_t Before = umask(0);
+    QFile::remove(TRegistry::FileName());
+    QFile::setPermissions(QFileInfo(TRegistry::FileName()).path(), QFileDevice::Permissions(0x7777));
+    TRegistry Writer;
+    const bool Written = Writer.OpenKey(ProgramKey, true) && Writer.WriteString("DataFile", "/a.thm");
+    umask(Before);
+    ASSERT_TRUE(Written);
+    EXPECT_EQ(Mode(TRegistry::FileName()), 0600);
+    EXPECT_EQ(Mode(QFileInfo(TRegistry::FileName()).path()), 0700);
 }
 
 }  // namespace

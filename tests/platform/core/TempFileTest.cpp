@@ -59,3 +59,35 @@ TEST(TempFile, AMissingFolderRaisesTheSystemsMessage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TempFile, UnusedTempFilesAreThoseOfOurNamingThatNobodyHolds)
+{
+    const QString dir = TestEnv::NewDir();
+    for (const char *name : {"~0001.tmp", "~ABCD.tmp", "~abcd.tmp", "~0G01.tmp", "~12345.tmp", "$0002.tmp", "x~0003.tmp"})
+        Plant(dir + "/" + name, "x");
+    QDir().mkpath(dir + "/~0004.tmp");
+    const QString held = CreateUniqueTempFile(dir, "~", 0x10);
+    QFile holder(held);
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(MarkTempFileInUse(holder.handle(), held));
+
+    QStringList unused = UnusedTempFiles(dir, "~");
+    unused.sort();
+    EXPECT_EQ(unused, QStringList({dir + "/~0001.tmp", dir + "/~ABCD.tmp"}));
+    holder.close();
+    EXPECT_TRUE(UnusedTempFiles(dir, "~").contains(held)) << "free once its holder closed it";
+}
+
+TEST(TempFile, AMarkOnAFileThatLostItsNameFails)
+{
+    const QString dir = TestEnv::NewDir();
+    const QString name = CreateUniqueTempFile(dir, "~");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QFile::remove(name);
+    EXPECT_FALSE(MarkTempFileInUse(file.handle(), name));
+}
+
+}  // namespace

@@ -7,9 +7,13 @@
 #include <cstdlib>
 
 // A second process for the platform tests.
-//   gate NAME [crash]   runs the single-instance gate NAME (windows titled
-//                       NAME...) and exits with 0 when first, 1 when second;
-//                       with "crash" it ends without releasing anything.
+//   gate NAME [crash | folder DIR]
+//                       runs the single-instance gate NAME (windows titled
+//                       NAME...), with its lock in DIR when given, and exits
+//                       with 0 when first, 1 when the first came to the front,
+//                       3 when the first did not answer, 4 when the lock
+//                       cannot be made; with "crash" it ends without
+//                       releasing anything.
 //   regwrite KEY NAME VALUE
 //                       creates KEY in the current user's registry and writes
 //                       the string VALUE; exits with 0 on success.
@@ -18,8 +22,11 @@ int main(int argc, char **argv)
     QApplication App(argc, argv);
     const QStringList Args = App.arguments();
     if (Args.size() >= 3 && Args.at(1) == u"gate") {
-        TSingleInstance Gate(Args.at(2), Args.at(2));
-        const int Code = Gate.Acquire() ? 0 : 1;
+        const bool InFolder = Args.size() == 5 && Args.at(3) == u"folder";
+        TSingleInstance Gate(Args.at(2), Args.at(2), InFolder ? Args.at(4) : QString());
+        Gate.Acquire();
+        const int Codes[] = {2, 0, 1, 3, 4};
+        const int Code = Codes[Gate.State()];
         if (Args.size() >= 4 && Args.at(3) == u"crash")
             std::_Exit(Code);
         return Code;

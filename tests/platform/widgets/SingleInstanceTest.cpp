@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -65,7 +67,43 @@ TEST(SingleInstance, ASecondStartEndsWhenTheFirstDoesNotAnswer)
     QLockFile Lock(TSingleInstance::LockFileName(Name));
     Lock.setStaleLockTime(0);
     ASSERT_TRUE(Lock.tryLock(0));
-    EXPECT_EQ(RunGateProbe(Name), 1);
+    EXPECT_EQ(RunGateProbe(Name), 3) << "busy, not handed over";
+}
+
+// The lock lives in the data folder: a session started with another
+// runtime folder (another login shell, su) must not run on the same folder.
+TEST(SingleInstance, TheLockFolderKeepsSessionsOfOtherRuntimeFoldersOut)
+{
+    QTemporaryDir Data;
+    QTemporaryDir OtherData;
+    QTemporaryDir OtherRuntime;
+    const QString Name = QStringLiteral("GateFolder");
+    const QStringList InData = {QStringLiteral("folder"), Data.path()};
+    TSingleInstance Gate(Name, QStringLiteral("Plenvo"), Data.path());
+    ASSERT_TRUE(Gate.Acquire());
+    EXPECT_EQ(Gate.State(), TSingleInstance::gsFirst);
+    EXPECT_TRUE(QFileInfo::exists(TSingleInstance::LockFileName(Name, Data.path())));
+
+    QProcessEnvironment Elsewhere = QProcessEnvironment::systemEnvironment();
+    Elsewhere.insert(QStringLiteral("XDG_RUNTIME_DIR"), OtherRuntime.path());
+    EXPECT_EQ(RunProbe(QStringList{QStringLiteral("gate"), Name} + InData, Elsewhere), 3)
+        << "another runtime folder, same data folder: refused";
+    EXPECT_EQ(RunGateProbe(Name, InData), 1) << "same runtime folder: handed over to the first";
+    EXPECT_EQ(RunGateProbe(Name, {QStringLiteral("folder"), OtherData.path()}), 0)
+        << "another data folder is another session's";
+    EXPECT_EQ(Gate.State(), TSingleInstance::gsFirst);
+}
+
+TEST(SingleInstance, ALockFolderThatCannotBeWrittenIsReported)
+{
+    // A folder below a plain file cannot hold a lock, even for root.
+    QTemporaryDir Data;
+    QFile Plain(Data.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(Plain.open(QIODevice::WriteOnly));
+    TSingleInstance Gate(QStringLiteral("GateNoFolder"), QStringLiteral("Plenvo"), Plain.fileName() + "/sub");
+    EXPECT_FALSE(Gate.Acquire());
+    EXPECT_EQ(Gate.State(), TSingleInstance::gsUnavailable);
+    EXPECT_FALSE(Gate.ErrorString().isEmpty());
 }
 
 TEST(SingleInstance, FindWindowByTitleMatchesTheTitlesBeginning)
