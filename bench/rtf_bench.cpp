@@ -8,8 +8,8 @@
 // it out whole, and the editor's longest pause while Qt lays out the rest
 // in idle steps.
 
-#include "platform/RichEdit.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/widgets/RichEdit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

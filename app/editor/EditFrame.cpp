@@ -1,8 +1,8 @@
 #include "app/editor/EditFrame.h"
 
 #include "app/attributes/AttributePanel.h"
-#include "app/calendar/YearCalendar.h"
 #include "app/calendar/CalendarDate.h"
+#include "app/calendar/YearCalendar.h"
 #include "app/common/WindowUtils.h"
 #include "app/dialogs/OptionsDialog.h"
 #include "app/editor/EditActions.h"

@@ -2,9 +2,9 @@
 
 #include "app/dialogs/OptionsDialog.h"
 #include "app/main/ListBox.h"
-#include "library/HyperLabel.h"
 #include "app/main/ThemeLabel.h"
 #include "app/program/Startup.h"
+#include "library/HyperLabel.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,0 +1,95 @@
+#include "MainTestSupport.h"
+
+#include "app/alarm/AlarmSound.h"
+#include "app/calendar/YearCalendar.h"
+#include "app/dialogs/OptionsDialog.h"
+#include "app/main/ListBox.h"
+#include "app/program/Startup.h"
+#include "library/HyperLabel.h"
+
+#include <QTest>
+
+namespace MainTest {
+namespace {
+
+// The parts the main window joins together: the date alarm bar with F2, and
+// the year calendar's day list.
+class MainWiringTest : public MainFormTest {
+protected:
+    std::unique_ptr<TMainForm> NewFormWithSound()
+    {
+        TMainFormSetup Setup;
+        Setup.Dialogs = Dialogs;
+        Setup.CreateEditor = [this](QWidget *Parent) {
+            Editor = new TFakeEditor(Parent);
+            return Editor;
+        };
+        Setup.AlarmSound = Sound;
+        return std::make_unique<TMainForm>(Setup);
+    }
+
+    TThemeItem *AddDueEntry(const QString &Name)
+    {
+        auto Item = std::make_unique<TThemeItem>();
+        Item->SetName(Name);
+        Item->SetTheme(QStringLiteral("Arbeit"));
+        Item->SetOutDate(Today());
+        TThemeItem *Result = Item.get();
+        ThemeItems->Items.Add(std::move(Item));
+        return Result;
+    }
+
+    std::shared_ptr<TSilentSound> Sound = std::make_shared<TSilentSound>();
+};
+
+TEST_F(MainWiringTest, F2AnnouncesDueEntriesAndOpeningAFileClearsTheBar)
+{
+    DateAlarm = true;
+    auto Form = NewFormWithSound();
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    AddDueEntry(QStringLiteral("Bericht abgeben"));
+
+    QTest::keyClick(Form.get(), Qt::Key_F2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->HyperLabel1->isVisible(); }, 2000));
+    EXPECT_EQ(Sound->PlayCount(), 1);
+
+    QTest::keyClick(Form.get(), Qt::Key_F2);
+    EXPECT_EQ(Sound->PlayCount(), 2) << "F2 announces an entry already announced again";
+
+    ASSERT_TRUE(Form->OpenDataFile(Dir + "andere.thm"));
+    EXPECT_FALSE(Form->HyperLabel1->isVisible()) << "the links of the entries that went are gone";
+}
+
+TEST_F(MainWiringTest, NoAlarmWithoutTheOption)
+{
+    auto Form = NewFormWithSound();
+    Form->show();
+    AddDueEntry(QStringLiteral("Bericht abgeben"));
+    QTest::keyClick(Form.get(), Qt::Key_F2);
+    QTest::qWait(50);
+    EXPECT_FALSE(Form->HyperLabel1->isVisible());
+    EXPECT_EQ(Sound->PlayCount(), 0);
+}
+
+TEST_F(MainWiringTest, ADayOfTheCalendarListsItsEntriesAsSearchResults)
+{
+    WriteSampleFile(FileName);
+    TMainFormSetup Setup;
+    Setup.Dialogs = Dialogs;
+    Setup.AlarmSound = Sound;
+    auto Form = CreateMainForm(Setup);
+    TYearCalendar *Calendar = Form->EntryEditor->Calendar();
+    ASSERT_NE(Calendar, nullptr);
+    ASSERT_TRUE(Calendar->Entries);
+    EXPECT_EQ(Calendar->Entries().size(), ThemeItems->Items.Count());
+
+    Calendar->OnDayEntries({ThemeItems->Items[3], ThemeItems->Items[0]});
+    EXPECT_EQ(ThemeItems->Theme(), SearchResultTheme);
+    ASSERT_EQ(Form->ThemeList->Count(), 2);
+    EXPECT_EQ(Form->ThemeList->Objects(0), ThemeItems->Items[3]);
+    EXPECT_EQ(Form->ThemeList->ItemIndex(), 0);
+}
+
+}  // namespace
+}  // namespace MainTest
