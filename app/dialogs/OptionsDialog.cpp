@@ -63,7 +63,9 @@ void ReadOptions()
 {
     TodoListSingleLine = TFormManager::ReadOption(SingleLineValue, TodoListSingleLine);
     EditFontName = TFormManager::ReadOption(FontNameValue, EditFontName);
-    EditFontSize = TFormManager::ReadOption(FontSizeValue, EditFontSize);
+    const int StoredSize = TFormManager::ReadOption(FontSizeValue, EditFontSize);
+    if (StoredSize >= MinEditFontSize && StoredSize <= MaxEditFontSize)
+        EditFontSize = StoredSize;
     DateAlarm = TFormManager::ReadOption(DateAlarmValue, DateAlarm);
     DateAlarmEx = TFormManager::ReadOption(DateAlarmExValue, DateAlarmEx);
 }
