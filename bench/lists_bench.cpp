@@ -36,11 +36,13 @@ std::unique_ptr<TThemeItems> SampleEntries()
 {
     auto items = std::make_unique<TThemeItems>();
     for (int i = 0; i < EntryCount; ++i) {
-        const int theme = (i * 7919) % ThemeCount;
+        const int theme = int((i * 7919LL) % ThemeCount);
         const QString name = QStringLiteral("Eintrag %1").arg(i);
         const QString themeName = (i % 3 ? QStringLiteral("Thema %1") : QStringLiteral("THEMA %1")).arg(theme);
-        TThemeItem *item = items->AddItem(name, themeName, 0xFFFFFF);
-        item->SetInDate(40000 + (i * 104729) % 5000);
+        auto item = std::make_unique<TThemeItem>(40000 + int((i * 104729LL) % 5000));
+        item->SetName(name);
+        item->SetTheme(themeName);
+        items->Items.Add(std::move(item));
     }
     return items;
 }
@@ -104,6 +106,15 @@ void BM_EntryListAlle(benchmark::State &State)
     }
 }
 
+// The part of the data layer: sorting the entries into rows.
+void BM_EntryRowsAlle(benchmark::State &State)
+{
+    TMemoryRowList rows;
+    ThemeItems->SetTheme(QString());
+    for (auto _ : State)
+        ThemeItems->GetThemeTodos(rows);
+}
+
 // One theme click after another: the theme list refilled with its counts,
 // the entry list refilled for the theme.
 void BM_ThemeClicks(benchmark::State &State)
@@ -126,6 +137,7 @@ void BM_ThemeClicks(benchmark::State &State)
 
 BENCHMARK(BM_PlainViewAlle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryListAlle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntryRowsAlle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThemeClicks)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -197,7 +209,7 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("fill and paint \"Alle\"", "BM_EntryListAlle", "BM_PlainViewAlle");
-    PrintHeapAfterThemeClicks(5, 2 * (ThemeCount + 1));
+    PrintHeapAfterThemeClicks(8, 2 * (ThemeCount + 1));
     benchmark::Shutdown();
     ThemeItems = nullptr;
     return 0;

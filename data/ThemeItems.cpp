@@ -11,8 +11,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
-#include <tuple>
 
 QString ThemeKey(const QString &Theme)
 {
@@ -75,12 +75,13 @@ int TThemeItems::FindTheme(const QString &ATheme) const
 void TThemeItems::GetThemeTodos(TRowList &Rows) const
 {
     // Entries share few themes: each spelling is folded once, and the
-    // entries are sorted by the rank of their theme's key instead of by
-    // comparing texts.
+    // entries are sorted by one number made of the rank of their theme's
+    // key and their incoming date, instead of by comparing texts. Each
+    // entry is read once, in file order.
     struct TTodoRow {
-        int Rank;
-        int InDate;
+        quint64 Order;
         int Index;
+        TThemeItem *Item;
     };
     std::vector<TTodoRow> todos;
     if (FTheme != SearchResultTheme) {
@@ -90,7 +91,8 @@ void TThemeItems::GetThemeTodos(TRowList &Rows) const
         std::vector<QString> keys;
         todos.reserve(static_cast<std::size_t>(Items.Count()));
         for (int i = 0; i < Items.Count(); ++i) {
-            const QString &theme = Items[i]->Theme();
+            TThemeItem *item = Items[i];
+            const QString &theme = item->Theme();
             auto spelling = groupOfSpelling.constFind(theme);
             if (spelling == groupOfSpelling.cend()) {
                 QString key = ThemeKey(theme);
@@ -105,42 +107,54 @@ void TThemeItems::GetThemeTodos(TRowList &Rows) const
                 spelling = groupOfSpelling.insert(theme, group);
             }
             if (*spelling >= 0)
-                todos.push_back({*spelling, Items[i]->InDate(), i});
+                todos.push_back({(quint64(*spelling) << 32) | quint32(item->InDate() ^ INT_MIN), i, item});
         }
         std::vector<int> order(keys.size());
         for (std::size_t g = 0; g < order.size(); ++g)
             order[g] = static_cast<int>(g);
         std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
-        std::vector<int> rank(keys.size());
+        std::vector<quint64> rank(keys.size());
         for (std::size_t r = 0; r < order.size(); ++r)
-            rank[static_cast<std::size_t>(order[r])] = static_cast<int>(r);
+            rank[static_cast<std::size_t>(order[r])] = quint64(r) << 32;
         for (TTodoRow &row : todos)
-            row.Rank = rank[static_cast<std::size_t>(row.Rank)];
+            row.Order = rank[row.Order >> 32] | (row.Order & 0xFFFFFFFFu);
         // Ordered by theme, then by incoming date; equal entries keep their
         // file order.
         std::sort(todos.begin(), todos.end(), [](const TTodoRow &a, const TTodoRow &b) {
-            return std::tie(a.Rank, a.InDate, a.Index) < std::tie(b.Rank, b.InDate, b.Index);
+            return a.Order < b.Order || (a.Order == b.Order && a.Index < b.Index);
         });
     }
     TStringList rows;
     for (const TTodoRow &row : todos)
-        rows.Add(Items[row.Index]->Name(), Items[row.Index]);
+        rows.Add(row.Item->Name(), row.Item);
     Rows.SetRows(rows);
 }
 
 void TThemeItems::GetThemeNames(TRowList &Rows, bool First)
 {
+    // Each spelling is counted, then folded once.
     Hash.Clear();
-    QSet<QString> seen;
-    std::vector<QString> names;
+    QHash<QString, int> perSpelling;
+    std::vector<QString> spellings;
     for (int i = 0; i < Items.Count(); ++i) {
         const QString &theme = Items[i]->Theme();
-        const qsizetype distinct = seen.size();
+        auto count = perSpelling.find(theme);
+        if (count == perSpelling.end()) {
+            perSpelling.insert(theme, 1);
+            spellings.push_back(theme);
+        } else {
+            ++*count;
+        }
+    }
+    QSet<QString> seen;
+    std::vector<QString> names;
+    for (const QString &theme : spellings) {
         const QString key = ThemeKey(theme);
+        const qsizetype distinct = seen.size();
         seen.insert(key);
         if (seen.size() > distinct)
             names.push_back(theme);
-        Hash.Add(key, 1);
+        Hash.Add(key, perSpelling.value(theme));
     }
     std::stable_sort(names.begin(), names.end(),
                      [](const QString &a, const QString &b) { return CompareThemes(a, b) < 0; });
