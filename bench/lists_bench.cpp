@@ -187,6 +187,8 @@ void PrintHeapAfterThemeClicks(int Rounds, int Clicks)
             ThemeItems->GetThemeTodos(todos);
             todos.SetItemIndex(0);
             todos.viewport()->repaint();
+            // What the event loop does between two clicks.
+            QApplication::processEvents();
         }
         std::printf(" %.2f", HeapMb());
     }
