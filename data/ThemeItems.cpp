@@ -7,50 +7,27 @@
 #include "platform/core/TextFile.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
+#include <memory>
 
-namespace {
-
-// The theme with a to z made A to Z: two keys compare as CompareThemes
-// compares their themes, and the keys are made once per sort.
 QString ThemeKey(const QString &Theme)
 {
-    QString key = Theme;
-    for (QChar &c : key)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return key;
+    return Theme.toCaseFolded();
 }
-
-struct TTodoRow {
-    QString Key;
-    int InDate;
-    TThemeItem *Item;
-};
-
-// Ordered by theme, then by incoming date; equal entries keep their order.
-bool TodoBefore(const TTodoRow &A, const TTodoRow &B)
-{
-    const int c = QString::compare(A.Key, B.Key);
-    return c < 0 || (c == 0 && A.InDate < B.InDate);
-}
-
-
-}  // namespace
 
 int CompareThemes(const QString &S1, const QString &S2)
 {
-    const auto upper = [](char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : int(c); };
-    const qsizetype n = std::min(S1.size(), S2.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const int c1 = upper(S1[i].unicode());
-        const int c2 = upper(S2[i].unicode());
-        if (c1 != c2)
-            return c1 - c2;
-    }
-    return static_cast<int>(S1.size() - S2.size());
+    const QString k1 = ThemeKey(S1);
+    const QString k2 = ThemeKey(S2);
+    const qsizetype n = std::min(k1.size(), k2.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (k1[i] != k2[i])
+            return k1[i].unicode() - k2[i].unicode();
+    return static_cast<int>(k1.size() - k2.size());
 }
 
 TThemeItems::TThemeItems() = default;
@@ -88,22 +65,65 @@ void TThemeItems::SetTheme(const QString &Value)
 
 int TThemeItems::FindTheme(const QString &ATheme) const
 {
+    const QString key = ThemeKey(ATheme);
     for (int i = 0; i < Items.Count(); ++i)
-        if (CompareThemes(Items[i]->Theme(), ATheme) == 0)
+        if (ThemeKey(Items[i]->Theme()) == key)
             return i;
     return -1;
 }
 
 void TThemeItems::GetThemeTodos(TRowList &Rows) const
 {
+    // Entries share few themes: each spelling is folded once, and the
+    // entries are sorted by one number made of the rank of their theme's
+    // key and their incoming date, instead of by comparing texts. Each
+    // entry is read once, in file order.
+    struct TTodoRow {
+        quint64 Order;
+        int Index;
+        TThemeItem *Item;
+    };
     std::vector<TTodoRow> todos;
-    if (FTheme != SearchResultTheme)
+    if (FTheme != SearchResultTheme) {
+        const QString filterKey = ThemeKey(FTheme);
+        QHash<QString, int> groupOfSpelling;
+        QHash<QString, int> groupOfKey;
+        std::vector<QString> keys;
+        todos.reserve(static_cast<std::size_t>(Items.Count()));
         for (int i = 0; i < Items.Count(); ++i) {
             TThemeItem *item = Items[i];
-            if (FTheme.isEmpty() || CompareThemes(item->Theme(), FTheme) == 0)
-                todos.push_back({ThemeKey(item->Theme()), item->InDate(), item});
+            const QString &theme = item->Theme();
+            auto spelling = groupOfSpelling.constFind(theme);
+            if (spelling == groupOfSpelling.cend()) {
+                QString key = ThemeKey(theme);
+                int group = -1;
+                if (FTheme.isEmpty() || key == filterKey) {
+                    group = groupOfKey.value(key, static_cast<int>(keys.size()));
+                    if (group == static_cast<int>(keys.size())) {
+                        groupOfKey.insert(key, group);
+                        keys.push_back(std::move(key));
+                    }
+                }
+                spelling = groupOfSpelling.insert(theme, group);
+            }
+            if (*spelling >= 0)
+                todos.push_back({(quint64(*spelling) << 32) | quint32(item->InDate() ^ INT_MIN), i, item});
         }
-    std::stable_sort(todos.begin(), todos.end(), TodoBefore);
+        std::vector<int> order(keys.size());
+        for (std::size_t g = 0; g < order.size(); ++g)
+            order[g] = static_cast<int>(g);
+        std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
+        std::vector<quint64> rank(keys.size());
+        for (std::size_t r = 0; r < order.size(); ++r)
+            rank[static_cast<std::size_t>(order[r])] = quint64(r) << 32;
+        for (TTodoRow &row : todos)
+            row.Order = rank[row.Order >> 32] | (row.Order & 0xFFFFFFFFu);
+        // Ordered by theme, then by incoming date; equal entries keep their
+        // file order.
+        std::sort(todos.begin(), todos.end(), [](const TTodoRow &a, const TTodoRow &b) {
+            return a.Order < b.Order || (a.Order == b.Order && a.Index < b.Index);
+        });
+    }
     TStringList rows;
     for (const TTodoRow &row : todos)
         rows.Add(row.Item->Name(), row.Item);
@@ -112,16 +132,29 @@ void TThemeItems::GetThemeTodos(TRowList &Rows) const
 
 void TThemeItems::GetThemeNames(TRowList &Rows, bool First)
 {
+    // Each spelling is counted, then folded once.
     Hash.Clear();
-    QSet<QString> seen;
-    std::vector<QString> names;
+    QHash<QString, int> perSpelling;
+    std::vector<QString> spellings;
     for (int i = 0; i < Items.Count(); ++i) {
         const QString &theme = Items[i]->Theme();
+        auto count = perSpelling.find(theme);
+        if (count == perSpelling.end()) {
+            perSpelling.insert(theme, 1);
+            spellings.push_back(theme);
+        } else {
+            ++*count;
+        }
+    }
+    QSet<QString> seen;
+    std::vector<QString> names;
+    for (const QString &theme : spellings) {
+        const QString key = ThemeKey(theme);
         const qsizetype distinct = seen.size();
-        seen.insert(theme.toCaseFolded());
+        seen.insert(key);
         if (seen.size() > distinct)
             names.push_back(theme);
-        Hash.Add(theme, 1);
+        Hash.Add(key, perSpelling.value(theme));
     }
     std::stable_sort(names.begin(), names.end(),
                      [](const QString &a, const QString &b) { return CompareThemes(a, b) < 0; });
@@ -131,6 +164,89 @@ void TThemeItems::GetThemeNames(TRowList &Rows, bool First)
     for (const QString &name : names)
         rows.Add(name);
     Rows.SetRows(rows);
+}
+
+int TThemeItems::ThemeCount(const QString &ATheme) const
+{
+    const THashItem *node = Hash.FindEx(ThemeKey(ATheme));
+    return node ? node->Int : 0;
+}
+
+int TThemeItems::ThemeRow(const TRowList &Themes) const
+{
+    if (FTheme.isEmpty())
+        return Themes.Count() > 0 ? 0 : -1;
+    if (FTheme == SearchResultTheme)
+        return -1;
+    const QString key = ThemeKey(FTheme);
+    for (int i = 1; i < Themes.Count(); ++i)
+        if (ThemeKey(Themes.Rows().Strings(i)) == key)
+            return i;
+    return -1;
+}
+
+TThemeItem *TThemeItems::AddItem(const QString &Name, const QString &ATheme, TColor Color)
+{
+    auto item = std::make_unique<TThemeItem>();
+    item->OnChange = OnChange;
+    item->SetName(Name);
+    item->SetTheme(ATheme);
+    item->SetColor(Color);
+    TThemeItem *added = item.get();
+    Items.Add(std::move(item));
+    return added;
+}
+
+TThemeItem *TThemeItems::CopyItem(const TThemeItem &Source, const QString &Name, const QString &ATheme,
+                                  TColor Color)
+{
+    auto copy = std::make_unique<TThemeItem>();
+    copy->OnChange = OnChange;
+    copy->SetName(Name);
+    copy->SetTheme(ATheme);
+    copy->SetColor(Color);
+    copy->SetInfo(Source.Info());
+    copy->SetState(Source.State());
+    copy->SetPriority(Source.Priority());
+    copy->SetRating(Source.Rating());
+    copy->SetInDate(Source.InDate());
+    copy->SetOutDate(Source.OutDate());
+    copy->SetRichText(Source.RichText());
+    copy->List.Assign(Source.List);
+    TThemeItem *added = copy.get();
+    Items.Add(std::move(copy));
+    return added;
+}
+
+void TThemeItems::ShowItem(const TThemeItem *Item, TRowList &Themes, TRowList &Todos)
+{
+    SetTheme(Item->Theme());
+    GetThemeNames(Themes, true);
+    Themes.SetItemIndex(ThemeRow(Themes));
+    GetThemeTodos(Todos);
+    Todos.SetItemIndex(Todos.Rows().IndexOfObject(Item));
+}
+
+int TThemeItems::RemoveItem(TRowList &Themes, TRowList &Todos)
+{
+    const int row = Todos.ItemIndex();
+    auto *item = row >= 0 ? dynamic_cast<TThemeItem *>(Todos.Rows().Objects(row)) : nullptr;
+    if (!item)
+        return -1;
+    Todos.DeleteRow(row);
+    Items.Remove(item);
+    if (Todos.Count() > 0) {
+        GetThemeNames(Themes, true);
+        Themes.SetItemIndex(ThemeRow(Themes));
+        Todos.SetItemIndex(std::min(row, Todos.Count() - 1));
+    } else {
+        SetTheme(QString());
+        GetThemeNames(Themes, true);
+        Themes.SetItemIndex(0);
+        GetThemeTodos(Todos);
+        Todos.SetItemIndex(0);
+    }
+    return Todos.ItemIndex();
 }
 
 void TThemeItems::New(const QString &, TRowList *Lb1, TRowList *Lb2)
@@ -165,15 +281,7 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TRowList *Lb2)
     SetTheme(file.Filter);
     if (Lb1) {
         GetThemeNames(*Lb1, true);
-        int row = 0;
-        if (!FTheme.isEmpty()) {
-            const TStringList &rows = Lb1->Rows();
-            row = -1;
-            for (int i = 0; i < rows.Count() && row < 0; ++i)
-                if (rows.Strings(i).compare(FTheme, Qt::CaseInsensitive) == 0)
-                    row = i;
-        }
-        Lb1->SetItemIndex(row);
+        Lb1->SetItemIndex(ThemeRow(*Lb1));
     }
     if (Lb2) {
         GetThemeTodos(*Lb2);

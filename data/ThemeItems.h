@@ -28,9 +28,13 @@ class TRowList;
 // of a search, not a theme.
 inline const QString SearchResultTheme = QStringLiteral("\t");
 
-// Compares two themes code unit by code unit, a to z taken as A to Z: the
-// difference of the first differing units, else the difference of the
-// lengths (negative, zero or positive).
+// The key by which themes are told apart: the theme case-folded, so that
+// "Übung" and "übung" are one theme. Rows, filter and counts all use it.
+QString ThemeKey(const QString &Theme);
+
+// Compares the keys of two themes code unit by code unit: the difference of
+// the first differing units, else the difference of the lengths (negative,
+// zero or positive).
 int CompareThemes(const QString &S1, const QString &S2);
 
 // The open data file: its entries, the theme filter and the number of
@@ -66,8 +70,33 @@ public:
     void GetThemeTodos(TRowList &Rows) const;
     // Replaces the rows by the distinct themes (the first spelling met,
     // letter case aside), sorted, with "Alle" in front when First holds;
-    // recounts Hash, which counts each exact spelling on its own.
+    // recounts Hash, which counts the entries under each theme's key
+    // (ThemeKey), so that a row counts what its filter lists.
     void GetThemeNames(TRowList &Rows, bool First);
+    // The number of entries of theme ATheme, letter case aside, as the last
+    // GetThemeNames counted them.
+    int ThemeCount(const QString &ATheme) const;
+    // The row of the filter in a theme list filled by GetThemeNames with
+    // "Alle" in front: 0 for all themes, else the row of the filter's theme
+    // from row 1 on (a theme named "Alle" has a row of its own); -1 when the
+    // theme is not listed and in search-result mode.
+    int ThemeRow(const TRowList &Themes) const;
+
+    // The data work of the entry commands. A new entry has the defaults of
+    // TThemeItem and is appended; its OnChange is this list's. The copy
+    // takes Source's attributes, dates, body (in a body file of its own) and
+    // documents; when its body cannot be stored, nothing is appended and
+    // the error is raised.
+    TThemeItem *AddItem(const QString &Name, const QString &ATheme, TColor Color);
+    TThemeItem *CopyItem(const TThemeItem &Source, const QString &Name, const QString &ATheme, TColor Color);
+    // Switches the filter to Item's theme, refills both lists and selects
+    // the theme's row and Item's row.
+    void ShowItem(const TThemeItem *Item, TRowList &Themes, TRowList &Todos);
+    // Removes the entry of the selected row of Todos, with its row, and
+    // recounts the theme list. The row that takes its place is selected and
+    // answered; when none is left, all themes are listed with the first
+    // entry selected. -1 when no entry is selected or none is left at all.
+    int RemoveItem(TRowList &Themes, TRowList &Todos);
 
     // Empties the working copy, the filter and the entries and refills the
     // theme list lb1 and the entry list lb2, selecting "Alle". Fn is not

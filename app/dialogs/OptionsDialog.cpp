@@ -65,7 +65,9 @@ void ReadOptions()
 {
     TodoListSingleLine = TFormManager::ReadOption(SingleLineValue, TodoListSingleLine);
     EditFontName = TFormManager::ReadOption(FontNameValue, EditFontName);
-    EditFontSize = std::clamp(TFormManager::ReadOption(FontSizeValue, EditFontSize), MinEditFontSize, MaxEditFontSize);
+    const int StoredSize = TFormManager::ReadOption(FontSizeValue, EditFontSize);
+    if (StoredSize >= MinEditFontSize && StoredSize <= MaxEditFontSize)
+        EditFontSize = StoredSize;
     DateAlarm = TFormManager::ReadOption(DateAlarmValue, DateAlarm);
     DateAlarmEx = TFormManager::ReadOption(DateAlarmExValue, DateAlarmEx);
 }

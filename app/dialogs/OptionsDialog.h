@@ -21,13 +21,15 @@ extern int EditFontSize;
 extern bool DateAlarm;
 extern bool DateAlarmEx;
 
-// The smallest and largest font size the dialog accepts.
+// The font sizes the program accepts: in the options dialog, in the editor's
+// tool bar and when reading "EditFontSize".
 inline constexpr int MinEditFontSize = 1;
 inline constexpr int MaxEditFontSize = 96;
 
 // Reads the five options from the options of the program's settings key,
-// each keeping its current value when it is not stored; WriteOptions stores
-// them there.
+// each keeping its current value when it is not stored (or, for the font
+// size, stored outside MinEditFontSize to MaxEditFontSize); WriteOptions
+// stores them there.
 void ReadOptions();
 void WriteOptions();
 

@@ -40,9 +40,6 @@ namespace {
 
 constexpr TColor TodoPanelColor = 0xE5E5E5;
 constexpr int DefaultTodoPanelWidth = 232;
-// The sizes a rich edit control accepts, in whole points.
-constexpr int MinFontSize = 1;
-constexpr int MaxFontSize = 1638;
 
 // The paragraph alignments by the tags of the alignment buttons.
 enum TAlignTag { atLeft = 0, atRight = 1, atCenter = 2 };
@@ -591,7 +588,7 @@ void TEditFrame::FontSizeChange(const QString &Text)
         return;
     bool Ok = false;
     const int Size = Text.trimmed().toInt(&Ok);
-    if (!Ok || Size < MinFontSize || Size > MaxFontSize)
+    if (!Ok || Size < MinEditFontSize || Size > MaxEditFontSize)
         return;
     QTextCharFormat Format;
     Format.setFontPointSize(Size);

@@ -7,11 +7,13 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 
 // The colour bar's width; the name begins right of it.
 constexpr int BarWidth = 10;
-// The gap between two icons.
+// The gap between two icons, and between the content and the marker.
 constexpr int IconGap = 2;
 
 // A rectangle from Left to Right (exclusive) and Top to Bottom (exclusive).
@@ -33,18 +35,25 @@ int EndY(const QRect &R)
 
 }  // namespace
 
+int TEntryCardLayout::NameRoom() const
+{
+    return std::max(0, ContentRight - (Row.left() + BarWidth) - 4);
+}
+
 QRect TEntryCardLayout::NameBox(int NameWidth) const
 {
     const int Left = Row.left() + BarWidth;
-    return Span(Left, Line1.top(), Left + NameWidth + 4, EndY(Line1));
+    return Span(Left, Line1.top(), std::min(Left + NameWidth + 4, std::max(Left, ContentRight)), EndY(Line1));
 }
 
 QRect TEntryCardLayout::ThemeArea(int NameWidth) const
 {
-    return Span(EndX(NameBox(NameWidth)), Line1.top(), EndX(Row), EndY(Line1));
+    const int Left = EndX(NameBox(NameWidth));
+    return Span(Left, Line1.top(), std::max(Left, ContentRight), EndY(Line1));
 }
 
-TEntryCardLayout EntryCardLayout(const QRect &Row, bool SingleLine, int DateWidth, const QSize &IconSize)
+TEntryCardLayout EntryCardLayout(const QRect &Row, bool SingleLine, int DateWidth, const QSize &IconSize,
+                                 int MarkerWidth)
 {
     TEntryCardLayout L;
     L.Row = Row;
@@ -53,6 +62,7 @@ TEntryCardLayout EntryCardLayout(const QRect &Row, bool SingleLine, int DateWidt
     const int Top = Row.top();
     const int Right = EndX(Row);
     const int Bottom = EndY(Row);
+    L.ContentRight = MarkerWidth > 0 ? std::max(Left, Right - MarkerMargin - MarkerWidth - IconGap) : Right;
     L.LineHeight = SingleLine ? Row.height() : Row.height() / 3;
     const int Lh = L.LineHeight;
     L.Line1 = Span(Left, Top, Right, Top + Lh);
@@ -64,7 +74,12 @@ TEntryCardLayout EntryCardLayout(const QRect &Row, bool SingleLine, int DateWidt
     const int DateLeft = Left + BarWidth;
     L.InDateBox = Span(DateLeft, L.Line2.top(), DateLeft + DateWidth + 4, EndY(L.Line2));
     L.OutDateBox = Span(EndX(L.InDateBox), L.Line2.top(), DateLeft + 2 * DateWidth + 8, EndY(L.Line2));
-    L.IconArea = Span(EndX(L.OutDateBox), L.Line2.top(), Right, EndY(L.Line2));
+    const int IconsWidth = 2 + 4 * IconSize.width() + 3 * IconGap;
+    if (EndX(L.OutDateBox) + IconsWidth <= L.ContentRight)
+        L.IconArea = Span(EndX(L.OutDateBox), L.Line2.top(), L.ContentRight, EndY(L.Line2));
+    else
+        L.IconArea = Span(std::max(Left + BarWidth, L.ContentRight - IconsWidth), L.Line3.top(), L.ContentRight,
+                          EndY(L.Line3));
     const int IconTop = L.IconArea.top() + (Lh - IconSize.height()) / 2;
     for (int k = 0; k < static_cast<int>(L.Icons.size()); ++k)
         L.Icons[static_cast<std::size_t>(k)] =

@@ -15,22 +15,31 @@ class TThemeItem;
 //
 // The painting and the attribute hints both take their places from here,
 // so a hint always belongs to the icon under the mouse.
+//
+// The marker of the current row stands at the right of the row; texts and
+// icons keep clear of its place on every row. The icons follow the dates on
+// line 2 where they fit before the marker, else they stand at the right of
+// line 3, before the marker.
 struct TEntryCardLayout {
     QRect Row;
     bool SingleLine = false;
+    // Where the texts and icons end (exclusive): left of the marker's place.
+    int ContentRight = 0;
     // The height of one line: the row's height, or a third of it.
     int LineHeight = 0;
     QRect Line1;
     // Empty for one-line cards.
     QRect Line2;
     QRect Line3;
-    // The dates' boxes and the rest of line 2 that holds the icons.
+    // The dates' boxes and the area that holds the icons.
     QRect InDateBox;
     QRect OutDateBox;
     QRect IconArea;
     // The icon of info, status, priority and rating, in this order.
     std::array<QRect, 4> Icons;
     QRect ColorBar;
+    // The widest name text that fits on line 1.
+    int NameRoom() const;
     // The box of the name, NameWidth pixels of text wide, on line 1.
     QRect NameBox(int NameWidth) const;
     // Line 1 right of the name box: where the theme stands.
@@ -38,8 +47,13 @@ struct TEntryCardLayout {
 };
 
 // The card of an entry in Row. DateWidth is the width of "00.00.0000" in
-// the bold font, IconSize that of an attribute icon.
-TEntryCardLayout EntryCardLayout(const QRect &Row, bool SingleLine, int DateWidth, const QSize &IconSize);
+// the bold font, IconSize that of an attribute icon, MarkerWidth that of the
+// current row's marker (0 for none).
+TEntryCardLayout EntryCardLayout(const QRect &Row, bool SingleLine, int DateWidth, const QSize &IconSize,
+                                 int MarkerWidth = 0);
+
+// The gap between the marker and the row's right edge.
+inline constexpr int MarkerMargin = 5;
 
 // The hint for the point Pos of the card: "Info: ", "Status: ",
 // "Priorität: " or "Bewertung: " and the name of the attribute whose icon

@@ -6,9 +6,16 @@
 
 #include <algorithm>
 
-TListBox::TListBox(QWidget *Parent) : QListWidget(Parent)
+TListBox::TListBox(QWidget *Parent, TRowListModel *Model)
+    : QListView(Parent), FModel(Model ? Model : new TRowListModel(this))
 {
+    FModel->setParent(this);
+    setModel(FModel);
+    QItemSelectionModel *Own = selectionModel();
+    setSelectionModel(FModel->Selection());
+    delete Own;
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
@@ -20,30 +27,21 @@ TListBox::TListBox(QWidget *Parent) : QListWidget(Parent)
 
 void TListBox::SetRows(const TStringList &Rows)
 {
-    FRows.Assign(Rows);
-    clear();
-    addItems(FRows.ToStringList());
-    setCurrentRow(-1);
+    FModel->SetRows(Rows);
     Invalidate();
 }
 
-int TListBox::ItemIndex() const
+void TListBox::DeleteRow(int Index)
 {
-    const int Row = currentRow();
-    return Row >= 0 && Row < FRows.Count() ? Row : -1;
+    FModel->DeleteRow(Index);
+    Invalidate();
 }
 
 void TListBox::SetItemIndex(int Index)
 {
-    if (Index < 0 || Index >= FRows.Count())
-        Index = -1;
-    if (Index < 0) {
-        setCurrentRow(-1);
-        clearSelection();
-    } else {
-        setCurrentRow(Index, QItemSelectionModel::ClearAndSelect);
-        scrollToItem(item(Index));
-    }
+    FModel->SetItemIndex(Index);
+    if (ItemIndex() >= 0)
+        scrollTo(FModel->index(ItemIndex()));
     Invalidate();
 }
 
@@ -55,8 +53,7 @@ int TListBox::ItemAt(int X, int Y) const
 
 QRect TListBox::ItemRect(int Index) const
 {
-    const QListWidgetItem *Item = item(Index);
-    return Item ? visualItemRect(Item) : QRect();
+    return Index >= 0 && Index < Count() ? visualRect(FModel->index(Index)) : QRect();
 }
 
 void TListBox::SetItemHeight(int Value)
@@ -88,10 +85,14 @@ void TListBox::Invalidate()
 
 void TListBox::mousePressEvent(QMouseEvent *Event)
 {
+    if (Event->button() != Qt::LeftButton) {
+        Event->accept();
+        return;
+    }
     const QPoint Pos = Event->position().toPoint();
     // A press below the last row keeps the selection.
     if (ItemAt(Pos.x(), Pos.y()) >= 0)
-        QListWidget::mousePressEvent(Event);
+        QListView::mousePressEvent(Event);
     else
         Event->accept();
     if (OnMouseDown)
@@ -101,15 +102,19 @@ void TListBox::mousePressEvent(QMouseEvent *Event)
 void TListBox::mouseMoveEvent(QMouseEvent *Event)
 {
     const QPoint Pos = Event->position().toPoint();
-    if (Event->buttons() != Qt::NoButton && ItemAt(Pos.x(), Pos.y()) >= 0)
-        QListWidget::mouseMoveEvent(Event);
+    if (Event->buttons() == Qt::LeftButton && ItemAt(Pos.x(), Pos.y()) >= 0)
+        QListView::mouseMoveEvent(Event);
     if (OnMouseMove)
         OnMouseMove(this, Event->modifiers(), Pos.x(), Pos.y());
 }
 
 void TListBox::mouseReleaseEvent(QMouseEvent *Event)
 {
-    QListWidget::mouseReleaseEvent(Event);
+    if (Event->button() != Qt::LeftButton) {
+        Event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(Event);
     const QPoint Pos = Event->position().toPoint();
     if (OnMouseUp)
         OnMouseUp(this, Event->button(), Event->modifiers(), Pos.x(), Pos.y());
@@ -123,7 +128,7 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent *Event)
 
 void TListBox::leaveEvent(QEvent *Event)
 {
-    QListWidget::leaveEvent(Event);
+    QListView::leaveEvent(Event);
     if (OnMouseLeave)
         OnMouseLeave(this);
 }
@@ -131,7 +136,7 @@ void TListBox::leaveEvent(QEvent *Event)
 void TListBox::keyPressEvent(QKeyEvent *Event)
 {
     const int Before = ItemIndex();
-    QListWidget::keyPressEvent(Event);
+    QListView::keyPressEvent(Event);
     Invalidate();
     if (ItemIndex() != Before && OnClick)
         OnClick(this);
@@ -139,13 +144,13 @@ void TListBox::keyPressEvent(QKeyEvent *Event)
 
 void TListBox::keyReleaseEvent(QKeyEvent *Event)
 {
-    QListWidget::keyReleaseEvent(Event);
+    QListView::keyReleaseEvent(Event);
     Invalidate();
 }
 
 void TListBox::resizeEvent(QResizeEvent *Event)
 {
-    QListWidget::resizeEvent(Event);
+    QListView::resizeEvent(Event);
     Invalidate();
 }
 

@@ -1,22 +1,26 @@
 #pragma once
 
-#include "data/RowList.h"
+#include "data/RowListModel.h"
 #include "platform/core/Colors.h"
 #include "platform/core/StringList.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QStyledItemDelegate>
 
 #include <functional>
 
-// The list box of the main window: a list of rows of one fixed height, each
-// with a text and an object, one of which may be selected. A delegate draws
-// the rows; the area below the last row shows the list's colour.
+// The list box of the main window: a view of a row list model (rows of one
+// fixed height, each with a text and an object, one of which may be
+// selected). A delegate draws the rows; the area below the last row shows
+// the list's colour. The list fills and selects through its model; as a
+// row list itself it hands everything on to the model.
 //
 // A row is drawn by the list's delegate, a TListBoxDelegate unless another
-// is set. The mouse and key events report what the user does: OnMouseDown after
-// the press has moved the selection, OnClick when a key has moved it.
-class TListBox : public QListWidget, public TRowList, public TObject {
+// is set. The mouse and key events report what the user does with the left
+// button and the keys: OnMouseDown after the press has moved the selection,
+// OnClick when a key has moved it. Other buttons leave the selection alone
+// and report nothing; the right one only opens the context menu.
+class TListBox : public QListView, public TRowList, public TObject {
     Q_OBJECT
 
 public:
@@ -24,15 +28,21 @@ public:
                                            Qt::KeyboardModifiers Shift, int X, int Y)>;
     using TMouseMoveEvent = std::function<void(TObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y)>;
 
-    explicit TListBox(QWidget *Parent = nullptr);
+    // Shows Model, which the list takes over; a plain row list model when
+    // none is given.
+    explicit TListBox(QWidget *Parent = nullptr, TRowListModel *Model = nullptr);
 
-    const TStringList &Rows() const override { return FRows; }
+    TRowListModel *Model() const { return FModel; }
+
+    const TStringList &Rows() const override { return FModel->Rows(); }
     void SetRows(const TStringList &Rows) override;
-    int ItemIndex() const override;
+    void DeleteRow(int Index) override;
+    int ItemIndex() const override { return FModel->ItemIndex(); }
+    // Selects row Index and scrolls it into view.
     void SetItemIndex(int Index) override;
 
-    int Count() const { return FRows.Count(); }
-    TObject *Objects(int Index) const { return FRows.Objects(Index); }
+    // The row's object; none outside the rows.
+    TObject *Objects(int Index) const { return FModel->Objects(Index); }
     // The row at the point (X, Y) of the list's rows area; -1 where there
     // is none.
     int ItemAt(int X, int Y) const;
@@ -71,7 +81,7 @@ protected:
     void resizeEvent(QResizeEvent *Event) override;
 
 private:
-    TStringList FRows;
+    TRowListModel *FModel;
     int FItemHeight = 16;
     TColor FColor = clWindow;
     int FTag = 0;

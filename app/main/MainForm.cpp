@@ -21,6 +21,7 @@
 #include "data/ProgramState.h"
 #include "data/StaleFiles.h"
 #include "data/ThemeItems.h"
+#include "data/ThemeNamesModel.h"
 #include "library/FormManager.h"
 #include "library/Hint.h"
 #include "library/HyperLabel.h"
@@ -66,6 +67,11 @@ constexpr int DocumentRowHeight = 19;
 constexpr int TitleHeight = 24;
 constexpr int ButtonPanelHeight = 37;
 constexpr int SpacerHeight = 3;
+// The body editor keeps at least this width when the restored sizes of the
+// left panel and the attribute area would leave it less; ChromeWidth is
+// what the right panel's margins, frames and the editor frame's bar take.
+constexpr int MinBodyWidth = 300;
+constexpr int ChromeWidth = 20;
 
 constexpr int HintAbove = 4;
 constexpr unsigned HintTime = 3000;
@@ -153,6 +159,7 @@ TMainForm::TMainForm(TMainFormSetup Setup)
     ThemeItems = new TThemeItems;
     CreateDateAlarm(std::move(Setup.AlarmSound));
     BindCalendar();
+    FThemeNames->SetThemeItems(ThemeItems);
     StartDataFile();
     qApp->installEventFilter(this);
     UpdateForm();
@@ -168,8 +175,10 @@ TMainForm::~TMainForm()
         SaveDataFile();
     WriteAreaOptions();
     const TStringList NoRows;
+    ThemeView->SetRows(NoRows);
     ThemeList->SetRows(NoRows);
     TodoList->SetRows(NoRows);
+    FThemeNames->SetThemeItems(nullptr);
     delete ThemeItems;
     ThemeItems = nullptr;
     if (MainForm == this)
@@ -212,7 +221,8 @@ QFrame *TMainForm::CreateLeftPanel()
     ThemeListPanel = NewPanel(Panel1, QStringLiteral("ThemeListPanel"), true);
     Splitter4 = new TSplitter(Qt::Vertical, clAppWorkSpace, ThemeListPanel);
     Splitter4->setObjectName(QStringLiteral("Splitter4"));
-    ThemeView = new TListBox(Splitter4);
+    FThemeNames = new TThemeNamesModel;
+    ThemeView = new TListBox(Splitter4, FThemeNames);
     ThemeView->setObjectName(QStringLiteral("ThemeView"));
     ThemeView->SetItemHeight(ThemeRowHeight);
     ThemeView->setItemDelegate(new TThemeViewDelegate(ThemeView));
@@ -442,6 +452,11 @@ void TMainForm::BindEvents()
     ThemeView->OnMouseDown = [this](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         ThemeViewClick();
     };
+    // A press dragged onto another row lists that row's theme.
+    ThemeView->OnMouseUp = [this](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        if (ThemeView->ItemIndex() >= 0 && ThemeView->ItemIndex() != ThemeItems->ThemeRow(*ThemeView))
+            ThemeViewClick();
+    };
     ThemeList->OnClick = [this](TObject *) { ThemeListClick(); };
     ThemeList->OnMouseDown = [this](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         ThemeListMouseDown();
@@ -484,6 +499,16 @@ void TMainForm::ApplyAreaSizes()
         Sizes[1 - Index] = std::max(0, Total - Size);
         Splitter->setSizes(Sizes);
     };
+    // The left panel and the attribute area give up width in proportion
+    // until the body editor has its least width, or all there is.
+    const QList<int> Sizes = Splitter1->sizes();
+    const int Spare = std::max(0, Sizes[0] + Sizes[1] - MinBodyWidth - ChromeWidth);
+    const int Attributes = EntryEditor->AttributeAreaWidth();
+    if (FLeftArea + Attributes > Spare) {
+        const double Scale = double(Spare) / (FLeftArea + Attributes);
+        FLeftArea = int(FLeftArea * Scale);
+        EntryEditor->SetAttributeAreaWidth(int(Attributes * Scale));
+    }
     Place(Splitter1, 0, FLeftArea);
     Place(Splitter4, 0, FTopArea);
     Place(Splitter2, 1, FBottomArea);
@@ -788,24 +813,9 @@ void TMainForm::RefreshSelection()
     UpdateForm();
 }
 
-void TMainForm::SelectThemeRow()
-{
-    const QString &Filter = ThemeItems->Theme();
-    int Row = Filter.isEmpty() ? 0 : -1;
-    // Row 0 is "Alle", also when a theme bears that name.
-    for (int Index = 1; Row < 0 && Index < ThemeView->Count(); ++Index)
-        if (ThemeView->Rows().Strings(Index).compare(Filter, Qt::CaseInsensitive) == 0)
-            Row = Index;
-    ThemeView->SetItemIndex(Row);
-}
-
 void TMainForm::ShowEntry(const TThemeItem *Item)
 {
-    ThemeItems->SetTheme(Item->Theme());
-    ThemeItems->GetThemeNames(*ThemeView, true);
-    SelectThemeRow();
-    ThemeItems->GetThemeTodos(*ThemeList);
-    ThemeList->SetItemIndex(ThemeList->Rows().IndexOfObject(Item));
+    ThemeItems->ShowItem(Item, *ThemeView, *ThemeList);
     RefreshSelection();
 }
 
@@ -815,14 +825,7 @@ void TMainForm::AddSpeedClick()
     QString Theme;
     TColor Color = clWhite;
     if (ShowThemeForm(QStringLiteral("Hinzufügen"), Name, Theme, Color)) {
-        auto Item = std::make_unique<TThemeItem>();
-        Item->OnChange = ThemeItems->OnChange;
-        Item->SetName(Name);
-        Item->SetTheme(Theme);
-        Item->SetColor(Color);
-        const TThemeItem *Added = Item.get();
-        ThemeItems->Items.Add(std::move(Item));
-        ShowEntry(Added);
+        ShowEntry(ThemeItems->AddItem(Name, Theme, Color));
         EntryEditor->CreateAttributes();
     }
     UpdateForm();
@@ -852,22 +855,7 @@ void TMainForm::ThemeListDblClick()
         TColor Color = Item->Color();
         if (ShowThemeForm(QStringLiteral("Kopieren"), Name, Theme, Color)) {
             try {
-                auto Copy = std::make_unique<TThemeItem>();
-                Copy->OnChange = ThemeItems->OnChange;
-                Copy->SetName(Name);
-                Copy->SetTheme(Theme);
-                Copy->SetColor(Color);
-                Copy->SetInfo(Item->Info());
-                Copy->SetState(Item->State());
-                Copy->SetPriority(Item->Priority());
-                Copy->SetRating(Item->Rating());
-                Copy->SetInDate(Item->InDate());
-                Copy->SetOutDate(Item->OutDate());
-                Copy->SetRichText(Item->RichText());
-                Copy->List.Assign(Item->List);
-                const TThemeItem *Added = Copy.get();
-                ThemeItems->Items.Add(std::move(Copy));
-                ShowEntry(Added);
+                ShowEntry(ThemeItems->CopyItem(*Item, Name, Theme, Color));
             } catch (const Exception &E) {
                 FDialogs->ShowError(this, E.Message());
             }
@@ -880,25 +868,9 @@ void TMainForm::DelSpeedClick()
 {
     TThemeItem *Item = SelectedEntry();
     if (Item && FDialogs->Ask(this, QStringLiteral("Todo '") + Item->Name() + QStringLiteral("' wirklich löschen?"))) {
-        const int Row = ThemeList->ItemIndex();
-        TStringList Rows;
-        Rows.Assign(ThemeList->Rows());
-        Rows.Delete(Row);
-        ThemeList->SetRows(Rows);
         FDateAlarm->Clear();
-        ThemeItems->Items.Remove(Item);
-        if (ThemeList->Count() > 0) {
-            // The theme list's counts follow the deletion at once.
-            ThemeItems->GetThemeNames(*ThemeView, true);
-            SelectThemeRow();
-            ThemeList->SetItemIndex(std::min(Row, ThemeList->Count() - 1));
-        } else {
-            ThemeItems->SetTheme(QString());
-            ThemeItems->GetThemeNames(*ThemeView, true);
-            ThemeView->SetItemIndex(0);
-            ThemeItems->GetThemeTodos(*ThemeList);
-            ThemeList->SetItemIndex(0);
-        }
+        // The theme list's counts follow the deletion at once.
+        ThemeItems->RemoveItem(*ThemeView, *ThemeList);
         RefreshSelection();
     }
     UpdateForm();
@@ -1009,6 +981,7 @@ void TMainForm::SaveFileAs1Click()
 void TMainForm::ThemeListMouseDown()
 {
     HideListHint();
+    FPressRow = ThemeList->ItemIndex();
     ThemeListClick();
     ThemeList->Invalidate();
     ThemeList->SetTag(1);
@@ -1045,8 +1018,11 @@ void TMainForm::ThemeListMouseUp()
     HideListHint();
     ThemeList->SetTag(0);
     ThemeList->Invalidate();
-    if (ThemeList->ItemIndex() >= 0)
+    // The press has shown its row already; a press dragged onto another
+    // row shows that one.
+    if (ThemeList->ItemIndex() >= 0 && ThemeList->ItemIndex() != FPressRow)
         ThemeListClick();
+    FPressRow = -1;
     UpdateForm();
     if (std::exchange(FListDoubleClicked, false))
         ThemeListDblClick();

@@ -24,6 +24,7 @@ class TMainDialogs;
 class TThemeItem;
 class TThemeLabel;
 class TThemeListDelegate;
+class TThemeNamesModel;
 
 // What the main window is built with; tests give their own answers and
 // editor.
@@ -186,9 +187,6 @@ private:
     TThemeItem *SelectedEntry() const;
     // Switches the lists to Item's theme and selects Item.
     void ShowEntry(const TThemeItem *Item);
-    // Selects the row of the filter in the theme list: "Alle" for all
-    // themes, none in search-result mode.
-    void SelectThemeRow();
     // Writes the open file before another takes its place; false when the
     // command is to stop.
     bool SaveBeforeSwitch();
@@ -212,6 +210,8 @@ private:
     std::shared_ptr<TMainDialogs> FDialogs;
     std::unique_ptr<TDateAlarm> FDateAlarm;
     TThemeListDelegate *FCardDelegate = nullptr;
+    // The theme list's rows and counts.
+    TThemeNamesModel *FThemeNames = nullptr;
     QString FDataFileName;
     // The name stored as "DataFile": the open file, or the file that failed
     // to load at start, so that a repaired file opens next time.
@@ -229,6 +229,9 @@ private:
     // A double click on the entry list copies the entry once the button is
     // released.
     bool FListDoubleClicked = false;
+    // The entry row shown by the last press on the entry list; -1 when no
+    // press is held.
+    int FPressRow = -1;
     int LastHintRow = -1;
     QString LastHintText;
 };

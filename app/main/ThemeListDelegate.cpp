@@ -47,7 +47,8 @@ TEntryCardLayout TThemeListDelegate::Layout(const QRect &Row) const
 {
     const QFontMetrics Bold(StyledFont(List()->font(), true));
     return EntryCardLayout(Row, FSingleLine, Bold.horizontalAdvance(QStringLiteral("00.00.0000")),
-                           QSize(AttributeIconSize, AttributeIconSize));
+                           QSize(AttributeIconSize, AttributeIconSize),
+                           (FSingleLine ? FSmallMarker : FLargeMarker).width());
 }
 
 void TThemeListDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option,
@@ -66,7 +67,8 @@ void TThemeListDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Op
         DrawCard(*Painter, Card, *Item);
     if (Current) {
         const QImage &Marker = FSingleLine ? FSmallMarker : FLargeMarker;
-        Painter->drawImage(Row.right() + 1 - Marker.width() - 5, Row.top() + (Row.height() - Marker.height()) / 2,
+        Painter->drawImage(Row.right() + 1 - Marker.width() - MarkerMargin,
+                           Row.top() + (Row.height() - Marker.height()) / 2,
                            Marker);
     }
     Painter->setPen(ColorToQColor(cl3DLight));
@@ -87,14 +89,17 @@ void TThemeListDelegate::DrawCard(QPainter &Painter, const TEntryCardLayout &Car
         Painter.drawText(X, Top + QFontMetrics(Font).ascent(), Text);
     };
 
-    const int NameWidth = BoldMetrics.horizontalAdvance(Item.Name());
+    // Names and themes too long for the line end in "…".
+    const QString Name = BoldMetrics.elidedText(Item.Name(), Qt::ElideRight, Card.NameRoom());
+    const int NameWidth = BoldMetrics.horizontalAdvance(Name);
     const QRect NameBox = Card.NameBox(NameWidth);
-    DrawAt(Bold, TextColor, NameBox.left() + 2, CenteredTop(NameBox, BoldMetrics.height()), Item.Name());
-    if (CardsShowTheme()) {
-        const QRect Rest = Card.ThemeArea(NameWidth);
+    DrawAt(Bold, TextColor, NameBox.left() + 2, CenteredTop(NameBox, BoldMetrics.height()), Name);
+    const QRect Rest = Card.ThemeArea(NameWidth);
+    const int ThemeRoom = Rest.width() - 5 - RegularMetrics.horizontalAdvance(QStringLiteral("()"));
+    const QString Theme = RegularMetrics.elidedText(Item.Theme(), Qt::ElideRight, ThemeRoom);
+    if (CardsShowTheme() && (Theme == Item.Theme() || Theme.size() > 1))
         DrawAt(Regular, ColorToQColor(ThemeColor), Rest.left() + 5, CenteredTop(Rest, RegularMetrics.height()),
-               u'(' + Item.Theme() + u')');
-    }
+               u'(' + Theme + u')');
 
     if (!Card.SingleLine) {
         const auto DrawDate = [&](const QRect &Box, TColor Color, int Day) {

@@ -3,8 +3,11 @@
 #include "app/main/ListBox.h"
 #include "data/ProgramState.h"
 #include "data/ThemeItems.h"
+#include "data/ThemeNamesModel.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,12 +17,12 @@ constexpr TColor MarkerFrame = 0x808080;
 
 }  // namespace
 
-QString ThemeRowText(const TThemeItems *Items, int Row, const QString &Text)
+QString ThemeRowText(const QModelIndex &Index, const QFontMetrics &Metrics, int Width)
 {
-    if (Row == 0 || !Items)
-        return Text;
-    const THashItem *Node = Items->Hash.FindEx(Text);
-    return Node ? Text + QStringLiteral(" (") + QString::number(Node->Int) + u')' : Text;
+    const QVariant Count = Index.data(TThemeNamesModel::CountRole);
+    const QString Suffix = Count.isValid() ? QStringLiteral(" (") + QString::number(Count.toInt()) + u')' : QString();
+    const int Room = std::max(0, Width - Metrics.horizontalAdvance(Suffix));
+    return Metrics.elidedText(Index.data().toString(), Qt::ElideRight, Room) + Suffix;
 }
 
 TThemeViewDelegate::TThemeViewDelegate(TListBox *List) : TListBoxDelegate(List)
@@ -50,7 +53,7 @@ void TThemeViewDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Op
     const int TextTop = Top + (Height - Metrics.height()) / 2;
     Painter->setClipRect(Row);
     Painter->drawText(Left + 16, TextTop + Metrics.ascent(),
-                      ThemeRowText(ThemeItems, Index.row(), Index.data().toString()));
+                      ThemeRowText(Index, Metrics, Row.width() - 16 - 2));
 
     const QRect Marker(Left + 2, Top + (Height - 10) / 2, 10, 10);
     Painter->fillRect(Marker, ColorToQColor(Selected && !SearchMode ? MarkerSelected : MarkerOther));

@@ -56,13 +56,15 @@ protected:
     TMemoryRowList Rows;
 };
 
-TEST(CompareThemes, OnlyAToZIgnoreTheirCase)
+TEST(CompareThemes, EveryLetterIgnoresItsCase)
 {
     EXPECT_EQ(CompareThemes("abc", "ABC"), 0);
-    EXPECT_EQ(CompareThemes("a", "B"), 'A' - 'B');
+    EXPECT_LT(CompareThemes("a", "B"), 0);
     EXPECT_EQ(CompareThemes("ab", "abc"), -1) << "the shorter text comes first";
-    EXPECT_EQ(CompareThemes("_", "a"), '_' - 'A') << "a is taken as A, below the underscore";
-    EXPECT_NE(CompareThemes(QString::fromUtf8("ä"), QString::fromUtf8("Ä")), 0) << "other letters keep their case";
+    EXPECT_LT(CompareThemes("_", "A"), 0) << "A is taken as a, above the underscore";
+    EXPECT_EQ(CompareThemes(QString::fromUtf8("Übung"), QString::fromUtf8("übung")), 0);
+    EXPECT_EQ(CompareThemes(QString::fromUtf8("ΣΟΦΙΑ"), QString::fromUtf8("σοφια")), 0);
+    EXPECT_NE(CompareThemes("a", QString::fromUtf8("ä")), 0);
     EXPECT_EQ(CompareThemes("", ""), 0);
 }
 
@@ -91,15 +93,159 @@ TEST_F(ThemeItems, TheFilterSelectsOneThemeWhateverItsCase)
     EXPECT_EQ(Todos().size(), 4);
 }
 
-TEST_F(ThemeItems, ThemeNamesAreDistinctRegardlessOfCaseButCountedExactly)
+TEST_F(ThemeItems, ThemeNamesAreDistinctAndCountedRegardlessOfCase)
 {
     AddAll({{"1", "Arbeit", 1}, {"2", "privat", 2}, {"3", "arbeit", 3}, {"4", "Arbeit", 4}, {"5", "", 5}});
     EXPECT_EQ(Names(true), QStringList({"Alle", "", "Arbeit", "privat"}));
-    EXPECT_EQ(List.Hash.FindEx("Arbeit")->Int, 2);
-    EXPECT_EQ(List.Hash.FindEx("arbeit")->Int, 1);
-    EXPECT_EQ(List.Hash.FindEx("privat")->Int, 1);
+    EXPECT_EQ(List.ThemeCount("Arbeit"), 3);
+    EXPECT_EQ(List.ThemeCount("ARBEIT"), 3);
+    EXPECT_EQ(List.ThemeCount("privat"), 1);
+    EXPECT_EQ(List.ThemeCount("Urlaub"), 0);
+    EXPECT_EQ(List.Hash.FindEx(ThemeKey("Arbeit"))->Int, 3);
     EXPECT_EQ(Names(false), QStringList({"", "Arbeit", "privat"}));
-    EXPECT_EQ(List.Hash.FindEx("Arbeit")->Int, 2) << "the counts are made anew, not added up";
+    EXPECT_EQ(List.ThemeCount("Arbeit"), 3) << "the counts are made anew, not added up";
+}
+
+// What a theme row's count says is what its filter lists, whatever the
+// letters' case.
+TEST_F(ThemeItems, EachRowCountsWhatItsFilterLists)
+{
+    AddAll({{"1", QString::fromUtf8("Übung"), 1},
+            {"2", QString::fromUtf8("übung"), 2},
+            {"3", "Arbeit", 3},
+            {"4", "arbeit", 4},
+            {"5", "ARBEIT", 5},
+            {"6", QString::fromUtf8("ΣΟΦΙΑ"), 6},
+            {"7", QString::fromUtf8("σοφια"), 7},
+            {"8", QString::fromUtf8("Straße"), 8}});
+    const QStringList Themes = Names(true);
+    EXPECT_EQ(Themes.size(), 5);
+    int Listed = 0;
+    for (int Row = 1; Row < Themes.size(); ++Row) {
+        List.SetTheme(Themes[Row]);
+        const QStringList Todos = this->Todos();
+        EXPECT_EQ(List.ThemeCount(Themes[Row]), Todos.size()) << Themes[Row].toStdString();
+        Listed += Todos.size();
+    }
+    EXPECT_EQ(Listed, 8) << "every entry is listed under one row";
+    List.SetTheme(QString::fromUtf8("ÜBUNG"));
+    EXPECT_EQ(Todos(), QStringList({"1", "2"}));
+}
+
+// Row 0 stands for all themes; a theme that is called "Alle" has a row of
+// its own.
+TEST_F(ThemeItems, TheRowOfTheFilterIsFoundFromRowOneOn)
+{
+    AddAll({{"1", "alle", 1}, {"2", "Privat", 2}});
+    Names(true);
+    ASSERT_EQ(Rows.Rows().ToStringList(), QStringList({"Alle", "alle", "Privat"}));
+    const std::pair<QString, int> Cases[] = {
+        {"", 0}, {"ALLE", 1}, {"alle", 1}, {"privat", 2}, {"Urlaub", -1}, {SearchResultTheme, -1}};
+    for (const auto &[Filter, Row] : Cases) {
+        List.SetTheme(Filter);
+        EXPECT_EQ(List.ThemeRow(Rows), Row) << Filter.toStdString();
+    }
+    TMemoryRowList NoRows;
+    List.SetTheme("");
+    EXPECT_EQ(List.ThemeRow(NoRows), -1);
+
+    // A loaded file selects the same row for its stored filter.
+    List.SetTheme("ALLE");
+    TMemoryRowList Todos;
+    List.SaveToFile(Dir + "alle.thm", nullptr, &Todos);
+    TThemeItems Loaded;
+    TMemoryRowList Themes;
+    ASSERT_TRUE(Loaded.LoadFromFile(Dir + "alle.thm", &Themes, &Todos));
+    EXPECT_EQ(Themes.ItemIndex(), 1);
+    EXPECT_EQ(Todos.Rows().ToStringList(), QStringList({"1"}));
+}
+
+TEST_F(ThemeItems, AddedAndCopiedEntriesAreAppendedAndReportChanges)
+{
+    int Changes = 0;
+    List.OnChange = [&Changes](TObject *) { ++Changes; };
+    TThemeItem *Added = List.AddItem("Neu", "Arbeit", 0x123456);
+    EXPECT_EQ(List.Items.IndexOf(Added), 0);
+    EXPECT_EQ(Added->Name(), "Neu");
+    EXPECT_EQ(Added->Theme(), "Arbeit");
+    EXPECT_EQ(Added->Color(), 0x123456);
+    EXPECT_EQ(Added->Info(), -1);
+    Added->SetInfo(2);
+    Added->SetRating(1);
+    Added->SetInDate(45000);
+    Added->SetRichText("{\\rtf1 Inhalt}");
+    Added->List.Add("/tmp/a.pdf");
+    const QString Body = Added->RichText();
+    Changes = 0;
+
+    TThemeItem *Copy = List.CopyItem(*Added, "Kopie", "Privat", 0x654321);
+    EXPECT_EQ(List.Items.IndexOf(Copy), 1);
+    EXPECT_EQ(Copy->Name(), "Kopie");
+    EXPECT_EQ(Copy->Theme(), "Privat");
+    EXPECT_EQ(Copy->Color(), 0x654321);
+    EXPECT_EQ(Copy->Info(), 2);
+    EXPECT_EQ(Copy->Rating(), 1);
+    EXPECT_EQ(Copy->InDate(), 45000);
+    EXPECT_EQ(Copy->RichText(), Added->RichText());
+    EXPECT_EQ(Copy->List.ToStringList(), QStringList({"/tmp/a.pdf"}));
+    Copy->SetRichText("{\\rtf1 anders}");
+    EXPECT_EQ(Added->RichText(), Body) << "the copy's body is its own";
+    EXPECT_GT(Changes, 0) << "the copy reports its changes to the list's owner";
+}
+
+TEST_F(ThemeItems, ShowingAnEntrySwitchesToItsTheme)
+{
+    AddAll({{"1", "Arbeit", 1}, {"2", "Privat", 2}});
+    TThemeItem *Shown = Add({"3", "privat", 3});
+    TMemoryRowList Themes;
+    List.ShowItem(Shown, Themes, Rows);
+    EXPECT_EQ(List.Theme(), "privat");
+    EXPECT_EQ(Themes.Rows().ToStringList(), QStringList({"Alle", "Arbeit", "Privat"}));
+    EXPECT_EQ(Themes.ItemIndex(), 2);
+    EXPECT_EQ(Rows.Rows().ToStringList(), QStringList({"2", "3"}));
+    EXPECT_EQ(Rows.ItemIndex(), 1);
+}
+
+struct TRemoveCase {
+    const char *Filter;
+    int Selected;
+    QStringList Left;
+    int Answer;
+    const char *FilterAfter;
+};
+
+// Removing answers the row that takes the removed one's place; when the
+// list has become empty, all themes are listed.
+TEST_F(ThemeItems, RemovingAnEntrySelectsTheRowThatTakesItsPlace)
+{
+    const TRemoveCase Cases[] = {
+        {"Arbeit", 0, {"a2", "a3"}, 0, "Arbeit"},
+        {"Arbeit", 1, {"a1", "a3"}, 1, "Arbeit"},
+        {"Arbeit", 2, {"a1", "a2"}, 1, "Arbeit"},
+        {"Privat", 0, {"a1", "a2", "a3"}, 0, ""},
+        {"", 3, {"a1", "a2", "a3"}, 2, ""},
+    };
+    for (const TRemoveCase &Case : Cases) {
+        List.Items.Clear();
+        AddAll({{"a1", "Arbeit", 1}, {"a2", "arbeit", 2}, {"a3", "Arbeit", 3}, {"p1", "Privat", 4}});
+        TMemoryRowList Themes;
+        List.SetTheme(Case.Filter);
+        List.GetThemeNames(Themes, true);
+        List.GetThemeTodos(Rows);
+        Rows.SetItemIndex(Case.Selected);
+        const QString Removed = Rows.Rows().Strings(Case.Selected);
+        EXPECT_EQ(List.RemoveItem(Themes, Rows), Case.Answer) << Removed.toStdString();
+        EXPECT_EQ(Rows.Rows().ToStringList(), Case.Left) << Removed.toStdString();
+        EXPECT_EQ(Rows.ItemIndex(), Case.Answer);
+        EXPECT_EQ(List.Theme(), Case.FilterAfter);
+        EXPECT_EQ(List.Items.Count(), 3);
+        EXPECT_EQ(Themes.ItemIndex(), List.ThemeRow(Themes));
+        EXPECT_EQ(List.ThemeCount("Arbeit"), Removed.startsWith('a') ? 2 : 3) << "the counts follow at once";
+    }
+    List.Items.Clear();
+    TMemoryRowList Themes;
+    List.GetThemeTodos(Rows);
+    EXPECT_EQ(List.RemoveItem(Themes, Rows), -1) << "nothing selected, nothing removed";
 }
 
 TEST_F(ThemeItems, ThemeNamesAreDeduplicatedBeyondAToZ)

@@ -120,6 +120,21 @@ TEST_F(OptionsTest, CancelLeavesEveryOption)
     EXPECT_TRUE(DateAlarmEx);
 }
 
+TEST_F(OptionsTest, AStoredFontSizeOutsideTheRangeIsNotTaken)
+{
+    for (const int Stored : {0, -3, MaxEditFontSize + 1, 1638, 2000000}) {
+        TFormManager::WriteOption(QStringLiteral("EditFontSize"), Stored);
+        EditFontSize = 14;
+        ReadOptions();
+        EXPECT_EQ(EditFontSize, 14) << Stored;
+    }
+    for (const int Stored : {MinEditFontSize, MaxEditFontSize}) {
+        TFormManager::WriteOption(QStringLiteral("EditFontSize"), Stored);
+        ReadOptions();
+        EXPECT_EQ(EditFontSize, Stored);
+    }
+}
+
 TEST_F(OptionsTest, OptionsAreStoredUnderTheirNames)
 {
     TodoListSingleLine = true;

@@ -413,7 +413,7 @@ struct TSizeCase {
 
 class FontSizeTest : public EditFrameTest, public testing::WithParamInterface<TSizeCase> {};
 
-TEST_P(FontSizeTest, TakesOnlyWholeSizesFromOneTo1638)
+TEST_P(FontSizeTest, TakesOnlyWholeSizesOfTheOptionsRange)
 {
     Frame->SetText(QStringLiteral("Text"));
     Editor().SetSel(0, 4);
@@ -423,9 +423,9 @@ TEST_P(FontSizeTest, TakesOnlyWholeSizesFromOneTo1638)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FontSizeTest,
-                         testing::Values(TSizeCase{"12", 12}, TSizeCase{"1", 1}, TSizeCase{"1638", 1638},
+                         testing::Values(TSizeCase{"12", 12}, TSizeCase{"1", 1}, TSizeCase{"96", 96},
                                          TSizeCase{" 24 ", 24}, TSizeCase{"", 10}, TSizeCase{"abc", 10},
-                                         TSizeCase{"0", 10}, TSizeCase{"-5", 10}, TSizeCase{"1639", 10},
+                                         TSizeCase{"0", 10}, TSizeCase{"-5", 10}, TSizeCase{"97", 10}, TSizeCase{"1638", 10},
                                          TSizeCase{"99999999999", 10}, TSizeCase{"12.5", 10}));
 
 TEST_F(EditFrameTest, FontNameTakesOnlyInstalledFamilies)

@@ -118,10 +118,21 @@ TEST_F(MainFormTest, ThemeRowsCountTheirEntriesButAlle)
 {
     WriteSampleFile(FileName);
     auto Form = NewForm();
-    EXPECT_EQ(ThemeRowText(ThemeItems, 0, "Alle"), "Alle");
-    EXPECT_EQ(ThemeRowText(ThemeItems, 2, "Arbeit"), "Arbeit (3)");
-    EXPECT_EQ(ThemeRowText(ThemeItems, 1, "<B>Projekt"), "<B>Projekt (1)");
-    EXPECT_EQ(ThemeRowText(ThemeItems, 3, "Unbekannt"), "Unbekannt");
+    const QAbstractItemModel *Model = Form->ThemeView->model();
+    const QFontMetrics Metrics(Form->ThemeView->font());
+    const auto RowText = [&](int Row, int Width = 1000) { return ThemeRowText(Model->index(Row, 0), Metrics, Width); };
+    EXPECT_EQ(RowText(0), "Alle");
+    EXPECT_EQ(RowText(2), "Arbeit (3)");
+    EXPECT_EQ(RowText(1), "<B>Projekt (1)");
+    // A theme too long for the row ends in "…", its count stays.
+    const int Narrow = Metrics.horizontalAdvance(QStringLiteral("Arb… (3)")) + 1;
+    EXPECT_EQ(RowText(2, Narrow).right(5), QString::fromUtf8("… (3)"));
+    // A theme the entries do not count shows no count.
+    TStringList Rows;
+    Rows.Assign(Form->ThemeView->Rows());
+    Rows.Add("Unbekannt");
+    Form->ThemeView->SetRows(Rows);
+    EXPECT_EQ(RowText(Rows.Count() - 1), "Unbekannt");
 }
 
 // The attribute icons of a card drawn by the entry list.

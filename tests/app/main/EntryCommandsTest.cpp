@@ -4,6 +4,7 @@
 #include "app/dialogs/ThemeDialog.h"
 #include "app/main/ListBox.h"
 #include "app/main/ThemeLabel.h"
+#include "data/ThemeNamesModel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -112,8 +113,8 @@ protected:
     // The theme row's count as the theme list draws it.
     int Count(const QString &Theme) const
     {
-        const THashItem *Node = ThemeItems->Hash.FindEx(Theme);
-        return Node ? Node->Int : 0;
+        const int Row = Form->ThemeView->Rows().IndexOf(Theme);
+        return Row > 0 ? Form->ThemeView->model()->index(Row, 0).data(TThemeNamesModel::CountRole).toInt() : 0;
     }
 
     // Ends the answer with the test when the dialog never opened.

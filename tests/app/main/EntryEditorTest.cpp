@@ -186,6 +186,40 @@ TEST_F(EntryEditorTest, WithoutEntriesTheFrameIsDisabledAndTheButtonsShowNoValue
     }
 }
 
+// The restored sizes of the left panel and the attribute area leave the
+// body editor a usable width in a small window, and are kept in a large one.
+TEST_F(EntryEditorTest, TheBodyEditorKeepsAUsableWidthWhateverTheWindowSize)
+{
+    struct TCase {
+        QSize Window;
+        int LeftArea;
+        int RightArea;
+        bool Kept;
+    };
+    const TCase Cases[] = {
+        {{800, 600}, 305, 300, false}, {{640, 480}, 305, 300, false}, {{1300, 800}, 305, 300, true},
+        {{1300, 800}, 700, 280, false},
+    };
+    for (const TCase &Case : Cases) {
+        TFormManager::WriteOption(QStringLiteral("LeftArea"), Case.LeftArea);
+        TFormManager::WriteOption(QStringLiteral("RightArea"), Case.RightArea);
+        Form = CreateMainForm({Dialogs, {}});
+        Form->setGeometry(20, 20, Case.Window.width(), Case.Window.height());
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        Frame = dynamic_cast<TEditFrameEditor *>(Form->EntryEditor)->Frame();
+        EXPECT_GE(Frame->Memo()->width(), 300) << Case.Window.width() << " " << Case.LeftArea;
+        if (Case.Kept) {
+            EXPECT_EQ(Form->Panel1->width(), Case.LeftArea);
+            EXPECT_EQ(Frame->TodoPanelWidth(), Case.RightArea);
+        } else {
+            EXPECT_GT(Form->Panel1->width(), 0);
+            EXPECT_GT(Frame->TodoPanelWidth(), 0);
+        }
+        CloseAndKeep();
+    }
+}
+
 TEST_F(EntryEditorTest, WordWrapAndTheAttributeAreaWidthAreKept)
 {
     TFormManager::WriteOption(QStringLiteral("WordWrap"), false);

@@ -26,12 +26,12 @@ TEST(ListBox, RowsKeepTheirObjectsAndOneSelection)
 
     List.SetItemIndex(2);
     EXPECT_EQ(List.ItemIndex(), 2);
-    EXPECT_EQ(List.selectedItems().size(), 1);
+    EXPECT_EQ(List.selectionModel()->selectedIndexes().size(), 1);
     for (const int Outside : {3, -1, -5}) {
         List.SetItemIndex(1);
         List.SetItemIndex(Outside);
         EXPECT_EQ(List.ItemIndex(), -1) << Outside;
-        EXPECT_TRUE(List.selectedItems().isEmpty()) << Outside;
+        EXPECT_TRUE(List.selectionModel()->selectedIndexes().isEmpty()) << Outside;
     }
     List.SetItemIndex(0);
     List.SetRows(Rows);
@@ -67,6 +67,47 @@ TEST(ListBox, PressBelowTheLastRowKeepsTheSelection)
     QTest::keyClick(&List, Qt::Key_Up);
     EXPECT_EQ(List.ItemIndex(), 0);
     EXPECT_EQ(Clicks, 1);
+}
+
+TEST(ListBox, OnlyTheLeftButtonSelectsAndReports)
+{
+    TListBox List;
+    List.resize(200, 200);
+    List.SetItemHeight(20);
+    TStringList Rows;
+    Rows.Add("a");
+    Rows.Add("b");
+    List.SetRows(Rows);
+    List.SetItemIndex(0);
+    List.show();
+    int Reports = 0;
+    List.OnMouseDown = [&](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++Reports; };
+    List.OnMouseUp = [&](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++Reports; };
+    for (const Qt::MouseButton Button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(List.viewport(), Button, Qt::NoModifier, QPoint(50, 30));
+        EXPECT_EQ(List.ItemIndex(), 0) << Button;
+    }
+    EXPECT_EQ(Reports, 0);
+    QTest::mouseClick(List.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
+    EXPECT_EQ(List.ItemIndex(), 1);
+    EXPECT_EQ(Reports, 2);
+}
+
+TEST(ListBox, RowsAreRemovedOneByOne)
+{
+    TListBox List;
+    TStringList Rows;
+    for (const char *Text : {"a", "b", "c"})
+        Rows.Add(Text);
+    List.SetRows(Rows);
+    List.SetItemIndex(2);
+    List.DeleteRow(0);
+    EXPECT_EQ(List.Rows().ToStringList(), QStringList({"b", "c"}));
+    EXPECT_EQ(List.ItemIndex(), 1) << "the selection stays on its row";
+    List.DeleteRow(1);
+    EXPECT_EQ(List.ItemIndex(), -1) << "the removed row was selected";
+    List.DeleteRow(5);
+    EXPECT_EQ(List.Count(), 1);
 }
 
 TEST(ListBox, RowBackgroundFollowsCurrentSelectedAndFocus)

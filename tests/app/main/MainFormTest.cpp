@@ -348,7 +348,7 @@ TEST_F(MainFormTest, OptionsAndSplitterSizesSurviveARestart)
     Form->Splitter4->setSizes({120, 400});
     Form->Splitter2->setSizes({400, 150});
     Editor->Wrap = false;
-    Editor->AttributeWidth = 222;
+    Editor->AttributeWidth = 150;
     const int Left = Form->Panel1->width();
     const int Top = Form->ThemeView->height();
     const int Bottom = Form->Panel4->height();
@@ -367,7 +367,7 @@ TEST_F(MainFormTest, OptionsAndSplitterSizesSurviveARestart)
     EXPECT_EQ(EditFontSize, 14);
     EXPECT_EQ(Form->geometry(), QRect(40, 50, 760, 700));
     EXPECT_FALSE(Editor->Wrap);
-    EXPECT_EQ(Editor->AttributeWidth, 222);
+    EXPECT_EQ(Editor->AttributeWidth, 150);
     Form->show();
     EXPECT_EQ(Form->Panel1->width(), Left);
     EXPECT_EQ(Form->ThemeView->height(), Top);

@@ -106,7 +106,7 @@ TEST_F(HostileSettings, StoredSizesAreKeptInRange)
                                     return Editor;
                                 }});
     EXPECT_EQ(Editor->AttributeWidth, 0);
-    EXPECT_EQ(EditFontSize, MaxEditFontSize);
+    EXPECT_EQ(EditFontSize, 10) << "a stored size out of range is ignored";
     Form->show();
     EXPECT_LE(Form->Panel1->width(), Form->width());
     FinishMainForm(std::move(Form));
