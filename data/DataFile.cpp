@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <memory>
 
@@ -108,10 +109,13 @@ TDataFileContents ReadDataFile(QIODevice &File, const QString &FileName)
     if (result.Filter == SearchResultTheme)
         result.Filter.clear();
     const qint32 count = ReadLength(stream, MinRecordSize, QStringLiteral("Anzahl"));
+    result.Items.Reserve(count);
+    // Many entries share few themes: each theme is held once.
+    QSet<QString> themes;
     for (qint32 i = 0; i < count; ++i) {
         auto item = std::make_unique<TThemeItem>(-1);
         item->SetName(ReadStreamString(stream));
-        item->SetTheme(ReadStreamString(stream));
+        item->SetTheme(*themes.insert(ReadStreamString(stream)));
         item->SetColor(ReadStreamColor(stream));
         item->SetInfo(AttributeOrNone(ReadStreamInteger(stream), InfoCount));
         item->SetState(AttributeOrNone(ReadStreamInteger(stream), StateCount));
@@ -122,6 +126,7 @@ TDataFileContents ReadDataFile(QIODevice &File, const QString &FileName)
         item->SetPosition(stream.Pos());
         SkipStreamString(stream);
         const qint32 documents = ReadLength(stream, MinDocumentSize, QStringLiteral("Anzahl"));
+        item->List.Reserve(documents);
         for (qint32 j = 0; j < documents; ++j)
             item->List.Add(ReadStreamString(stream));
         result.Items.Add(std::move(item));
