@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <memory>
 
@@ -110,12 +109,10 @@ TDataFileContents ReadDataFile(QIODevice &File, const QString &FileName)
         result.Filter.clear();
     const qint32 count = ReadLength(stream, MinRecordSize, QStringLiteral("Anzahl"));
     result.Items.Reserve(count);
-    // Many entries share few themes: each theme is held once.
-    QSet<QString> themes;
     for (qint32 i = 0; i < count; ++i) {
         auto item = std::make_unique<TThemeItem>(-1);
         item->SetName(ReadStreamString(stream));
-        item->SetTheme(*themes.insert(ReadStreamString(stream)));
+        item->SetTheme(ReadStreamString(stream));
         item->SetColor(ReadStreamColor(stream));
         item->SetInfo(AttributeOrNone(ReadStreamInteger(stream), InfoCount));
         item->SetState(AttributeOrNone(ReadStreamInteger(stream), StateCount));
