@@ -1,10 +1,18 @@
-// Typing into an entry's body: the time from one key press in the entry
-// editor to the body stored in the entry (written as RTF and saved to the
-// entry's body file), for bodies of 10 KB, 100 KB and 1 MB (the last with a
-// picture). The goal is 16 ms for 100 KB, one frame at 60 Hz. The parts,
-// writing the RTF and storing the body file, are measured on their own.
+// Typing into an entry's body, measured from the key press to the repaint
+// of the shown entry editor, for bodies of 100 KB and 1 MB (the larger one
+// with a picture) and a 1 MB body of plain text:
+// - Stored: the program's editor, which leaves the edit pending and stores
+//   the body once the typing pauses;
+// - Unstored: the same key with no entry selected, so that nothing is
+//   stored at all (the baseline; goal: Stored <= 3x);
+// - EveryKey: storing the whole body on every key press, as the editor once
+//   did (for comparison).
+// The store itself, run once the typing pauses (RTF writing and the body
+// file), is measured on its own.
 
 #include "app/editor/EditFrame.h"
+#include "app/editor/EditFrameEditor.h"
+#include "data/PendingBody.h"
 #include "data/ProgramState.h"
 #include "data/ThemeItems.h"
 #include "platform/rtf/Rtf.h"
@@ -29,8 +37,9 @@
 
 namespace {
 
-constexpr int Sizes[] = {10, 100, 1024};  // KB
-constexpr double GoalMs = 16;
+enum TBody { bdFormatted100K, bdFormatted1M, bdPlain1M };
+const char *const BodyNames[] = {"100 KB formatted", "1 MB formatted with picture", "1 MB plain text"};
+constexpr double Goal = 3;
 
 // A picture of noise, which PNG cannot shrink: about 200 KB.
 QByteArray NoisePng()
@@ -48,13 +57,13 @@ QByteArray NoisePng()
     return Png;
 }
 
-// A body of about Kilobytes KB of RTF: formatted paragraphs, and for the
-// largest size a picture first.
-QString SampleBody(int Kilobytes)
+// A body of about Kilobytes KB of RTF: formatted paragraphs, and for 1 MB a
+// picture first; or plain paragraphs only.
+QString SampleBody(int Kilobytes, bool Formatted)
 {
     QTextDocument Document;
     QTextCursor Cursor(&Document);
-    if (Kilobytes >= 1024) {
+    if (Formatted && Kilobytes >= 1024) {
         Document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("bench:bild")), NoisePng());
         QTextImageFormat Picture;
         Picture.setName(QStringLiteral("bench:bild"));
@@ -63,13 +72,15 @@ QString SampleBody(int Kilobytes)
     }
     QTextCharFormat Plain;
     QTextCharFormat Bold;
-    Bold.setFontWeight(QFont::Bold);
     QTextCharFormat Red;
-    Red.setForeground(QColor(Qt::red));
+    if (Formatted) {
+        Bold.setFontWeight(QFont::Bold);
+        Red.setForeground(QColor(Qt::red));
+    }
     const qsizetype Target = qsizetype(Kilobytes) * 1024;
     int N = 0;
     while (WriteRtf(Document).size() < Target) {
-        for (int I = 0; I < 20; ++I, ++N) {
+        for (int I = 0; I < 200; ++I, ++N) {
             Cursor.insertText(QStringLiteral("Absatz %1: Termine abstimmen, ").arg(N), Plain);
             Cursor.insertText(QStringLiteral("wichtig"), Bold);
             Cursor.insertText(QStringLiteral(" und Rückfragen an die Kollegen, "), Plain);
@@ -83,59 +94,128 @@ QString SampleBody(int Kilobytes)
 
 std::map<int, QString> Bodies;
 
-void BM_KeyPressToStoredBody(benchmark::State &State)
-{
+enum TMode { mdStored, mdUnstored, mdEveryKey };
+
+// The entry editor as the main window holds it, shown, with the body loaded
+// and the caret at its end.
+struct TShownEditor {
     TThemeItem Entry;
-    TEditFrame Frame;
-    Frame.OnChange = [&](TObject *) { Entry.SetRichText(Frame.Text()); };
-    Frame.SetText(Bodies[int(State.range(0))]);
-    Frame.Editor->moveCursor(QTextCursor::End);
-    for (auto _ : State) {
-        QKeyEvent Press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(Frame.Editor, &Press);
+    bool Selected = true;
+    TEditFrame *Frame = nullptr;
+
+    TShownEditor(TMode Mode, const QString &Body)
+    {
+        TEntryEditorHost Host;
+        Host.SelectedEntry = [this] { return Selected ? &Entry : nullptr; };
+        Host.BodyChange = [](TThemeItem *Item, const QString &Text) { Item->SetRichText(Text); };
+        // The frame owns its adapter.
+        Frame = (new TEditFrameEditor(nullptr, Host))->Frame();
+        Selected = Mode != mdUnstored;
+        if (Mode == mdEveryKey)
+            Frame->OnChange = [this](TObject *) { Entry.SetRichText(Frame->Text()); };
+        Frame->resize(1000, 700);
+        Frame->show();
+        Frame->SetText(Body);
+        Frame->Editor->setFocus();
+        Frame->Editor->moveCursor(QTextCursor::End);
+        QApplication::processEvents();
+        if (!Frame->Editor->isVisible())
+            qFatal("the editor is not shown");
     }
-    State.SetLabel(std::to_string(Entry.RichText().size() / 1024) + " KB stored");
-}
+    ~TShownEditor()
+    {
+        ForgetPendingBody(&Entry);
+        delete Frame;
+    }
 
-void BM_WriteRtf(benchmark::State &State)
+    // One key press, until the editor has repainted.
+    void PressKey()
+    {
+        QKeyEvent Press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(Frame->Editor, &Press);
+        QKeyEvent Release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(Frame->Editor, &Release);
+        QApplication::processEvents();
+        Frame->Editor->viewport()->repaint();
+    }
+};
+
+void KeyPress(benchmark::State &State, TMode Mode)
 {
-    TRichEdit Editor;
-    Editor.SetText(Bodies[int(State.range(0))]);
+    TShownEditor Shown(Mode, Bodies[int(State.range(0))]);
     for (auto _ : State)
-        benchmark::DoNotOptimize(Editor.Text());
+        Shown.PressKey();
+    State.SetLabel(BodyNames[State.range(0)]);
 }
 
-void BM_StoreBodyFile(benchmark::State &State)
+void BM_KeyPressStored(benchmark::State &State)
 {
-    TThemeItem Entry;
-    const QString Body = Bodies[int(State.range(0))];
-    for (auto _ : State)
-        Entry.SetRichText(Body);
+    KeyPress(State, mdStored);
 }
 
-BENCHMARK(BM_KeyPressToStoredBody)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteRtf)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StoreBodyFile)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_KeyPressUnstored(benchmark::State &State)
+{
+    KeyPress(State, mdUnstored);
+}
 
-class GoalReporter : public benchmark::ConsoleReporter {
+void BM_KeyPressStoreEveryKey(benchmark::State &State)
+{
+    KeyPress(State, mdEveryKey);
+}
+
+// What runs once the typing pauses: the body written as RTF and stored in
+// the entry's body file.
+void BM_StoreWhenTypingPauses(benchmark::State &State)
+{
+    TShownEditor Shown(mdStored, Bodies[int(State.range(0))]);
+    for (auto _ : State) {
+        Shown.PressKey();
+        StorePendingBody();
+    }
+    State.SetLabel(BodyNames[State.range(0)]);
+}
+
+void Sizes(benchmark::internal::Benchmark *Bench)
+{
+    for (const int Body : {bdFormatted100K, bdFormatted1M, bdPlain1M})
+        Bench->Arg(Body);
+    Bench->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+}
+
+BENCHMARK(BM_KeyPressUnstored)->Apply(Sizes);
+BENCHMARK(BM_KeyPressStored)->Apply(Sizes);
+BENCHMARK(BM_KeyPressStoreEveryKey)->Apply(Sizes);
+BENCHMARK(BM_StoreWhenTypingPauses)->Apply(Sizes);
+
+class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &Reports) override
     {
         ConsoleReporter::ReportRuns(Reports);
         for (const Run &Report : Reports) {
             if (Report.run_type == Run::RT_Iteration && !Report.error_occurred)
-                Times[Report.benchmark_name()] = Report.GetAdjustedRealTime();
+                Times[Report.run_name.function_name + "/" + Report.run_name.args] = Report.GetAdjustedRealTime();
         }
     }
 
-    void PrintGoal() const
+    void PrintRatios() const
     {
-        for (const int Kb : Sizes) {
-            const auto Found = Times.find("BM_KeyPressToStoredBody/" + std::to_string(Kb) + "/real_time");
-            if (Found != Times.end())
-                std::printf("key press to stored body, %4d KB: %7.2f ms%s\n", Kb, Found->second,
-                            Kb == 100 ? (Found->second < GoalMs ? "  (goal < 16 ms: met)" : "  (goal < 16 ms: MISSED)")
-                                      : "");
+        for (const int Body : {bdFormatted100K, bdFormatted1M, bdPlain1M}) {
+            const std::string Arg = "/" + std::to_string(Body);
+            const auto Base = Times.find("BM_KeyPressUnstored" + Arg);
+            if (Base == Times.end() || Base->second <= 0)
+                continue;
+            for (const char *Measured : {"BM_KeyPressStored", "BM_KeyPressStoreEveryKey"}) {
+                const auto Found = Times.find(Measured + Arg);
+                if (Found == Times.end())
+                    continue;
+                const double Ratio = Found->second / Base->second;
+                std::printf("%-26s %-28s %7.2f ms / unstored %6.2f ms = %5.2fx", Measured + 3, BodyNames[Body],
+                            Found->second, Base->second, Ratio);
+                if (std::string(Measured) == "BM_KeyPressStored")
+                    std::printf("  (goal <= %.0fx: %s)", Goal, Ratio <= Goal ? "met" : "MISSED");
+                std::printf("\n");
+            }
         }
     }
 
@@ -153,13 +233,14 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Dir.path()));
     QApplication App(argc, argv);
     DataDir = Dir.path() + QLatin1Char('/');
-    for (const int Kb : Sizes)
-        Bodies[Kb] = SampleBody(Kb);
+    Bodies[bdFormatted100K] = SampleBody(100, true);
+    Bodies[bdFormatted1M] = SampleBody(1024, true);
+    Bodies[bdPlain1M] = SampleBody(1024, false);
 
     benchmark::Initialize(&argc, argv);
-    GoalReporter Reporter;
+    RatioReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
-    Reporter.PrintGoal();
+    Reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

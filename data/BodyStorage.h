@@ -13,8 +13,16 @@ bool ReadBodyFromBackup(const QString &FileName, QString &S, qint64 Position);
 // Raises EOSError when it cannot be created.
 QString CreateTempFileName();
 
+// Text as lines each followed by CR LF: every line break (CR, LF or CR LF)
+// becomes CR LF, and a last line without one gets it. For QString and
+// QByteArray (UTF-8).
+template <typename TText>
+TText WithCrLfLines(const TText &Text);
+
 // The text of FileName with every line followed by CR LF. Raises EInOutError.
 QString LoadTextFromFile(const QString &FileName);
 // Replaces FileName by the lines of Text (split at CR, LF or CR LF), each
-// followed by CR LF, in UTF-8. Raises EInOutError.
+// followed by CR LF, in UTF-8. The file is replaced whole or, when the write
+// fails, left as it was; it is not forced to disk, since after a crash no
+// body file is read again. Raises EInOutError or EOSError.
 void SaveTextToFile(const QString &FileName, const QString &Text);

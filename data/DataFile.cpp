@@ -108,6 +108,7 @@ TDataFileContents ReadDataFile(QIODevice &File, const QString &FileName)
     if (result.Filter == SearchResultTheme)
         result.Filter.clear();
     const qint32 count = ReadLength(stream, MinRecordSize, QStringLiteral("Anzahl"));
+    result.Items.Reserve(count);
     for (qint32 i = 0; i < count; ++i) {
         auto item = std::make_unique<TThemeItem>(-1);
         item->SetName(ReadStreamString(stream));
@@ -122,6 +123,7 @@ TDataFileContents ReadDataFile(QIODevice &File, const QString &FileName)
         item->SetPosition(stream.Pos());
         SkipStreamString(stream);
         const qint32 documents = ReadLength(stream, MinDocumentSize, QStringLiteral("Anzahl"));
+        item->List.Reserve(documents);
         for (qint32 j = 0; j < documents; ++j)
             item->List.Add(ReadStreamString(stream));
         result.Items.Add(std::move(item));

@@ -2,6 +2,7 @@
 
 #include "data/BodyStorage.h"
 #include "data/DataConst.h"
+#include "data/PendingBody.h"
 #include "data/WorkingCopy.h"
 #include "platform/core/TempFile.h"
 
@@ -30,6 +31,7 @@ TThemeItem::TThemeItem(int AInDate)
 
 TThemeItem::~TThemeItem()
 {
+    ForgetPendingBody(this);
     if (!FRichFile.isEmpty())
         QFile::remove(FRichFile);
 }
@@ -103,8 +105,27 @@ void TThemeItem::SetOutDate(int Value)
     Change();
 }
 
+void TThemeItem::StorePendingBody() const
+{
+    if (PendingBodyEntry() == this)
+        ::StorePendingBody();
+}
+
+qint64 TThemeItem::Position() const
+{
+    StorePendingBody();
+    return FPosition;
+}
+
+const QString &TThemeItem::RichFile() const
+{
+    StorePendingBody();
+    return FRichFile;
+}
+
 QString TThemeItem::RichText() const
 {
+    StorePendingBody();
     QString text;
     if (FPosition > -1)
         ReadBodyFromBackup(WorkingCopyName(), text, FPosition);

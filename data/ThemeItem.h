@@ -48,15 +48,19 @@ public:
     // given again for it.
     void SetOutDate(int Value);
 
+    // Where the body stands and the body itself. Each of these reads first
+    // stores a body still pending in the editor for this entry
+    // (data/PendingBody.h).
+    //
     // The offset of the body's length field in the working copy; -1 when
     // the body is not taken from there.
-    qint64 Position() const { return FPosition; }
+    qint64 Position() const;
     void SetPosition(qint64 Value) { FPosition = Value; }
     // Bit 0: the date alarm has been given for this entry.
     int Flags() const { return FFlags; }
     void SetFlags(int Value) { FFlags = Value; }
     // The body file's full path; empty until the body is first assigned.
-    const QString &RichFile() const { return FRichFile; }
+    const QString &RichFile() const;
 
     // The body as rich text, read anew on every call; empty when there is
     // none or its source has gone.
@@ -76,6 +80,7 @@ public:
 
 private:
     void Assign(int &Field, int Value);
+    void StorePendingBody() const;
 
     QString FName;
     QString FTheme;

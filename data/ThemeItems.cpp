@@ -1,6 +1,7 @@
 #include "data/ThemeItems.h"
 
 #include "data/DataFile.h"
+#include "data/PendingBody.h"
 #include "data/RowList.h"
 #include "data/SaveTransaction.h"
 #include "data/WorkingCopy.h"
@@ -293,6 +294,7 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TRowList *Lb2)
 
 void TThemeItems::SaveToFile(const QString &Fn, TRowList *, TRowList *Lb2)
 {
+    StorePendingBody();
     const bool searchResults = FTheme == SearchResultTheme;
     TSaveTransaction save(Fn);
     WriteDataFile(save.Stream(), Fn, (Lb2 && !searchResults) ? Lb2->ItemIndex() : -1,

@@ -109,7 +109,8 @@ public:
     // naming it; the entries, the filter and the working copy are then kept
     // as they were.
     bool LoadFromFile(const QString &Fn, TRowList *Lb1, TRowList *Lb2);
-    // Writes all entries to Fn and the same bytes to its backup, the
+    // Writes all entries to Fn and the same bytes to its backup (a body
+    // still pending in the editor is stored first), the
     // selected row of lb2 included (-1 in search-result mode, whose filter
     // is written empty). Each file is replaced whole or not at all: the data
     // file first (forced to disk), then the backup. Any failure raises

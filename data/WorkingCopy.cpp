@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QString NativeName(const QString &FileName)
@@ -15,27 +20,65 @@ QString NativeName(const QString &FileName)
     return QDir::toNativeSeparators(FileName);
 }
 
-void CopyContents(QFile &Source, QFile &Dest, const QString &FileName)
+[[noreturn]] void ReadFailed(const QString &FileName, const QString &Reason)
+{
+    throw EInOutError(
+        QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(NativeName(FileName), Reason));
+}
+
+[[noreturn]] void WriteFailed(const QFile &Dest, const QString &Reason)
+{
+    throw EInOutError(QStringLiteral("Die Arbeitskopie \"%1\" kann nicht geschrieben werden: %2")
+                          .arg(NativeName(Dest.fileName()), WriteFailureReason(Dest.fileName(), Reason)));
+}
+
+// Copies the bytes through the program's memory.
+void CopyThroughMemory(QFile &Source, QFile &Dest, const QString &FileName)
 {
     constexpr qint64 ChunkSize = 1024 * 1024;
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
     for (;;) {
         const qint64 got = Source.read(chunk.data(), ChunkSize);
         if (got < 0)
-            throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                                  .arg(NativeName(FileName), Source.errorString()));
+            ReadFailed(FileName, Source.errorString());
         if (got == 0)
             return;
         if (Dest.write(chunk.constData(), got) != got)
-            throw EInOutError(QStringLiteral("Die Arbeitskopie \"%1\" kann nicht geschrieben werden: %2")
-                                  .arg(NativeName(Dest.fileName()),
-                                       WriteFailureReason(Dest.fileName(), Dest.errorString())));
+            WriteFailed(Dest, Dest.errorString());
     }
 }
 
-// Moves the loaded file's copy into the place of the working copy. Neither
-// rename replaces an existing file: the system would then force the new
-// file's data to disk, which a working copy does not need. The old working
+// Copies the bytes within the system, which shares them between the two
+// files where the file system can. False, with nothing copied, where the
+// system cannot copy between these files (or copies nothing of a file that
+// has bytes); then the caller copies itself.
+// The positions of both files stay at their start.
+bool CopyInSystem(QFile &Source, QFile &Dest, const QString &FileName)
+{
+    loff_t in = 0;
+    loff_t out = 0;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(Source.handle(), &in, Dest.handle(), &out,
+                                                 std::size_t(1) << 30, 0);
+        if (copied > 0)
+            continue;
+        if (copied == 0)
+            return in > 0 || Source.size() == 0;
+        const int error = errno;
+        if (in == 0 && (error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP))
+            return false;
+        const QString reason = QString::fromLocal8Bit(std::strerror(error));
+        if (error == EIO)
+            ReadFailed(FileName, reason);
+        WriteFailed(Dest, reason);
+    }
+}
+
+void CopyContents(QFile &Source, QFile &Dest, const QString &FileName)
+{
+    if (!CopyInSystem(Source, Dest, FileName))
+        CopyThroughMemory(Source, Dest, FileName);
+}
 
 }  // namespace
 

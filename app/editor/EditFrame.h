@@ -46,9 +46,10 @@ protected:
 // right, behind a splitter, the panel for the entry's attributes.
 //
 // The main window hands a body in with SetText, is told of every change of
-// it through OnChange (and then reads Text), tells through EntrySelected
-// whether an entry is selected, and calls UpdateFrame when that or the
-// editor's read-only state changes. While the frame lives, the keyboard
+// it through OnChange (and reads Text when it stores the body: its adapter,
+// TEditFrameEditor, does so once the typing pauses), tells through
+// EntrySelected whether an entry is selected, and calls UpdateFrame when
+// that or the editor's read-only state changes. While the frame lives, the keyboard
 // line commands (Ctrl+Shift with U, I, L, R, D) act on the editor from
 // every window of the program.
 class TEditFrame : public QFrame, public TObject {
@@ -106,9 +107,9 @@ public:
     QString Text() const;
     void SetText(const QString &Value);
 
-    // Raised after every change of the body; the main window stores Text
-    // into the selected entry then. An error it raises is shown by the
-    // application's handler once the edit is over.
+    // Raised after every change of the body; it must be cheap, since it
+    // runs on every keystroke (writing Text is not). An error it raises is
+    // shown by the application's handler once the edit is over.
     TNotifyEvent OnChange;
     // Tells whether an entry is selected; without it the frame acts as if
     // one were.

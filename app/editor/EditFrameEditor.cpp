@@ -2,6 +2,8 @@
 
 #include "app/attributes/AttributePanel.h"
 #include "app/editor/EditFrame.h"
+#include "data/PendingBody.h"
+#include "platform/core/Exceptions.h"
 #include "platform/widgets/RichEdit.h"
 
 TEditFrameEditor::TEditFrameEditor(QWidget *Parent, TEntryEditorHost Host)
@@ -10,10 +12,10 @@ TEditFrameEditor::TEditFrameEditor(QWidget *Parent, TEntryEditorHost Host)
 {
     setParent(FFrame);
     FFrame->EntrySelected = [this] { return FHost.SelectedEntry && FHost.SelectedEntry() != nullptr; };
-    FFrame->OnChange = [this](TObject *) {
-        if (FHost.BodyChange)
-            FHost.BodyChange(FFrame->Text());
-    };
+    FStoreTimer.setSingleShot(true);
+    FStoreTimer.setInterval(StoreDelay);
+    connect(&FStoreTimer, &QTimer::timeout, this, [] { StorePendingBody(); });
+    FFrame->OnChange = [this](TObject *) { BodyEdited(); };
     FFrame->AttributePanel->SelectedEntry = [this] {
         return FHost.SelectedEntry ? FHost.SelectedEntry() : nullptr;
     };
@@ -21,6 +23,31 @@ TEditFrameEditor::TEditFrameEditor(QWidget *Parent, TEntryEditorHost Host)
         if (FHost.AttributeChange)
             FHost.AttributeChange();
     };
+}
+
+TEditFrameEditor::~TEditFrameEditor()
+{
+    ForgetPendingBody(FPendingEntry);
+}
+
+void TEditFrameEditor::BodyEdited()
+{
+    TThemeItem *Item = FHost.SelectedEntry ? FHost.SelectedEntry() : nullptr;
+    if (!Item)
+        return;
+    if (FPendingEntry != Item || PendingBodyEntry() != Item) {
+        SetPendingBody(Item, [this](TThemeItem *Target) { StoreBody(Target); });
+        FPendingEntry = Item;
+    }
+    FStoreTimer.start();
+}
+
+void TEditFrameEditor::StoreBody(TThemeItem *Item)
+{
+    FStoreTimer.stop();
+    FPendingEntry = nullptr;
+    if (FHost.BodyChange)
+        FHost.BodyChange(Item, FFrame->Text());
 }
 
 QWidget *TEditFrameEditor::Widget()
@@ -40,6 +67,13 @@ void TEditFrameEditor::SetAttributeButtonsEnabled(bool Enabled)
 
 void TEditFrameEditor::SetText(const QString &Value)
 {
+    try {
+        StorePendingBody();
+    } catch (const Exception &E) {
+        const QString Message = E.Message();
+        QMetaObject::invokeMethod(
+            this, [Message] { throw Exception(Message); }, Qt::QueuedConnection);
+    }
     FFrame->SetText(Value);
 }
 

@@ -876,9 +876,8 @@ void TMainForm::DelSpeedClick()
     UpdateForm();
 }
 
-void TMainForm::EntryEditorChange(const QString &Body)
+void TMainForm::EntryEditorChange(TThemeItem *Item, const QString &Body)
 {
-    TThemeItem *Item = SelectedEntry();
     if (!Item)
         return;
     Item->SetRichText(Body);

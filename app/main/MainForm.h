@@ -89,9 +89,11 @@ public:
     void ThemeListDblClick();
     void DelSpeedClick();
     // A change of the body in the editor frame: Body, as rich text, becomes
-    // the selected entry's body. Without a selected entry nothing happens.
-    // A failure of the body storage is raised.
-    void EntryEditorChange(const QString &Body);
+    // the body of Item, the entry selected when the editing began (the
+    // editor stores its edits once the typing pauses, or before anything
+    // reads a body). Without an entry nothing happens. A failure of the body
+    // storage is raised.
+    void EntryEditorChange(TThemeItem *Item, const QString &Body);
 
     // The file commands. New and Open save the open file first and stop
     // when that fails. New asks for a name ("Projekte" names DataDir +

@@ -32,9 +32,9 @@ TEntryEditor *CreateEntryEditor(QWidget *Parent)
         const int Row = MainForm->ThemeList->ItemIndex();
         return Row < 0 ? nullptr : dynamic_cast<TThemeItem *>(MainForm->ThemeList->Objects(Row));
     };
-    Host.BodyChange = [](const QString &Body) {
+    Host.BodyChange = [](TThemeItem *Item, const QString &Body) {
         if (MainForm)
-            MainForm->EntryEditorChange(Body);
+            MainForm->EntryEditorChange(Item, Body);
     };
     Host.AttributeChange = [] {
         if (MainForm)

@@ -14,6 +14,9 @@ public:
     TNotifyEvent OnChange;
 
     int Count() const { return FItems.size(); }
+    // Makes room for Capacity lines, so that adding that many allocates
+    // once. Changes nothing that can be seen.
+    void Reserve(int Capacity) { FItems.reserve(Capacity); }
     QString Strings(int Index) const;
     void SetStrings(int Index, const QString &S);
     TObject *Objects(int Index) const;

@@ -1,14 +1,19 @@
 #include "platform/core/TextFile.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/TempFile.h"
 #include "platform/core/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -86,4 +91,25 @@ void WriteTextFile(const QString &FileName, const QString &Text)
     if (!ok)
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
                               .arg(NativeName(FileName), WriteFailureReason(FileName, file.errorString())));
+}
+
+void ReplaceFileUnsynced(const QString &FileName, QByteArrayView Bytes)
+{
+    const auto fail = [&FileName](const QString &Reason) {
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                              .arg(NativeName(FileName), WriteFailureReason(FileName, Reason)));
+    };
+    const QString temp = CreateUniqueTempFile(QFileInfo(FileName).path(), QStringLiteral("~"));
+    TTempFileGuard guard(temp);
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(file.errorString());
+    if (file.write(Bytes.data(), Bytes.size()) != Bytes.size())
+        fail(file.errorString());
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        fail(file.errorString());
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(FileName).constData()) != 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    guard.Keep();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Text files as the program reads and writes them.
@@ -23,3 +24,12 @@ QString ReadTextFile(const QString &FileName);
 // either replaced whole or left as it was; it is readable and writable by its
 // owner only (mode 0600). Raises EInOutError when the file cannot be written.
 void WriteTextFile(const QString &FileName, const QString &Text);
+
+// Replaces FileName by Bytes without forcing them to disk: the bytes go to a
+// new file beside it, which is then renamed over it, so while the system runs
+// the file is always either the old one or the new one whole, and a write
+// that fails leaves the old one. After a crash of the system the file may
+// be stale or empty: for files that nothing reads after a restart. The file
+// is readable and writable by its owner only (mode 0600). Raises EInOutError
+// or EOSError when the file cannot be written.
+void ReplaceFileUnsynced(const QString &FileName, QByteArrayView Bytes);

@@ -167,6 +167,26 @@ TEST_F(DataFile, LoadingFillsTheEntriesAndTheLists)
     EXPECT_EQ(QDir(DataDir).entryList(QDir::Files), QStringList({"temp.bak"})) << "no temporary copy is left";
 }
 
+TEST_F(DataFile, TheWorkingCopyIsTheLoadedFileByteForByte)
+{
+    // Several megabytes, of no round size, with every byte value in the
+    // bodies.
+    FileBuilder builder;
+    builder.Int(DataFileMagic).Int(-1).Str("").Int(300);
+    QString body(7001, Qt::Uninitialized);
+    for (int i = 0; i < 300; ++i) {
+        for (qsizetype j = 0; j < body.size(); ++j)
+            body[j] = QChar(char16_t((i * 7919 + j * 31) & 0xFFFF));
+        builder.Entry(QString("Eintrag %1").arg(i), "Thema", {0, 0, 0, 0, 0, 45000, -1}, body, {"/a"});
+    }
+    const QByteArray bytes = builder.Bytes();
+    ASSERT_GT(bytes.size(), 4 * 1024 * 1024);
+    ASSERT_TRUE(Load("gross.thm", bytes));
+    EXPECT_TRUE(Contents(DataDir + "temp.bak") == bytes);
+    EXPECT_EQ(List->Items.Count(), 300);
+    EXPECT_EQ(Item(299).RichText().size(), body.size());
+}
+
 TEST_F(DataFile, LoadingRestoresTheFilterAndTheSelectedEntry)
 {
     EXPECT_TRUE(Load("rich.thm", SampleFile()));

@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +54,48 @@ TEST_F(BodyStorage, ABodyFileEndsEveryLineWithCrLf)
     EXPECT_EQ(Mode(name), 0600);
     SaveTextToFile(name, "");
     EXPECT_EQ(LoadTextFromFile(name), "");
+}
+
+TEST(BodyLines, EveryLineEndsWithCrLf)
+{
+    const struct {
+        const char *Text;
+        const char *Lines;
+    } cases[] = {
+        {"", ""},
+        {"a", "a\r\n"},
+        {"a\r\n", "a\r\n"},
+        {"a\n", "a\r\n"},
+        {"a\r", "a\r\n"},
+        {"\n", "\r\n"},
+        {"a\n\nb", "a\r\n\r\nb\r\n"},
+        {"a\r\r\nb\n\r", "a\r\n\r\nb\r\n\r\n"},
+        {"{\\rtf1 ä}\r\n{\\par}", "{\\rtf1 ä}\r\n{\\par}\r\n"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(WithCrLfLines(QByteArray(c.Text)), QByteArray(c.Lines)) << c.Text;
+        EXPECT_EQ(WithCrLfLines(QString::fromUtf8(c.Text)), QString::fromUtf8(c.Lines)) << c.Text;
+    }
+}
+
+TEST_F(BodyStorage, AFailedWriteLeavesTheOldBodyWhole)
+{
+    const QString name = CreateTempFileName();
+    SaveTextToFile(name, "alt");
+    // The system refuses to let any file grow past 1000 bytes: the new body
+    // breaks off in the middle of its write, as on a full disk.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit limited = old;
+    limited.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    EXPECT_THROW(SaveTextToFile(name, QString(5000, u'x')), EInOutError);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(Contents(name), "alt\r\n");
+    EXPECT_EQ(QDir(DataDir).entryList(QDir::Files), QStringList({QFileInfo(name).fileName()}))
+        << "nothing of the broken write is left";
 }
 
 TEST_F(BodyStorage, AFolderThatCannotHoldBodyFilesRaises)

@@ -227,7 +227,7 @@ TEST_F(EntryCommandsTest, CopyByDoubleClickGetsAnIndependentBody)
     EXPECT_EQ(Editor->Text.trimmed(), "{\\rtf1 Antrag bis Freitag}");
     EXPECT_NE(Copy->RichFile(), Original->RichFile());
 
-    Form->EntryEditorChange("{\\rtf1 Antrag abgegeben}");
+    Form->EntryEditorChange(Copy, "{\\rtf1 Antrag abgegeben}");
     EXPECT_EQ(Copy->RichText().trimmed(), "{\\rtf1 Antrag abgegeben}");
     EXPECT_EQ(Original->RichText().trimmed(), "{\\rtf1 Antrag bis Freitag}");
     Copy->List.Add("/tmp/c.pdf");
@@ -356,7 +356,7 @@ TEST_F(EntryCommandsTest, BodyEditsReachTheSelectedEntryAndTheFileOnlyOnSave)
 {
     Select("Privat", "Zahnarzt");
     const QByteArray Before = Contents(FileName);
-    Form->EntryEditorChange("{\\rtf1 Termin am Montag}");
+    Form->EntryEditorChange(Entry("Zahnarzt"), "{\\rtf1 Termin am Montag}");
     EXPECT_EQ(Entry("Zahnarzt")->RichText().trimmed(), "{\\rtf1 Termin am Montag}");
     EXPECT_EQ(Entry("Steuererklärung")->RichText(), "");
     EXPECT_EQ(Contents(FileName), Before);
@@ -375,7 +375,7 @@ TEST_F(EntryCommandsTest, BodyEditWithoutSelectedEntryChangesNothing)
     QFile::remove(FileName);
     Form = NewForm();
     ASSERT_EQ(Form->ThemeList->ItemIndex(), -1);
-    Form->EntryEditorChange("{\\rtf1 verloren}");
+    Form->EntryEditorChange(nullptr, "{\\rtf1 verloren}");
     EXPECT_EQ(ThemeItems->Items.Count(), 0);
 }
 

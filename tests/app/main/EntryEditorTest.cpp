@@ -8,13 +8,18 @@
 #include "app/main/ListBox.h"
 #include "app/main/ThemeListDelegate.h"
 #include "app/program/Startup.h"
+#include "data/PendingBody.h"
 #include "library/GraphicButton.h"
 #include "library/PopupControl.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/RichEdit.h"
 
+#include <QDir>
 #include <QImage>
 #include <QSplitter>
+#include <QTextCursor>
+
+#include <functional>
 #include <QTest>
 
 namespace MainTest {
@@ -60,13 +65,14 @@ protected:
                           Form->ThemeList->ItemRect(Row).center());
     }
 
-    // The body's text of the entry named Name, read back from FileName.
-    QString StoredBody(const QString &Name)
+    // The body's text of the entry named Name, read back from File (the
+    // data file when not given).
+    QString StoredBody(const QString &Name, const QString &File = QString())
     {
         TThemeItems Items;
         TMemoryRowList Themes;
         TMemoryRowList Rows;
-        EXPECT_TRUE(Items.LoadFromFile(FileName, &Themes, &Rows));
+        EXPECT_TRUE(Items.LoadFromFile(File.isEmpty() ? FileName : File, &Themes, &Rows));
         for (int I = 0; I < Items.Items.Count(); ++I) {
             if (Items.Items[I]->Name() == Name)
                 return RtfToPlainText(Items.Items[I]->RichText().toLatin1());
@@ -119,6 +125,60 @@ TEST_F(EntryEditorTest, TypedBodyReachesTheDataFile)
     CloseAndKeep();
     EXPECT_EQ(StoredBody(First).trimmed(), "Hallo Welt");
     EXPECT_EQ(StoredBody(Second).trimmed(), "");
+}
+
+TEST_F(EntryEditorTest, TypingStoresTheBodyOnceTheTypingPauses)
+{
+    WriteSampleFile(FileName);
+    Open();
+    const QStringList Files = QDir(DataDir).entryList(QDir::Files);
+    Frame->Editor->setFocus();
+    QTest::keyClicks(Frame->Editor, QStringLiteral("Hallo"));
+    EXPECT_EQ(PendingBodyEntry(), Entry(0));
+    EXPECT_EQ(QDir(DataDir).entryList(QDir::Files), Files) << "no body file is written while typing";
+
+    for (int Waited = 0; PendingBodyEntry() != nullptr && Waited < 5000; Waited += 50)
+        QTest::qWait(50);
+    EXPECT_EQ(PendingBodyEntry(), nullptr);
+    EXPECT_EQ(QDir(DataDir).entryList(QDir::Files).size(), Files.size() + 1) << "the body file";
+    EXPECT_TRUE(RtfToPlainText(Entry(0)->RichText().toLatin1()).contains("Hallo"));
+    EXPECT_TRUE(Dialogs->Errors.isEmpty());
+}
+
+TEST_F(EntryEditorTest, AnEditIsKeptWhateverFollowsItAtOnce)
+{
+    const QString Saved = Dir + "gespeichert.thm";
+    const struct {
+        const char *Action;
+        std::function<void()> Run;
+        // Where the body is looked for afterwards, the window closed.
+        QString File;
+    } Cases[] = {
+        {"another entry selected", [this] { ClickRow(1); }, QString()},
+        {"Ctrl+S", [&] {
+             QTest::keyClick(Frame->Editor, Qt::Key_S, Qt::ControlModifier);
+             ASSERT_TRUE(QFile::copy(FileName, Saved));
+         }, Saved},
+        {"window closed", [] {}, QString()},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Action);
+        QFile::remove(Saved);
+        WriteSampleFile(FileName);
+        Open();
+        const QString First = Entry(0)->Name();
+        const QString Second = Entry(1)->Name();
+        Frame->Editor->setFocus();
+        Frame->Editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Frame->Editor, QStringLiteral("sofort"));
+        ASSERT_EQ(PendingBodyEntry(), Entry(0));
+        Case.Run();
+        CloseAndKeep();
+        EXPECT_EQ(PendingBodyEntry(), nullptr);
+        EXPECT_TRUE(StoredBody(First, Case.File).trimmed().endsWith("sofort"));
+        EXPECT_FALSE(StoredBody(Second, Case.File).contains("sofort"));
+        EXPECT_TRUE(Dialogs->Errors.isEmpty());
+    }
 }
 
 TEST_F(EntryEditorTest, SelectingAnEntryShowsItsAttributesOnTheButtons)
