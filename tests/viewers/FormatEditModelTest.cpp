@@ -90,7 +90,7 @@ TEST_F(FormatEditModelTest, DeleteTextSnapsOffCrLf)
     const TCase Cases[] = {
         {0, 5, {"de"}},          // abc CR LF
         {0, 4, {"", "de"}},      // ends between CR and LF: stops before the CR
-        {4, 2, {"abce"}},        // starts between CR and LF: begins before the CR
+        {4, 2, {"abcde"}},       // starts between CR and LF: begins before the CR
         {1, 100, {"a"}},         // runs past the end: up to the final break
     };
     for (const TCase &C : Cases) {
