@@ -59,7 +59,9 @@ bool TFormatEditModel::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
              && (Key == Qt::Key_Backspace || Key == Qt::Key_Return || Key == Qt::Key_Delete))
             || Indenting))
         return false;
-    if (IsModifierKey(Key))
+    // A modifier alone, and Shift with a key that types a character, are
+    // left to the typed-character handling.
+    if (IsModifierKey(Key) || (M == Qt::ShiftModifier && !IsNavigationKey(Key)))
         return false;
     if (Key == Qt::Key_Return && M == Qt::NoModifier)
         FUndoList.BeginAddChange();

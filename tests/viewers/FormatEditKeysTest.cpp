@@ -175,3 +175,14 @@ TEST(FormatEditKeysLimits, MarksMoveWithSplitAndJoin)
     EXPECT_TRUE(Model.GetMarks(1, 0));
     EXPECT_EQ(Model.Marks().Count(), 2);
 }
+
+TEST(FormatEditKeysLimits, ShiftTypesCapitals)
+{
+    TStringList Lines;
+    TFormatEditModel Model(Lines);
+    EXPECT_FALSE(Model.KeyDown(Qt::Key_A, Qt::ShiftModifier));
+    EXPECT_TRUE(Model.KeyPress(u'A', Qt::ShiftModifier));
+    EXPECT_FALSE(Model.KeyPress(u'a', Qt::ControlModifier));
+    EXPECT_TRUE(Model.KeyPress(u'@', Qt::ControlModifier | Qt::AltModifier));
+    EXPECT_EQ(Lines.Strings(0), QStringLiteral("A@"));
+}
