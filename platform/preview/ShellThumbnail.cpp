@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -23,7 +24,48 @@ QImage ReadLimited(const QString &FileName)
     return Reader.read();
 }
 
+quint32 BigEndian32(const QByteArray &Bytes, qsizetype At)
+{
+    return (quint32(uchar(Bytes[At])) << 24) | (quint32(uchar(Bytes[At + 1])) << 16) |
+           (quint32(uchar(Bytes[At + 2])) << 8) | quint32(uchar(Bytes[At + 3]));
+}
+
 }  // namespace
+
+QHash<QString, QString> PngTexts(const QString &FileName)
+{
+    // Qt's own text keys split at the first ':', which "Thumb::URI" contains,
+    // so the chunks before the picture data are read here.
+    static constexpr qint64 MaxHeader = 256 * 1024;
+    QHash<QString, QString> Texts;
+    QFile File(FileName);
+    if (!IsRegularFile(FileName) || !File.open(QIODevice::ReadOnly))
+        return Texts;
+    const QByteArray Bytes = File.read(MaxHeader);
+    if (!Bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return Texts;
+    qsizetype At = 8;
+    while (At + 8 <= Bytes.size()) {
+        const quint32 Length = BigEndian32(Bytes, At);
+        const QByteArray Type = Bytes.mid(At + 4, 4);
+        if (Type == "IDAT" || Type == "IEND" || Length > quint32(Bytes.size() - At - 8))
+            break;
+        const QByteArray Data = Bytes.mid(At + 8, Length);
+        const qsizetype Zero = Data.indexOf('\0');
+        if (Zero > 0 && Type == "tEXt") {
+            Texts.insert(QString::fromLatin1(Data.left(Zero)), QString::fromLatin1(Data.mid(Zero + 1)));
+        } else if (Zero > 0 && Type == "iTXt" && Data.size() > Zero + 2 && Data[Zero + 1] == 0) {
+            // Uncompressed international text: flag, method, language and
+            // translated key, then the UTF-8 text.
+            const qsizetype Language = Data.indexOf('\0', Zero + 3);
+            const qsizetype Translated = Language < 0 ? -1 : Data.indexOf('\0', Language + 1);
+            if (Translated > 0)
+                Texts.insert(QString::fromLatin1(Data.left(Zero)), QString::fromUtf8(Data.mid(Translated + 1)));
+        }
+        At += 12 + qsizetype(Length);
+    }
+    return Texts;
+}
 
 QString ThumbnailCacheFolder()
 {
@@ -42,10 +84,11 @@ QImage CachedThumbnail(const QString &FileName)
         const QString Path = ThumbnailCacheFolder() + u'/' + QLatin1String(Size) + u'/' + Name;
         if (!IsRegularFile(Path))
             continue;
+        const QHash<QString, QString> Texts = PngTexts(Path);
+        if (Texts.value(QStringLiteral("Thumb::URI")) != Uri || Texts.value(QStringLiteral("Thumb::MTime")) != MTime)
+            continue;
         QImageReader Reader(Path, "png");
         Reader.setAllocationLimit(ThumbnailAllocationLimitMB);
-        if (Reader.text(QStringLiteral("Thumb::URI")) != Uri || Reader.text(QStringLiteral("Thumb::MTime")) != MTime)
-            continue;
         QImage Image = Reader.read();
         if (!Image.isNull())
             return Image;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 
@@ -14,6 +15,10 @@ inline constexpr int MaxThumbnailSide = 4096;
 // The folder of the desktop's thumbnail cache ($XDG_CACHE_HOME/thumbnails,
 // ~/.cache/thumbnails by default).
 QString ThumbnailCacheFolder();
+
+// The text chunks (tEXt, uncompressed iTXt) before the picture data of a
+// PNG file, by key; empty for anything else.
+QHash<QString, QString> PngTexts(const QString &FileName);
 
 // The largest picture of FileName in the thumbnail cache whose Thumb::URI
 // names the file and whose Thumb::MTime is the file's modification time; a
