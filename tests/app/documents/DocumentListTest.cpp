@@ -268,6 +268,8 @@ TEST_F(DocumentListTest, AMissingDocumentIsGreyedAndReportedButKept)
     EXPECT_TRUE(HasColor(Form->TodoList->ItemRect(0), Grey));
     EXPECT_FALSE(HasColor(Form->TodoList->ItemRect(0), Black));
     EXPECT_TRUE(HasColor(Form->TodoList->ItemRect(1), Black));
+    if (const QByteArray Out = qgetenv("PLENVO_PREVIEW_PNG"); !Out.isEmpty())
+        List.save(QString::fromLocal8Bit(Out) + "-documents.png");
 
     ClickRow(0);
     QTest::mouseClick(Form->FFPreviewSpeed, Qt::LeftButton);
