@@ -5,6 +5,7 @@
 #include "app/calendar/YearCalendar.h"
 #include "app/dialogs/OptionsDialog.h"
 #include "app/dialogs/ThemeDialog.h"
+#include "app/documents/DocumentList.h"
 #include "app/find/FindInForm.h"
 #include "app/main/EntryEditor.h"
 #include "app/main/FileNames.h"
@@ -149,6 +150,10 @@ TMainForm::TMainForm(TMainFormSetup Setup)
     TabSheet1->layout()->addWidget(EntryEditor->Widget());
     CreatePopupMenu();
     BindEvents();
+    FDocuments = std::make_unique<TDocumentList>(
+        TDocumentControls{TodoList, FFAddSpeed, FFEditSpeed, FFDelSpeed, FFUpSpeed, FFDownSpeed, FFPreviewSpeed,
+                          TodoPageControl, TodoPreview},
+        FDialogs, [this] { return SelectedEntry(); }, [this] { UpdateForm(); });
 
     for (int Kind = TEntryEditor::abInfo; Kind <= TEntryEditor::abOutDate; ++Kind)
         EntryEditor->SetAttributeButton(Kind, -1);
@@ -168,6 +173,7 @@ TMainForm::TMainForm(TMainFormSetup Setup)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    FDocuments.reset();
     HideListHint();
     FDateAlarm.reset();
     TFormManager::WriteOption(DataFileValue, FStoredDataFile);
@@ -469,8 +475,6 @@ void TMainForm::BindEvents()
     connect(AddSpeed, &QToolButton::clicked, this, &TMainForm::AddSpeedClick);
     connect(EditSpeed, &QToolButton::clicked, this, &TMainForm::EditSpeedClick);
     connect(DelSpeed, &QToolButton::clicked, this, &TMainForm::DelSpeedClick);
-    TodoList->OnClick = [this](TObject *) { UpdateForm(); };
-    TodoList->OnMouseUp = [this](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { UpdateForm(); };
 
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::ClipboardChanged);
 }
@@ -724,6 +728,8 @@ void TMainForm::ThemeViewClick()
 
 void TMainForm::ThemeListClick()
 {
+    if (FDocuments)
+        FDocuments->FreePreview();
     FFPreviewSpeed->setChecked(false);
     TodoPageControl->setCurrentIndex(0);
     const int Row = ThemeList->ItemIndex();

@@ -9,6 +9,7 @@
 class QAction;
 class TAlarmSound;
 class TDateAlarm;
+class TDocumentList;
 class THyperLabel;
 class QFrame;
 class QLabel;
@@ -107,6 +108,9 @@ public:
     void OpenFile1Click();
     void SaveFile1Click();
     void SaveFileAs1Click();
+
+    // The documents of the selected entry and their preview.
+    TDocumentList *Documents() const { return FDocuments.get(); }
 
     // The row height of the entry list for the option TodoListSingleLine.
     void UpdateItemHeight();
@@ -211,6 +215,7 @@ private:
 
     std::shared_ptr<TMainDialogs> FDialogs;
     std::unique_ptr<TDateAlarm> FDateAlarm;
+    std::unique_ptr<TDocumentList> FDocuments;
     TThemeListDelegate *FCardDelegate = nullptr;
     // The theme list's rows and counts.
     TThemeNamesModel *FThemeNames = nullptr;

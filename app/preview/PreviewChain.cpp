@@ -1,0 +1,52 @@
+#include "app/preview/PreviewChain.h"
+
+#include "app/preview/DefaultPreview.h"
+#include "app/preview/HexPreview.h"
+#include "app/preview/ImagePreview.h"
+#include "app/preview/TextPreview.h"
+#include "platform/core/Exceptions.h"
+
+#include <QFileInfo>
+
+bool IsTextPreviewFile(const QString &FileName)
+{
+    const QString Name = QFileInfo(FileName).fileName();
+    const qsizetype Dot = Name.lastIndexOf(u'.');
+    if (Dot < 0)
+        return false;
+    const QString Pattern = u'*' + Name.mid(Dot) + u';';
+    return QString::fromLatin1(TextPreviewExtensions).toUpper().contains(Pattern.toUpper());
+}
+
+std::vector<TPreviewFactory> PreviewKinds(const QString &FileName)
+{
+    std::vector<TPreviewFactory> Kinds = {
+        [] { return std::make_unique<TDefaultPreview>(); },
+        [] { return std::make_unique<TImagePreview>(); },
+    };
+    if (IsTextPreviewFile(FileName))
+        Kinds.push_back([] { return std::make_unique<TTextPreview>(); });
+    Kinds.push_back([] { return std::make_unique<THexPreview>(); });
+    return Kinds;
+}
+
+TPreviewChoice ChoosePreview(QWidget *ParentControl, const QString &FileName,
+                             const std::vector<TPreviewFactory> &Kinds)
+{
+    TPreviewChoice Choice;
+    for (const TPreviewFactory &Kind : Kinds) {
+        std::unique_ptr<TBasePreview> Preview = Kind();
+        try {
+            if (Preview->LoadPreview(ParentControl, FileName)) {
+                Choice.Preview = std::move(Preview);
+                Choice.Error.clear();
+                return Choice;
+            }
+        } catch (const Exception &Error) {
+            Choice.Error = Error.Message();
+        } catch (const std::exception &Error) {
+            Choice.Error = QString::fromLocal8Bit(Error.what());
+        }
+    }
+    return Choice;
+}

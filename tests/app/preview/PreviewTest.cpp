@@ -1,0 +1,366 @@
+#include "PreviewFiles.h"
+#include "app/preview/DefaultPreview.h"
+#include "app/preview/HexPreview.h"
+#include "app/preview/ImageFit.h"
+#include "app/preview/ImagePreview.h"
+#include "app/preview/PreviewChain.h"
+#include "app/preview/TextPreview.h"
+#include "common/TestEnv.h"
+#include "common/TestFiles.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Registry.h"
+#include "platform/preview/PdfPreviewHandler.h"
+#include "platform/preview/PreviewHandlers.h"
+#include "platform/preview/ShellThumbnail.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLayout>
+#include <QPainter>
+#include <QPdfView>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct TFitCase {
+    QSize Box;
+    QSize Bitmap;
+    QRect Drawn;
+};
+
+TEST(ImageFit, CentresSmallPicturesAndShrinksLargeOnesKeepingTheirAspect)
+{
+    const TFitCase Cases[] = {
+        {{200, 200}, {50, 30}, {75, 85, 50, 30}},
+        {{200, 200}, {400, 100}, {0, 75, 200, 50}},
+        {{200, 200}, {100, 400}, {75, 0, 50, 200}},
+        {{300, 100}, {300, 100}, {0, 0, 300, 100}},
+        // 201 x 2/3 = 134: the computed side is rounded, the place halved.
+        {{201, 300}, {300, 200}, {0, 83, 201, 134}},
+    };
+    for (const TFitCase &Case : Cases)
+        EXPECT_EQ(FitBitmapRect(QRect(QPoint(0, 0), Case.Box), Case.Bitmap.width(), Case.Bitmap.height()),
+                  Case.Drawn)
+            << Case.Bitmap.width() << "x" << Case.Bitmap.height();
+}
+
+TEST(ImageFit, MarginsAroundTheDrawnPictureAreFilled)
+{
+    QImage Target(200, 200, QImage::Format_RGB32);
+    Target.fill(Qt::black);
+    QImage Picture(400, 100, QImage::Format_RGB32);
+    Picture.fill(Qt::red);
+    QPainter Painter(&Target);
+    Painter.setBrush(Qt::white);
+    QRect Drawn;
+    DrawBitmapFit(Painter, Target.rect(), Picture, Drawn);
+    FillImageMargins(Painter, Drawn, 200, 200);
+    Painter.end();
+    EXPECT_EQ(Drawn, QRect(0, 75, 200, 50));
+    EXPECT_EQ(Target.pixelColor(100, 10), QColor(Qt::white));
+    EXPECT_EQ(Target.pixelColor(100, 100), QColor(Qt::red));
+    EXPECT_EQ(Target.pixelColor(100, 190), QColor(Qt::white));
+}
+
+TEST(PreviewChoice, TextPreviewOnlyForTheTextExtensionsInAnyCase)
+{
+    const std::pair<const char *, bool> Cases[] = {
+        {"/a/notiz.Html", true}, {"/a/notiz.txt", true}, {"/a/x.CPP", true}, {"/a/x.reg", true},
+        {"/a/x.cp", false},      {"/a/x.pdf", false},    {"/a/Makefile", false}, {"/a.txt/x", false},
+    };
+    for (const auto &[Name, Text] : Cases)
+        EXPECT_EQ(IsTextPreviewFile(QString::fromUtf8(Name)), Text) << Name;
+    EXPECT_EQ(PreviewKinds(QStringLiteral("a.txt")).size(), 4u);
+    EXPECT_EQ(PreviewKinds(QStringLiteral("a.bin")).size(), 3u);
+}
+
+// Builds a control in the panel and then fails, by an error or by false.
+class TFailingPreview : public TBasePreview {
+public:
+    explicit TFailingPreview(bool Raise) : FRaise(Raise) {}
+    ~TFailingPreview() override
+    {
+        delete FControl;
+        ++Freed;
+    }
+    bool LoadPreview(QWidget *ParentControl, const QString &) override
+    {
+        FControl = new QWidget;
+        FillParent(FControl, ParentControl);
+        if (FRaise)
+            throw EInOutError(QStringLiteral("Lesefehler"));
+        delete FControl;
+        return false;
+    }
+    void PaintPreview() override {}
+
+    static int Freed;
+
+private:
+    bool FRaise;
+    QPointer<QWidget> FControl;
+};
+
+int TFailingPreview::Freed = 0;
+
+TEST(PreviewChoice, AFailingKindIsFreedWithItsControlsAndTheNextIsTried)
+{
+    const QString File = TestEnv::NewDir() + "/data.bin";
+    Plant(File, QByteArray("\x01\x02\x03", 3));
+    QWidget Panel;
+    TFailingPreview::Freed = 0;
+    const std::vector<TPreviewFactory> Kinds = {
+        [] { return std::make_unique<TFailingPreview>(true); },
+        [] { return std::make_unique<TFailingPreview>(false); },
+        [] { return std::make_unique<THexPreview>(); },
+    };
+    TPreviewChoice Choice = ChoosePreview(&Panel, File, Kinds);
+    EXPECT_EQ(TFailingPreview::Freed, 2);
+    auto *Hex = dynamic_cast<THexPreview *>(Choice.Preview.get());
+    ASSERT_NE(Hex, nullptr);
+    EXPECT_EQ(Panel.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly),
+              QList<QWidget *>{Hex->HexView()});
+    EXPECT_EQ(Hex->HexView()->Size(), 3);
+    Choice.Preview.reset();
+    EXPECT_TRUE(Panel.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+}
+
+TEST(PreviewChoice, EveryKindFailingLeavesThePanelEmptyWithTheLastError)
+{
+    QWidget Panel;
+    const std::vector<TPreviewFactory> Kinds = {[] { return std::make_unique<TFailingPreview>(true); }};
+    const TPreviewChoice Choice = ChoosePreview(&Panel, QStringLiteral("/x"), Kinds);
+    EXPECT_EQ(Choice.Preview, nullptr);
+    EXPECT_EQ(Choice.Error, QStringLiteral("Lesefehler"));
+    EXPECT_TRUE(Panel.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+}
+
+class PreviewKind : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dir = TestEnv::NewDir() + "/";
+        Panel.resize(400, 300);
+        Panel.show();
+    }
+
+    template <class T>
+    T *Choose(const QString &File)
+    {
+        Choice = ChoosePreview(&Panel, File, PreviewKinds(File));
+        return dynamic_cast<T *>(Choice.Preview.get());
+    }
+
+    QString Dir;
+    QWidget Panel;
+    TPreviewChoice Choice;
+};
+
+TEST_F(PreviewKind, EachFileGoesToTheKindThatCanShowIt)
+{
+    PreviewFiles::WritePdf(Dir + "brief.pdf", 3);
+    PreviewFiles::WritePng(Dir + "bild.png", 64, 32, Qt::green);
+    Plant(Dir + "notiz.txt", "Gr\xfc\xdf" "e\n");
+    Plant(Dir + "daten.bin", QByteArray("\0\1\2", 3));
+
+    auto *Pdf = Choose<TDefaultPreview>(Dir + "brief.pdf");
+    ASSERT_NE(Pdf, nullptr);
+    auto *Handler = dynamic_cast<TPdfPreviewHandler *>(Pdf->PreviewHandler());
+    ASSERT_NE(Handler, nullptr);
+    EXPECT_EQ(Handler->PageCount(), 3);
+    ASSERT_NE(Handler->View(), nullptr);
+    EXPECT_EQ(Handler->View()->pageMode(), QPdfView::PageMode::MultiPage);
+
+    auto *Image = Choose<TImagePreview>(Dir + "bild.png");
+    ASSERT_NE(Image, nullptr);
+    EXPECT_EQ(Image->PreviewBitmap().size(), QSize(64, 32));
+
+    auto *Text = Choose<TTextPreview>(Dir + "notiz.txt");
+    ASSERT_NE(Text, nullptr);
+    auto *Memo = qobject_cast<QPlainTextEdit *>(Text->View());
+    ASSERT_NE(Memo, nullptr);
+    EXPECT_TRUE(Memo->isReadOnly());
+    EXPECT_EQ(Memo->toPlainText(), QStringLiteral("Grüße\n"));
+
+    EXPECT_NE(Choose<THexPreview>(Dir + "daten.bin"), nullptr);
+    Plant(Dir + "leer.txt", QByteArray());
+    EXPECT_NE(Choose<TTextPreview>(Dir + "leer.txt"), nullptr);
+}
+
+TEST_F(PreviewKind, BinaryBytesInATextFileAreShownWithoutLoss)
+{
+    QByteArray Bytes;
+    for (int Byte = 1; Byte < 256; ++Byte)
+        Bytes.append(static_cast<char>(Byte));
+    Plant(Dir + "kaputt.txt", Bytes);
+    auto *Text = Choose<TTextPreview>(Dir + "kaputt.txt");
+    ASSERT_NE(Text, nullptr);
+    EXPECT_EQ(qobject_cast<QPlainTextEdit *>(Text->View())->toPlainText().size(), 255);
+}
+
+TEST_F(PreviewKind, ABrokenPdfFallsThroughToTheHexDump)
+{
+    Plant(Dir + "kaputt.pdf", "%PDF-1.4 nichts weiter");
+    EXPECT_NE(Choose<THexPreview>(Dir + "kaputt.pdf"), nullptr);
+}
+
+TEST_F(PreviewKind, PipesAreNeverOpened)
+{
+    const QString Fifo = Dir + "rohr.txt";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+    // Opening the pipe would block this test for ever.
+    const TPreviewChoice None = ChoosePreview(&Panel, Fifo, PreviewKinds(Fifo));
+    EXPECT_EQ(None.Preview, nullptr);
+    EXPECT_TRUE(GetShellThumbnail(Fifo, 100, 100).isNull());
+}
+
+TEST_F(PreviewKind, UsersOwnChoiceTurnsTheHandlerOff)
+{
+    PreviewFiles::WritePdf(Dir + "brief.PDF", 1);
+    EXPECT_EQ(GetPreviewHandlerClsid(Dir + "brief.PDF"), PdfPreviewHandlerClsid);
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(PreviewHandlersKey, true));
+    ASSERT_TRUE(Registry.WriteString(QStringLiteral(".pdf"), QString()));
+    EXPECT_TRUE(GetPreviewHandlerClsid(Dir + "brief.PDF").isEmpty());
+    EXPECT_NE(Choose<THexPreview>(Dir + "brief.PDF"), nullptr);
+    ASSERT_TRUE(Registry.WriteString(QStringLiteral(".pdf"), QStringLiteral("kein-guid")));
+    EXPECT_EQ(CreatePreviewHandler(GetPreviewHandlerClsid(Dir + "brief.PDF")), nullptr);
+    Registry.DeleteKey(PreviewHandlersKey);
+}
+
+// Accepts only a shell item, to show that the last way of initialising is
+// tried.
+class TItemOnlyHandler : public IPreviewHandler, public IInitializeWithItem {
+public:
+    bool Initialize(const TShellItem &Item, TStorageMode) override
+    {
+        Given = Item.Path;
+        return true;
+    }
+    void SetWindow(QWidget *Host, const QRect &) override { Window = Host; }
+    void SetRect(const QRect &Rect) override { LastRect = Rect; }
+    bool DoPreview() override { return Window != nullptr; }
+    void Unload() override {}
+    void SetFocus() override {}
+
+    static inline QString Given;
+    QWidget *Window = nullptr;
+    QRect LastRect;
+};
+
+TEST_F(PreviewKind, AHandlerThatTakesOnlyAnItemGetsTheItemAndFollowsTheHostSize)
+{
+    const QString Clsid = QStringLiteral("{0e1f2a3b-4c5d-4e6f-8a9b-0c1d2e3f4a5b}");
+    RegisterPreviewHandler(Clsid, [] { return std::make_unique<TItemOnlyHandler>(); });
+    RegisterPreviewExtension(QStringLiteral(".xyz"), Clsid);
+    Plant(Dir + "a.xyz", "x");
+    auto *Preview = Choose<TDefaultPreview>(Dir + "a.xyz");
+    ASSERT_NE(Preview, nullptr);
+    EXPECT_EQ(TItemOnlyHandler::Given, Dir + "a.xyz");
+    Panel.resize(250, 120);
+    Panel.layout()->activate();
+    Preview->PaintPreview();
+    EXPECT_EQ(static_cast<TItemOnlyHandler *>(Preview->PreviewHandler())->LastRect, QRect(0, 0, 250, 120));
+    Choice.Preview.reset();
+    RegisterPreviewExtension(QStringLiteral(".xyz"), QString());
+    UnregisterPreviewHandler(Clsid);
+}
+
+quint32 Crc32(const QByteArray &Bytes)
+{
+    quint32 Crc = 0xFFFFFFFF;
+    for (const char Byte : Bytes) {
+        Crc ^= uchar(Byte);
+        for (int Bit = 0; Bit < 8; ++Bit)
+            Crc = (Crc >> 1) ^ (0xEDB88320 & (0 - (Crc & 1)));
+    }
+    return ~Crc;
+}
+
+QByteArray Chunk(const QByteArray &Type, const QByteArray &Data)
+{
+    const auto Be32 = [](quint32 V) {
+        QByteArray Out;
+        for (int Shift = 24; Shift >= 0; Shift -= 8)
+            Out.append(static_cast<char>((V >> Shift) & 0xFF));
+        return Out;
+    };
+    return Be32(quint32(Data.size())) + Type + Data + Be32(Crc32(Type + Data));
+}
+
+class Thumbnails : public PreviewKind {
+protected:
+    // Puts a magenta thumbnail of File into the cache with the given stamps,
+    // as the desktop writes them: text chunks after the header.
+    void Cache(const QString &File, const QString &Uri, const QString &MTime)
+    {
+        const QString Folder = ThumbnailCacheFolder() + "/normal";
+        QDir().mkpath(Folder);
+        const QByteArray Hash = QCryptographicHash::hash(
+            QUrl::fromLocalFile(QFileInfo(File).absoluteFilePath()).toString(QUrl::FullyEncoded).toUtf8(),
+            QCryptographicHash::Md5);
+        QImage Thumb(16, 16, QImage::Format_RGB32);
+        Thumb.fill(Qt::magenta);
+        QByteArray Png;
+        QBuffer Buffer(&Png);
+        Buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(Thumb.save(&Buffer, "PNG"));
+        Png.insert(33, Chunk("tEXt", "Thumb::URI" + QByteArray(1, '\0') + Uri.toLatin1()) +
+                           Chunk("tEXt", "Thumb::MTime" + QByteArray(1, '\0') + MTime.toLatin1()));
+        Plant(Folder + "/" + QString::fromLatin1(Hash.toHex()) + ".png", Png);
+        EXPECT_EQ(PngTexts(Folder + "/" + QString::fromLatin1(Hash.toHex()) + ".png").value("Thumb::MTime"), MTime);
+    }
+};
+
+TEST_F(Thumbnails, TheCacheCountsOnlyWhenUriAndTimeMatch)
+{
+    const QString File = Dir + "foto.png";
+    PreviewFiles::WritePng(File, 40, 40, Qt::green);
+    const QString Uri = QUrl::fromLocalFile(File).toString(QUrl::FullyEncoded);
+    const QString MTime = QString::number(QFileInfo(File).lastModified().toSecsSinceEpoch());
+
+    Cache(File, Uri, QString::number(MTime.toLongLong() - 10));
+    EXPECT_EQ(GetShellThumbnail(File, 100, 100).size(), QSize(40, 40));
+    Cache(File, Uri + "x", MTime);
+    EXPECT_EQ(GetShellThumbnail(File, 100, 100).size(), QSize(40, 40));
+    Cache(File, Uri, MTime);
+    const QImage Cached = GetShellThumbnail(File, 100, 100);
+    EXPECT_EQ(Cached.size(), QSize(16, 16));
+    EXPECT_EQ(Cached.pixelColor(0, 0), QColor(Qt::magenta));
+}
+
+TEST_F(Thumbnails, NeverAnIconForOtherFilesAndNoHugeAllocation)
+{
+    Plant(Dir + "text.dat", "kein Bild");
+    EXPECT_TRUE(GetShellThumbnail(Dir + "text.dat", 100, 100).isNull());
+    EXPECT_TRUE(GetShellThumbnail(Dir, 100, 100).isNull());
+    // A bitmap header that claims 40000 x 40000 pixels of 32 bits (6.4 GB).
+    QByteArray Bmp("BM");
+    const auto Le32 = [&Bmp](quint32 V) {
+        for (int I = 0; I < 4; ++I)
+            Bmp.append(static_cast<char>((V >> (8 * I)) & 0xFF));
+    };
+    Le32(54 + 64);
+    Le32(0);
+    Le32(54);
+    Le32(40);
+    Le32(40000);
+    Le32(40000);
+    Bmp.append("\x01\x00\x20\x00", 4);
+    for (int I = 0; I < 6; ++I)
+        Le32(0);
+    Bmp.append(QByteArray(64, '\x7f'));
+    Plant(Dir + "riesig.bmp", Bmp);
+    EXPECT_TRUE(GetShellThumbnail(Dir + "riesig.bmp", 100, 100).isNull());
+    EXPECT_EQ(Choose<TImagePreview>(Dir + "riesig.bmp"), nullptr);
+}
+
+}  // namespace
