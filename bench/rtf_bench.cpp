@@ -8,7 +8,7 @@
 // it out whole, and the editor's longest pause while Qt lays out the rest
 // in idle steps.
 
-#include "platform/RichEdit.h"
+#include "platform/widgets/RichEdit.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QAbstractTextDocumentLayout>
