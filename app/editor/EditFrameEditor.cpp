@@ -121,3 +121,31 @@ TYearCalendar *TEditFrameEditor::Calendar()
 {
     return FFrame->ScrollBox1;
 }
+
+TRichEdit *TEditFrameEditor::Memo() const
+{
+    return FFrame->Memo();
+}
+
+void TEditFrameEditor::RunEditCommand(TEditCommand Command)
+{
+    if (FFrame->Memo()->isReadOnly() && Command != ecCopy)
+        return;
+    switch (Command) {
+    case ecUndo:
+        FFrame->EditUndoButtonClick(nullptr);
+        break;
+    case ecRedo:
+        FFrame->EditRedoButtonClick(nullptr);
+        break;
+    case ecCut:
+        FFrame->EditCutButtonClick(nullptr);
+        break;
+    case ecCopy:
+        FFrame->EditCopyButtonClick(nullptr);
+        break;
+    case ecPaste:
+        FFrame->EditPasteButtonClick(nullptr);
+        break;
+    }
+}

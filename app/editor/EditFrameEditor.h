@@ -54,6 +54,10 @@ public:
     int AttributeAreaWidth() const override;
     void SetAttributeAreaWidth(int Value) override;
     TYearCalendar *Calendar() override;
+    TRichEdit *Memo() const override;
+    // The frame's own clipboard and undo commands; a read-only body is only
+    // copied from.
+    void RunEditCommand(TEditCommand Command) override;
 
 private:
     void BodyEdited();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class TRichEdit;
 class TYearCalendar;
 
 // What the main window asks of the entry editor frame: it shows the
@@ -43,6 +44,13 @@ public:
     virtual void SetAttributeAreaWidth(int Value) = 0;
     // The year calendar beside the body; null when the frame has none.
     virtual TYearCalendar *Calendar() { return nullptr; }
+
+    // The rich-text editor of the body; null when the frame has none.
+    virtual TRichEdit *Memo() const { return nullptr; }
+    // The undo and clipboard commands of the frame, run on Memo: undo, redo,
+    // cut and paste leave a read-only body alone.
+    enum TEditCommand { ecUndo, ecRedo, ecCut, ecCopy, ecPaste };
+    virtual void RunEditCommand(TEditCommand Command);
 };
 
 // An empty editor page for a main window built without the entry editor

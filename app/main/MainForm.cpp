@@ -7,11 +7,13 @@
 #include "app/dialogs/ThemeDialog.h"
 #include "app/documents/DocumentList.h"
 #include "app/find/FindInForm.h"
+#include "app/main/BodyCommands.h"
 #include "app/main/EntryEditor.h"
 #include "app/main/FileNames.h"
 #include "app/main/ListBox.h"
 #include "app/main/MainDialogs.h"
 #include "app/main/MainImages.h"
+#include "app/main/MenuImages.h"
 #include "app/main/Panel.h"
 #include "app/main/Splitter.h"
 #include "app/main/ThemeLabel.h"
@@ -412,6 +414,7 @@ void TMainForm::CreatePopupMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    BodyCommands = new TBodyCommands(this);
     const auto AddItem = [this](const QString &Name, const QString &Caption, const QKeySequence &Shortcut,
                                 void (TMainForm::*Handler)()) {
         QAction *Item = PopupMenu1->addAction(Caption);
@@ -421,22 +424,37 @@ void TMainForm::CreatePopupMenu()
         connect(Item, &QAction::triggered, this, Handler);
         return Item;
     };
+    const auto Separator = [this](const char *Name) {
+        PopupMenu1->addSeparator()->setObjectName(QLatin1String(Name));
+    };
     NewFile1 = AddItem(QStringLiteral("NewFile1"), QStringLiteral("Neue Datendatei..."),
                        QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::NewFile1Click);
-    PopupMenu1->addSeparator();
+    Separator("N1");
     OpenFile1 = AddItem(QStringLiteral("OpenFile1"), QStringLiteral("Datendatei öffnen..."),
                         QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenFile1Click);
-    PopupMenu1->addSeparator();
+    Separator("N2");
     SaveFile1 = AddItem(QStringLiteral("SaveFile1"), QStringLiteral("Datendatei speichern"),
                         QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveFile1Click);
     SaveFileAs1 = AddItem(QStringLiteral("SaveFileAs1"), QStringLiteral("Datendatei speichern unter..."),
                           QKeySequence(), &TMainForm::SaveFileAs1Click);
-    PopupMenu1->addSeparator();
+    Separator("N3");
+    BodyCommands->AddEditItems(PopupMenu1);
+    Separator("N11");
     FindIn1 = AddItem(QStringLiteral("FindIn1"), QStringLiteral("Todo suchen..."), QKeySequence(),
                       &TMainForm::FindIn1Click);
-    PopupMenu1->addSeparator();
+    Separator("N12");
+    PopupMenu1->addAction(BodyCommands->StayOnTop1);
+    Separator("N13");
     Options1 = AddItem(QStringLiteral("Options1"), QStringLiteral("Optionen..."), QKeySequence(),
                        &TMainForm::Options1Click);
+    Separator("N14");
+    PopupMenu1->addAction(BodyCommands->Info1);
+    NewFile1->setIcon(MenuIcon(miNewFile));
+    OpenFile1->setIcon(MenuIcon(miOpenFile));
+    SaveFile1->setIcon(MenuIcon(miSaveFile));
+    FindIn1->setIcon(MenuIcon(miFindIn));
+    Options1->setIcon(MenuIcon(miOptions));
+    BodyCommands->BindMenu(PopupMenu1);
 
     // The menu belongs to the entry list's panel and the editor's page: its
     // shortcuts act while the focus lies in one of them.

@@ -8,6 +8,7 @@
 
 class QAction;
 class TAlarmSound;
+class TBodyCommands;
 class TDateAlarm;
 class TDocumentList;
 class THyperLabel;
@@ -162,7 +163,13 @@ public:
     QAction *SaveFileAs1;
     QAction *FindIn1;
     QAction *Options1;
+    // The body commands with their items of PopupMenu1, the stay-on-top
+    // switch and the about box.
+    TBodyCommands *BodyCommands;
     THint *ThemeListHint;
+
+    // The messages and questions of the window.
+    TMainDialogs &Dialogs() const { return *FDialogs; }
 
 protected:
     void showEvent(QShowEvent *Event) override;

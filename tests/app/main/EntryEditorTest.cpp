@@ -4,7 +4,9 @@
 #include "app/attributes/AttributePanel.h"
 #include "app/attributes/EntryAttributes.h"
 #include "app/editor/EditFrame.h"
+#include "app/dialogs/FindReplaceDialog.h"
 #include "app/editor/EditFrameEditor.h"
+#include "app/main/BodyCommands.h"
 #include "app/main/ListBox.h"
 #include "app/main/ThemeListDelegate.h"
 #include "app/program/Startup.h"
@@ -14,8 +16,12 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/RichEdit.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTextCursor>
 
@@ -296,6 +302,33 @@ TEST_F(EntryEditorTest, WordWrapAndTheAttributeAreaWidthAreKept)
     CloseAndKeep();
     EXPECT_TRUE(TFormManager::ReadOption(QStringLiteral("WordWrap"), false));
     EXPECT_EQ(TFormManager::ReadOption(QStringLiteral("RightArea"), 0), 250);
+}
+
+// The menu's body commands reach the frame's editor, and the frame's own
+// paste leaves a read-only body alone.
+TEST_F(EntryEditorTest, MenuCommandsWorkOnTheFramesEditor)
+{
+    WriteSampleFile(FileName);
+    Open();
+    Frame->Editor->setFocus();
+    Frame->Editor->insertPlainText(QStringLiteral("Grüße an Jürgen und GRÜSSE"));
+    TBodyCommands *Commands = Form->BodyCommands;
+    Commands->Find1Click();
+    Commands->FindDialog1->FindEdit->setText(QStringLiteral("jürgen"));
+    Frame->Editor->SetSel(0, 0);
+    QTest::mouseClick(Commands->FindDialog1->FindButton, Qt::LeftButton);
+    EXPECT_EQ(Frame->Editor->SelText(), QStringLiteral("Jürgen"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("Eva"));
+    Commands->ReadOnly1->trigger();
+    EXPECT_TRUE(Frame->Editor->isReadOnly());
+    Commands->Paste1->trigger();
+    Commands->Cut1->trigger();
+    EXPECT_EQ(Frame->Editor->toPlainText(), QStringLiteral("Grüße an Jürgen und GRÜSSE"));
+    Commands->ReadOnly1->trigger();
+    Commands->Paste1->trigger();
+    EXPECT_EQ(Frame->Editor->toPlainText(), QStringLiteral("Grüße an Eva und GRÜSSE"));
+    EXPECT_TRUE(RtfToPlainText(Entry(0)->RichText().toLatin1()).contains("Eva"));
 }
 
 }  // namespace

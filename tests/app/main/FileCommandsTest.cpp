@@ -404,14 +404,18 @@ TEST_F(UnboundDocument, OpenAsksBeforeDroppingItsEntries)
 
 // ------------------------------------------------------------ menu
 
-TEST_F(FileCommandsTest, MenuHoldsTheFileCommandsBeforeTheOptions)
+TEST_F(FileCommandsTest, MenuHoldsTheFileCommandsFirstAndEveryOtherCommandInOrder)
 {
     QStringList Items;
     for (const QAction *Item : Form->PopupMenu1->actions())
         Items << (Item->isSeparator() ? "-" : Item->text() + "|" + Item->shortcut().toString());
     EXPECT_EQ(Items, QStringList({"Neue Datendatei...|Ctrl+N", "-", "Datendatei öffnen...|Ctrl+O", "-",
                                   "Datendatei speichern|Ctrl+S", "Datendatei speichern unter...|", "-",
-                                  "Todo suchen...|", "-", "Optionen...|"}));
+                                  "Rückgängig|Ctrl+Z", "Wiederholen|Ctrl+Y", "-", "Ausschneiden|Ctrl+X",
+                                  "Kopieren|Ctrl+C", "Einfügen|", "-", "Bild einfügen...|", "Tabelle einfügen...|",
+                                  "-", "Drucken...|Ctrl+P", "-", "Suchen...|Ctrl+F", "Ersetzen...|Ctrl+R", "-",
+                                  "Markieren...|Ctrl+M", "-", "Zeilenumbruch|", "-", "Nur lesen|", "-",
+                                  "Todo suchen...|", "-", "Immer vorn|", "-", "Optionen...|", "-", "Info|"}));
 }
 
 TEST_F(FileCommandsTest, ShortcutsActWhileTheEntryListHasTheFocus)

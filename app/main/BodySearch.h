@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// How a body is searched: as a whole word only, in the same letter case
+// only.
+struct TSearchTypes {
+    bool WholeWord = false;
+    bool MatchCase = false;
+};
+
+// The position of the first occurrence of Text in Body at or after Start,
+// or -1. A whole word has neither a letter, a digit nor "_" directly
+// before or after it. Letter case is compared as the locale-independent
+// Unicode case folding does (so "Ä" matches "ä"). An empty Text, a Start
+// below 0 or past the end finds nothing.
+int FindInBody(const QString &Body, const QString &Text, int Start, TSearchTypes Types);
+
+// Whether the Length characters of Body from Start are an occurrence of
+// Text as FindInBody would find it there.
+bool IsOccurrence(const QString &Body, int Start, int Length, const QString &Text, TSearchTypes Types);
+
+// Konnte "Text" nicht finden. – with " Im Nächsten suchen?" when
+// AskForNext.
+QString NotFoundMessage(const QString &Text, bool AskForNext);
