@@ -1,5 +1,5 @@
-#include "viewers/FormatEditModel.h"
 #include "viewers/FormatEditFrame.h"
+#include "viewers/FormatEditModel.h"
 
 #include "platform/core/StringList.h"
 #include "viewers/FormatUtils.h"

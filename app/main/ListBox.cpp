@@ -85,11 +85,15 @@ void TListBox::Invalidate()
 
 void TListBox::mousePressEvent(QMouseEvent *Event)
 {
+    const QPoint Pos = Event->position().toPoint();
+    // Only the left button moves the selection; the others are reported, and
+    // the owner decides what they do.
     if (Event->button() != Qt::LeftButton) {
         Event->accept();
+        if (OnMouseDown)
+            OnMouseDown(this, Event->button(), Event->modifiers(), Pos.x(), Pos.y());
         return;
     }
-    const QPoint Pos = Event->position().toPoint();
     // A press below the last row keeps the selection.
     if (ItemAt(Pos.x(), Pos.y()) >= 0)
         QListView::mousePressEvent(Event);
@@ -110,12 +114,11 @@ void TListBox::mouseMoveEvent(QMouseEvent *Event)
 
 void TListBox::mouseReleaseEvent(QMouseEvent *Event)
 {
-    if (Event->button() != Qt::LeftButton) {
-        Event->accept();
-        return;
-    }
-    QListView::mouseReleaseEvent(Event);
     const QPoint Pos = Event->position().toPoint();
+    if (Event->button() == Qt::LeftButton)
+        QListView::mouseReleaseEvent(Event);
+    else
+        Event->accept();
     if (OnMouseUp)
         OnMouseUp(this, Event->button(), Event->modifiers(), Pos.x(), Pos.y());
 }

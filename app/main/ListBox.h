@@ -16,10 +16,10 @@
 // row list itself it hands everything on to the model.
 //
 // A row is drawn by the list's delegate, a TListBoxDelegate unless another
-// is set. The mouse and key events report what the user does with the left
-// button and the keys: OnMouseDown after the press has moved the selection,
-// OnClick when a key has moved it. Other buttons leave the selection alone
-// and report nothing; the right one only opens the context menu.
+// is set. The mouse and key events report what the user does: OnMouseDown
+// after a left press has moved the selection, OnClick when a key has moved
+// it. Other buttons leave the selection alone and are reported with their
+// button, so that the owner decides what they do.
 class TListBox : public QListView, public TRowList, public TObject {
     Q_OBJECT
 

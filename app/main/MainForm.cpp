@@ -473,21 +473,24 @@ void TMainForm::CreatePopupMenu()
 void TMainForm::BindEvents()
 {
     ThemeView->OnClick = [this](TObject *) { ThemeViewClick(); };
-    ThemeView->OnMouseDown = [this](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        ThemeViewClick();
+    ThemeView->OnMouseDown = [this](TObject *, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {
+        if (Button == Qt::LeftButton)
+            ThemeViewClick();
     };
     // A press dragged onto another row lists that row's theme.
-    ThemeView->OnMouseUp = [this](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        if (ThemeView->ItemIndex() >= 0 && ThemeView->ItemIndex() != ThemeItems->ThemeRow(*ThemeView))
+    ThemeView->OnMouseUp = [this](TObject *, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {
+        if (Button == Qt::LeftButton && ThemeView->ItemIndex() >= 0 && ThemeView->ItemIndex() != ThemeItems->ThemeRow(*ThemeView))
             ThemeViewClick();
     };
     ThemeList->OnClick = [this](TObject *) { ThemeListClick(); };
-    ThemeList->OnMouseDown = [this](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        ThemeListMouseDown();
+    ThemeList->OnMouseDown = [this](TObject *, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {
+        if (Button == Qt::LeftButton)
+            ThemeListMouseDown();
     };
     ThemeList->OnMouseMove = [this](TObject *, Qt::KeyboardModifiers, int X, int Y) { ThemeListMouseMove(X, Y); };
-    ThemeList->OnMouseUp = [this](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        ThemeListMouseUp();
+    ThemeList->OnMouseUp = [this](TObject *, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {
+        if (Button == Qt::LeftButton)
+            ThemeListMouseUp();
     };
     ThemeList->OnMouseLeave = [this](TObject *) { HideListHint(); };
     connect(AddSpeed, &QToolButton::clicked, this, &TMainForm::AddSpeedClick);

@@ -96,6 +96,8 @@ public:
     // reads a body). Without an entry nothing happens. A failure of the body
     // storage is raised.
     void EntryEditorChange(TThemeItem *Item, const QString &Body);
+    // The entry of the selected row; null when none is selected.
+    TThemeItem *SelectedEntry() const;
 
     // The file commands. New and Open save the open file first and stop
     // when that fails. New asks for a name ("Projekte" names DataDir +
@@ -196,8 +198,6 @@ private:
     // Shows the selected entry, or an empty editor and document list when
     // no entry is selected.
     void RefreshSelection();
-    // The entry of the selected row; null when none is selected.
-    TThemeItem *SelectedEntry() const;
     // Switches the lists to Item's theme and selects Item.
     void ShowEntry(const TThemeItem *Item);
     // Writes the open file before another takes its place; false when the

@@ -15,12 +15,12 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
-#include <QTextBlock>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -39,7 +39,7 @@ public:
         Layout->addWidget(Edit);
         Edit->OnChange = [this](TObject *) {
             if (MainForm)
-                MainForm->EntryEditorChange(Edit->Text());
+                MainForm->EntryEditorChange(MainForm->SelectedEntry(), Edit->Text());
         };
     }
 
@@ -138,7 +138,7 @@ protected:
     {
         for (int Row = 0; Row < Bodies.size(); ++Row) {
             Select(Row);
-            Form->EntryEditorChange(Bodies[Row]);
+            Form->EntryEditorChange(Form->SelectedEntry(), Bodies[Row]);
         }
         Select(0);
     }

@@ -3,8 +3,8 @@
 #include "app/attributes/AttributeButton.h"
 #include "app/attributes/AttributePanel.h"
 #include "app/attributes/EntryAttributes.h"
-#include "app/editor/EditFrame.h"
 #include "app/dialogs/FindReplaceDialog.h"
+#include "app/editor/EditFrame.h"
 #include "app/editor/EditFrameEditor.h"
 #include "app/main/BodyCommands.h"
 #include "app/main/ListBox.h"
@@ -25,8 +25,8 @@
 #include <QSplitter>
 #include <QTextCursor>
 
-#include <functional>
 #include <QTest>
+#include <functional>
 
 namespace MainTest {
 namespace {

@@ -69,7 +69,7 @@ TEST(ListBox, PressBelowTheLastRowKeepsTheSelection)
     EXPECT_EQ(Clicks, 1);
 }
 
-TEST(ListBox, OnlyTheLeftButtonSelectsAndReports)
+TEST(ListBox, OnlyTheLeftButtonSelectsAndEveryButtonIsReported)
 {
     TListBox List;
     List.resize(200, 200);
@@ -80,17 +80,19 @@ TEST(ListBox, OnlyTheLeftButtonSelectsAndReports)
     List.SetRows(Rows);
     List.SetItemIndex(0);
     List.show();
-    int Reports = 0;
-    List.OnMouseDown = [&](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++Reports; };
-    List.OnMouseUp = [&](TObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++Reports; };
+    QList<Qt::MouseButton> Downs;
+    QList<Qt::MouseButton> Ups;
+    List.OnMouseDown = [&](TObject *, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) { Downs << Button; };
+    List.OnMouseUp = [&](TObject *, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) { Ups << Button; };
     for (const Qt::MouseButton Button : {Qt::RightButton, Qt::MiddleButton}) {
         QTest::mouseClick(List.viewport(), Button, Qt::NoModifier, QPoint(50, 30));
         EXPECT_EQ(List.ItemIndex(), 0) << Button;
     }
-    EXPECT_EQ(Reports, 0);
     QTest::mouseClick(List.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
     EXPECT_EQ(List.ItemIndex(), 1);
-    EXPECT_EQ(Reports, 2);
+    const QList<Qt::MouseButton> Expected = {Qt::RightButton, Qt::MiddleButton, Qt::LeftButton};
+    EXPECT_EQ(Downs, Expected);
+    EXPECT_EQ(Ups, Expected);
 }
 
 TEST(ListBox, RowsAreRemovedOneByOne)

@@ -12,6 +12,7 @@
 #include "platform/preview/PdfPreviewHandler.h"
 #include "platform/preview/PreviewHandlers.h"
 #include "platform/preview/ShellThumbnail.h"
+#include "viewers/FormatEdit.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -204,6 +205,25 @@ TEST_F(PreviewKind, BinaryBytesInATextFileAreShownWithoutLoss)
     auto *Text = Choose<TTextPreview>(Dir + "kaputt.txt");
     ASSERT_NE(Text, nullptr);
     EXPECT_EQ(qobject_cast<QPlainTextEdit *>(Text->View())->toPlainText().size(), 255);
+}
+
+TEST_F(PreviewKind, SourcesAreShownReadOnlyInTheTextControlByTheirExtension)
+{
+    const struct {
+        const char *Name;
+        TFormatType Type;
+    } Cases[] = {{"seite.htm", ftHtml}, {"SEITE.HTML", ftHtml}, {"einheit.pas", ftPas}};
+    for (const auto &Case : Cases) {
+        Plant(Dir + Case.Name, "begin\r\n  x := 1;\r\nend.\r\n");
+        auto *Text = Choose<TTextPreview>(Dir + Case.Name);
+        ASSERT_NE(Text, nullptr) << Case.Name;
+        auto *Edit = qobject_cast<TFormatEdit *>(Text->View());
+        ASSERT_NE(Edit, nullptr) << Case.Name;
+        EXPECT_EQ(Edit->FormatType(), Case.Type) << Case.Name;
+        EXPECT_TRUE(Edit->ReadOnly()) << Case.Name;
+        EXPECT_EQ(Edit->Lines()->Count(), 3) << Case.Name;
+        EXPECT_EQ(Edit->Lines()->Strings(1), QStringLiteral("  x := 1;")) << Case.Name;
+    }
 }
 
 TEST_F(PreviewKind, ABrokenPdfFallsThroughToTheHexDump)

@@ -9,8 +9,8 @@
 #include "platform/widgets/SingleInstance.h"
 
 #include <QDir>
-#include <QFrame>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLockFile>
 
 #include <gtest/gtest.h>
