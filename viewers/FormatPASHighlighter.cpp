@@ -2,6 +2,7 @@
 
 #include "viewers/FormatPrintFrame.h"
 #include "viewers/FormatSourceScan.h"
+#include "viewers/FormatTokenDrawing.h"
 #include "viewers/FormatTokenStyle.h"
 
 #include <algorithm>
@@ -63,23 +64,19 @@ int TokenizeLine(const FormatHash::TFormatHashList &Keys, QStringView Text, int 
     }, [&](int Start, int Length) { Out(Start, Length, Styles[rPlain]); });
 }
 
+// TokenizeLine over Keys, for the shared drawing and printing.
+auto LineTokenizer(const FormatHash::TFormatHashList &Keys)
+{
+    return [&Keys](QStringView Text, int State, auto &&Out) { return TokenizeLine(Keys, Text, State, Out); };
+}
+
 }  // namespace
 
-int TFormatPASHighlighter::DrawText(TFormatCanvas &Canvas, TColor Color, TColor FontColor,
-                                    int CharWidth, int ItemHeight, const TRect &Rect, int Position,
-                                    const QString &Text, int Options, bool Select)
+int TFormatPASHighlighter::DrawText(TFormatCanvas &Canvas, TColor Color, TColor FontColor, int CharWidth, int ItemHeight,
+                         const TRect &Rect, int Position, const QString &Text, int Options, bool Select)
 {
-    const TCanvasStateSaver Saver(Canvas);
-    Canvas.SetBrushColor(Color);
-    Canvas.SetFontStyle(0);
-    Canvas.SetFontColor(FontColor);
-    TFormatLineDrawer Drawer(Canvas, Text, Rect, Position, CharWidth, ItemHeight, Select, FontColor,
-                             true);
-    TokenizeLine(FFormatHashList, Text, Options, [&](int Start, int Length, const TFormatTokenStyle &Style) {
-        Drawer.Token(Start, Length, Style.ColorFor(FontColor), Style.Style);
-    });
-    Drawer.FillRest();
-    return 0;
+    return DrawTokenizedText(Canvas, Color, FontColor, CharWidth, ItemHeight, Rect, Position, Text, Options, Select,
+                             LineTokenizer(FFormatHashList));
 }
 
 void TFormatPASHighlighter::DrawSelText(TFormatCanvas &Canvas, TColor Color, TColor FontColor,
@@ -92,21 +89,10 @@ void TFormatPASHighlighter::DrawSelText(TFormatCanvas &Canvas, TColor Color, TCo
                           Options, SelColor, SelFontColor, SelFromX, SelToX, SelFlags, SelBlock);
 }
 
-void TFormatPASHighlighter::PrintText(TFormatPrintTarget &Printer, const QString &Title,
-                                      TStringList *Lines, TIntegerList *Marks,
-                                      const QString &FontName, int FontSize, TColor FontColor)
+void TFormatPASHighlighter::PrintText(TFormatPrintTarget &Printer, const QString &Title, TStringList *Lines,
+                          TIntegerList *Marks, const QString &FontName, int FontSize, TColor FontColor)
 {
-    if (!Title.isEmpty())
-        Printer.SetTitle(Title);
-    TFormatPrintFrame Frame(Printer, FontName, FontSize, FontColor);
-    Frame.Print(Lines ? Lines->Count() : 0, [&](int Line) {
-        const QString Text = Lines->Strings(Line);
-        TokenizeLine(FFormatHashList, Text, Marks ? Marks->Value(Line) : 0,
-                     [&](int Start, int Length, const TFormatTokenStyle &Style) {
-                         Frame.PrintToken(Style.ColorFor(FontColor), Style.Style,
-                                          QStringView(Text).mid(Start, Length));
-                     });
-    });
+    PrintTokenizedText(Printer, Title, Lines, Marks, FontName, FontSize, FontColor, LineTokenizer(FFormatHashList));
 }
 
 bool TFormatPASHighlighter::LineFormat(QChar Ch)

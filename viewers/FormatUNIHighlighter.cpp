@@ -3,6 +3,7 @@
 #include "viewers/FormatKeyObject.h"
 #include "viewers/FormatPrintFrame.h"
 #include "viewers/FormatSourceScan.h"
+#include "viewers/FormatTokenDrawing.h"
 #include "viewers/FormatTokenStyle.h"
 
 namespace {
@@ -42,6 +43,12 @@ int TokenizeLine(const FormatHashEx::TFormatHashList &Keys, QStringView Text, in
     }, [&](int Start, int Length) { Out(Start, Length, Styles[rPlain]); });
 }
 
+// TokenizeLine over Keys, for the shared drawing and printing.
+auto LineTokenizer(const FormatHashEx::TFormatHashList &Keys)
+{
+    return [&Keys](QStringView Text, int State, auto &&Out) { return TokenizeLine(Keys, Text, State, Out); };
+}
+
 }  // namespace
 
 TFormatUNIHighlighter::TFormatUNIHighlighter()
@@ -51,21 +58,11 @@ TFormatUNIHighlighter::TFormatUNIHighlighter()
             FFormatHashList.Add(Word, std::make_unique<TKeyObject>(fsBold, clBlue));
 }
 
-int TFormatUNIHighlighter::DrawText(TFormatCanvas &Canvas, TColor Color, TColor FontColor,
-                                    int CharWidth, int ItemHeight, const TRect &Rect, int Position,
-                                    const QString &Text, int Options, bool Select)
+int TFormatUNIHighlighter::DrawText(TFormatCanvas &Canvas, TColor Color, TColor FontColor, int CharWidth, int ItemHeight,
+                         const TRect &Rect, int Position, const QString &Text, int Options, bool Select)
 {
-    const TCanvasStateSaver Saver(Canvas);
-    Canvas.SetBrushColor(Color);
-    Canvas.SetFontStyle(0);
-    Canvas.SetFontColor(FontColor);
-    TFormatLineDrawer Drawer(Canvas, Text, Rect, Position, CharWidth, ItemHeight, Select, FontColor,
-                             true);
-    TokenizeLine(FFormatHashList, Text, Options, [&](int Start, int Length, const TFormatTokenStyle &Style) {
-        Drawer.Token(Start, Length, Style.ColorFor(FontColor), Style.Style);
-    });
-    Drawer.FillRest();
-    return 0;
+    return DrawTokenizedText(Canvas, Color, FontColor, CharWidth, ItemHeight, Rect, Position, Text, Options, Select,
+                             LineTokenizer(FFormatHashList));
 }
 
 void TFormatUNIHighlighter::DrawSelText(TFormatCanvas &Canvas, TColor Color, TColor FontColor,
@@ -78,21 +75,10 @@ void TFormatUNIHighlighter::DrawSelText(TFormatCanvas &Canvas, TColor Color, TCo
                           Options, SelColor, SelFontColor, SelFromX, SelToX, SelFlags, SelBlock);
 }
 
-void TFormatUNIHighlighter::PrintText(TFormatPrintTarget &Printer, const QString &Title,
-                                      TStringList *Lines, TIntegerList *Marks,
-                                      const QString &FontName, int FontSize, TColor FontColor)
+void TFormatUNIHighlighter::PrintText(TFormatPrintTarget &Printer, const QString &Title, TStringList *Lines,
+                          TIntegerList *Marks, const QString &FontName, int FontSize, TColor FontColor)
 {
-    if (!Title.isEmpty())
-        Printer.SetTitle(Title);
-    TFormatPrintFrame Frame(Printer, FontName, FontSize, FontColor);
-    Frame.Print(Lines ? Lines->Count() : 0, [&](int Line) {
-        const QString Text = Lines->Strings(Line);
-        TokenizeLine(FFormatHashList, Text, Marks ? Marks->Value(Line) : 0,
-                     [&](int Start, int Length, const TFormatTokenStyle &Style) {
-                         Frame.PrintToken(Style.ColorFor(FontColor), Style.Style,
-                                          QStringView(Text).mid(Start, Length));
-                     });
-    });
+    PrintTokenizedText(Printer, Title, Lines, Marks, FontName, FontSize, FontColor, LineTokenizer(FFormatHashList));
 }
 
 bool TFormatUNIHighlighter::LineFormat(QChar Ch)
