@@ -160,12 +160,12 @@ int PosFrom(int Start, const QString &S, const QString &Sub)
     return Find(S, Sub, std::max(Start, 1));
 }
 
-QString AddBackslash(const QString &Path)
+QString IncludeTrailingSlash(const QString &Path)
 {
     return Path.endsWith(u'/') ? Path : Path + u'/';
 }
 
-QString RemoveBackslash(const QString &Path)
+QString ExcludeTrailingSlash(const QString &Path)
 {
     if (Path == u"/" || !Path.endsWith(u'/'))
         return Path;

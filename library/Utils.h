@@ -44,8 +44,8 @@ void SplitText(const QString &Text, const QString &Delimiter, TStringList &List)
 int PosFrom(int Start, const QString &S, const QString &Sub);
 
 // Path with and without one trailing "/"; the root "/" stays as it is.
-QString AddBackslash(const QString &Path);
-QString RemoveBackslash(const QString &Path);
+QString IncludeTrailingSlash(const QString &Path);
+QString ExcludeTrailingSlash(const QString &Path);
 
 // S without the Sub.size() characters from Pos; Sub gives only the length.
 QString DeleteSubAt(const QString &S, const QString &Sub, int Pos);

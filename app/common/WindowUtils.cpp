@@ -38,7 +38,7 @@ const char *const DocumentVerbs[] = {"open", "openfolder", "copypath"};
 QString FolderOf(const QString &Path)
 {
     const int Separator = Path.lastIndexOf(QLatin1Char('/'));
-    return Separator < 0 ? QString() : RemoveBackslash(Path.left(Separator + 1));
+    return Separator < 0 ? QString() : ExcludeTrailingSlash(Path.left(Separator + 1));
 }
 
 QString NameOf(const QString &Path)
@@ -124,7 +124,7 @@ QUrl UnusedImageName(QTextDocument *Document)
 
 QString ShortenPathToWidth(const TTextWidthFunc &TextWidth, const QString &Path, int MaxWidth)
 {
-    QString R = RemoveBackslash(Path);
+    QString R = ExcludeTrailingSlash(Path);
     const QLatin1Char Separator('/');
     const QLatin1String Dropped("../");
     int Start = R.indexOf(Separator);
@@ -155,7 +155,7 @@ bool ShowShellContextMenu(QWidget *Wnd, int X, int Y, const QString &Folder, con
         throw EInOutError(QStringLiteral("Der Ordner \"%1\" wurde nicht gefunden.").arg(Folder));
     QStringList Paths;
     for (const QString &File : Files) {
-        const QString Path = Folder.isEmpty() ? File : AddBackslash(Folder) + NameOf(File);
+        const QString Path = Folder.isEmpty() ? File : IncludeTrailingSlash(Folder) + NameOf(File);
         if (QFileInfo::exists(Path))
             Paths.append(Path);
     }

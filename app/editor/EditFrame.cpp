@@ -507,7 +507,7 @@ void TEditFrame::FileOpenButtonClick()
         return;
     ImportBodyFile(*Editor, FileName);
     FOpenFilter = Filter;
-    FOpenDir = AddBackslash(QFileInfo(FileName).absolutePath());
+    FOpenDir = IncludeTrailingSlash(QFileInfo(FileName).absolutePath());
     UpdateFrame();
 }
 
@@ -525,7 +525,7 @@ void TEditFrame::FileSaveButtonClick()
         return;
     ExportBodyFile(*Editor, FileName, Filter);
     FSaveFilter = Filter;
-    FSaveDir = AddBackslash(QFileInfo(FileName).absolutePath());
+    FSaveDir = IncludeTrailingSlash(QFileInfo(FileName).absolutePath());
     UpdateFrame();
 }
 

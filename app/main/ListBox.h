@@ -57,9 +57,10 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
 
-    // A free number for the owner.
-    int Tag() const { return FTag; }
-    void SetTag(int Value) { FTag = Value; }
+    // Whether the owner is following a press on the rows (between the press
+    // and its release).
+    bool MouseHeld() const { return FMouseHeld; }
+    void SetMouseHeld(bool Value) { FMouseHeld = Value; }
 
     // Repaints every row.
     void Invalidate();
@@ -84,7 +85,7 @@ private:
     TRowListModel *FModel;
     int FItemHeight = 16;
     TColor FColor = clWindow;
-    int FTag = 0;
+    bool FMouseHeld = false;
 };
 
 // Draws a list box's rows as Qt does, each ItemHeight() high. The owner

@@ -1010,12 +1010,12 @@ void TMainForm::ThemeListMouseDown()
     FPressRow = ThemeList->ItemIndex();
     ThemeListClick();
     ThemeList->Invalidate();
-    ThemeList->SetTag(1);
+    ThemeList->SetMouseHeld(true);
 }
 
 void TMainForm::ThemeListMouseMove(int X, int Y)
 {
-    if (ThemeList->Tag() == 1) {
+    if (ThemeList->MouseHeld()) {
         ThemeList->Invalidate();
         return;
     }
@@ -1042,7 +1042,7 @@ void TMainForm::ThemeListMouseMove(int X, int Y)
 void TMainForm::ThemeListMouseUp()
 {
     HideListHint();
-    ThemeList->SetTag(0);
+    ThemeList->SetMouseHeld(false);
     ThemeList->Invalidate();
     // The press has shown its row already; a press dragged onto another
     // row shows that one.

@@ -113,11 +113,11 @@ TEST(Utils, TrailingSeparatorKeepsTheRoot)
         {"/", "/"}, {"/home/x/", "/home/x"}, {"/home/x", "/home/x"}, {"", ""}, {"//", "/"}, {"a//", "a/"},
     };
     for (const auto &Case : Remove)
-        EXPECT_EQ(RemoveBackslash(Case.Input), Case.Expected) << Case.Input.toStdString();
+        EXPECT_EQ(ExcludeTrailingSlash(Case.Input), Case.Expected) << Case.Input.toStdString();
 
     const std::vector<TextCase> Add = {{"", "/"}, {"/", "/"}, {"/home", "/home/"}, {"/home/", "/home/"}};
     for (const auto &Case : Add)
-        EXPECT_EQ(AddBackslash(Case.Input), Case.Expected) << Case.Input.toStdString();
+        EXPECT_EQ(IncludeTrailingSlash(Case.Input), Case.Expected) << Case.Input.toStdString();
 }
 
 TEST(Utils, DeleteSubAtUsesOnlyTheLengthOfSub)
