@@ -57,8 +57,10 @@ public:
 
     void Feed(QByteArrayView Bytes, bool Cp1252)
     {
+        if (Bytes.isEmpty())
+            return;
         qsizetype Start = 0;
-        if (FAfterCr && !Bytes.isEmpty() && Bytes.front() == '\n')
+        if (FAfterCr && Bytes.front() == '\n')
             Start = 1;
         FAfterCr = false;
         for (qsizetype i = Start; i < Bytes.size(); ++i) {
@@ -129,8 +131,10 @@ void ReadUtf16(TChunkReader &Reader, QByteArrayView Head, TEditLineStore &Store,
     bool AfterCr = false;
     qsizetype Bytes = 0;
     const auto Feed = [&](const QString &Text) {
+        if (Text.isEmpty())
+            return;
         qsizetype Start = 0;
-        if (AfterCr && !Text.isEmpty() && Text.front() == u'\n')
+        if (AfterCr && Text.front() == u'\n')
             Start = 1;
         AfterCr = false;
         for (qsizetype i = Start; i < Text.size(); ++i) {

@@ -23,10 +23,11 @@ void TEditList::PutObject(int Index, TObject *AObject)
 
 void TEditList::InsertItem(int Index, const QString &S, TObject *AObject)
 {
-    if (FObjects.isEmpty() && AObject)
+    const bool KeepObjects = AObject || !FObjects.isEmpty();
+    if (KeepObjects)
         FObjects.resize(FStore.Count());
     FStore.Insert(Index, S);
-    if (!FObjects.isEmpty())
+    if (KeepObjects)
         FObjects.insert(Index, AObject);
 }
 
