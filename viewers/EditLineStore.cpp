@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr quint32 Utf16Flag = 0x80000000u;
-constexpr qsizetype MaxLineBytes = 0xFFFFFFFF;
 // Below this many unused bytes compacting is not worth its time.
 constexpr qsizetype MinWasteToCompact = 4096;
 
@@ -45,98 +43,123 @@ bool Utf8RoundTrips(QStringView S)
 
 } // namespace
 
-TEditLineStore::TRecord TEditLineStore::MakeRecord(qsizetype Offset, qsizetype Size, bool Utf16)
+TEditLineStore::TRecord TEditLineStore::MakeRecord(qsizetype Offset, quint64 SizeField, bool Utf16)
 {
-    return {quint32(quint64(Offset) & 0xFFFFFFFFu), quint32(quint64(Offset) >> 32) | (Utf16 ? Utf16Flag : 0u),
-            quint32(Size)};
+    if (quint64(Offset) >> 40)
+        throw std::length_error("text too large");
+    return quint64(Offset) | SizeField << 40 | (Utf16 ? quint64(1) << 63 : 0);
 }
 
-qsizetype TEditLineStore::OffsetOf(const TRecord &R)
+TEditLineStore::TRecord TEditLineStore::WithOffset(TRecord R, qsizetype Offset)
 {
-    return qsizetype(quint64(R.OffsetLow) | quint64(R.OffsetHigh & ~Utf16Flag) << 32);
+    return (R & ~((quint64(1) << 40) - 1)) | quint64(Offset);
 }
 
-bool TEditLineStore::IsUtf16(const TRecord &R)
+qsizetype TEditLineStore::DataSize(TRecord R) const
 {
-    return (R.OffsetHigh & Utf16Flag) != 0;
+    if (!IsLong(R))
+        return qsizetype(R >> 40 & LongSize);
+    qint64 Size = 0;
+    std::memcpy(&Size, FArena.Data() + OffsetOf(R), sizeof Size);
+    return Size;
+}
+
+qsizetype TEditLineStore::Footprint(TRecord R) const
+{
+    return DataSize(R) + (IsLong(R) ? qsizetype(sizeof(qint64)) : 0);
 }
 
 QString TEditLineStore::Line(int Index) const
 {
-    const TRecord &R = FRecords[Index];
-    if (R.Size == 0)
+    const TRecord R = FRecords[Index];
+    const qsizetype Size = DataSize(R);
+    if (Size == 0)
         return QString();
-    const char *Bytes = FArena.Data() + OffsetOf(R);
+    const char *Bytes = FArena.Data() + DataOffset(R);
     if (!IsUtf16(R))
-        return QString::fromUtf8(QByteArrayView(Bytes, R.Size));
+        return QString::fromUtf8(QByteArrayView(Bytes, Size));
     // The arena keeps no alignment, so the units are copied bytewise.
-    QString S(qsizetype(R.Size / 2), Qt::Uninitialized);
-    std::memcpy(S.data(), Bytes, R.Size);
+    QString S(Size / 2, Qt::Uninitialized);
+    std::memcpy(S.data(), Bytes, size_t(Size));
     return S;
+}
+
+TEditLineStore::TRecord TEditLineStore::Seal(qsizetype Start, qsizetype Size, bool Utf16)
+{
+    if (Size == 0)
+        return MakeRecord(0, 0, false);
+    if (quint64(Size) < LongSize)
+        return MakeRecord(Start, quint64(Size), Utf16);
+    const qint64 Count = Size;
+    FArena.Resize(FArena.Size() + qsizetype(sizeof Count));
+    std::memmove(FArena.Data() + Start + sizeof Count, FArena.Data() + Start, size_t(Size));
+    std::memcpy(FArena.Data() + Start, &Count, sizeof Count);
+    return MakeRecord(Start, LongSize, Utf16);
 }
 
 TEditLineStore::TRecord TEditLineStore::Append(QStringView S)
 {
     const qsizetype Start = FArena.Size();
     if (S.isEmpty())
-        return MakeRecord(0, 0, false);
-    const qsizetype Utf16Bytes = S.size() * 2;
-    if (Utf16Bytes > MaxLineBytes)
-        throw std::length_error("line too long");
+        return Seal(Start, 0, false);
+    const qsizetype Utf16Size = S.size() * 2;
+    TRecord R = 0;
     if (Utf8RoundTrips(S)) {
         QStringEncoder Encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         FArena.Resize(Start + Encoder.requiredSpace(S.size()));
         const qsizetype Size = Encoder.appendToBuffer(FArena.Data() + Start, S) - (FArena.Data() + Start);
-        if (Size <= Utf16Bytes) {
+        if (Size <= Utf16Size) {
             FArena.Resize(Start + Size);
+            R = Seal(Start, Size, false);
             FPendingStart = FArena.Size();
-            return MakeRecord(Start, Size, false);
+            return R;
         }
     }
-    FArena.Resize(Start + Utf16Bytes);
-    std::memcpy(FArena.Data() + Start, S.utf16(), size_t(Utf16Bytes));
+    FArena.Resize(Start + Utf16Size);
+    std::memcpy(FArena.Data() + Start, S.utf16(), size_t(Utf16Size));
+    R = Seal(Start, Utf16Size, true);
     FPendingStart = FArena.Size();
-    return MakeRecord(Start, Utf16Bytes, true);
+    return R;
 }
 
-void TEditLineStore::Discard(const TRecord &R)
+void TEditLineStore::Discard(TRecord R)
 {
-    if (R.Size == 0)
-        return;
-    if (OffsetOf(R) + R.Size == FArena.Size()) {
+    if (EndsArena(R)) {
         FArena.Resize(OffsetOf(R));
         FPendingStart = FArena.Size();
     } else {
-        FWasted += R.Size;
+        FWasted += Footprint(R);
     }
 }
 
 void TEditLineStore::SetLine(int Index, QStringView S)
 {
     const TRecord Old = FRecords[Index];
-    const bool OldAtEnd = Old.Size != 0 && OffsetOf(Old) + Old.Size == FArena.Size();
-    if (OldAtEnd) {
+    if (EndsArena(Old)) {
         // The last bytes of the arena: the new text takes their place.
+        const qsizetype OldEnd = OffsetOf(Old) + Footprint(Old);
         FArena.Resize(OffsetOf(Old));
         try {
             FRecords[Index] = Append(S);
         } catch (...) {
-            FArena.Resize(OffsetOf(Old) + Old.Size);
+            FArena.Resize(OldEnd);
             FPendingStart = FArena.Size();
             throw;
         }
         return;
     }
     TRecord New = Append(S);
-    if (New.Size != 0 && New.Size <= Old.Size) {
+    const qsizetype OldFootprint = Footprint(Old);
+    const qsizetype NewFootprint = Footprint(New);
+    if (NewFootprint != 0 && NewFootprint <= OldFootprint) {
         // It fits where the old text was.
-        std::memmove(FArena.Data() + OffsetOf(Old), FArena.Data() + OffsetOf(New), New.Size);
+        std::memmove(FArena.Data() + OffsetOf(Old), FArena.Data() + OffsetOf(New), size_t(NewFootprint));
         FArena.Resize(OffsetOf(New));
         FPendingStart = FArena.Size();
-        FWasted += Old.Size - New.Size;
-        New = MakeRecord(OffsetOf(Old), New.Size, IsUtf16(New));
+        New = WithOffset(New, OffsetOf(Old));
+        FWasted += OldFootprint - NewFootprint;
     } else {
-        FWasted += Old.Size;
+        FWasted += OldFootprint;
     }
     FRecords[Index] = New;
     CompactIfWasteful();
@@ -171,12 +194,6 @@ void TEditLineStore::Clear()
 
 void TEditLineStore::AppendBytes(QByteArrayView Utf8)
 {
-    while (PendingBytes() + Utf8.size() > MaxBuiltLineBytes) {
-        const qsizetype Room = MaxBuiltLineBytes - PendingBytes();
-        AppendBytes(Utf8.first(Room));
-        EndLine();
-        Utf8 = Utf8.sliced(Room);
-    }
     const qsizetype Start = FArena.Size();
     FArena.Resize(Start + Utf8.size());
     if (!Utf8.isEmpty())
@@ -202,25 +219,35 @@ void TEditLineStore::AppendCp1252(QByteArrayView Bytes)
 
 void TEditLineStore::EndLine()
 {
-    const qsizetype Size = PendingBytes();
-    FRecords.Insert(FRecords.Size(), Size == 0 ? MakeRecord(0, 0, false) : MakeRecord(FPendingStart, Size, false));
+    const TRecord R = Seal(FPendingStart, PendingBytes(), false);
+    FRecords.Insert(FRecords.Size(), R);
     FPendingStart = FArena.Size();
 }
 
 void TEditLineStore::RecodeCp1252()
 {
     const auto &Table = Cp1252Table();
+    const auto Recoded = [&](qsizetype Start, qsizetype End) {
+        qsizetype Size = 0;
+        for (qsizetype i = Start; i < End; ++i)
+            Size += Table[quint8(FArena[i])].Size;
+        return Size;
+    };
+    const auto FootprintOf = [](qsizetype Size) {
+        return Size + (quint64(Size) >= LongSize ? qsizetype(sizeof(qint64)) : 0);
+    };
+    // The arena holds the lines in order, then the line being built.
     const qsizetype Used = FArena.Size();
-    qsizetype Growth = 0;
-    for (qsizetype i = 0; i < Used; ++i)
-        Growth += Table[quint8(FArena[i])].Size - 1;
-    if (Growth == 0)
+    qsizetype NewUsed = Recoded(FPendingStart, Used);
+    for (qsizetype k = 0; k < FRecords.Size(); ++k)
+        NewUsed += FootprintOf(Recoded(DataOffset(FRecords[k]), DataOffset(FRecords[k]) + DataSize(FRecords[k])));
+    if (NewUsed == Used)
         return;
-    FArena.Resize(Used + Growth);
-    // Every byte only grows, so writing from the end backwards never
+    FArena.Resize(NewUsed);
+    // Every line only grows, so writing from the end backwards never
     // overwrites a byte not yet read.
     char *const Arena = FArena.Data();
-    qsizetype Write = Used + Growth;
+    qsizetype Write = NewUsed;
     const auto RecodeRange = [&](qsizetype Start, qsizetype End) {
         for (qsizetype i = End; i-- > Start;) {
             const TCp1252Utf8 &Enc = Table[quint8(Arena[i])];
@@ -231,12 +258,20 @@ void TEditLineStore::RecodeCp1252()
     RecodeRange(FPendingStart, Used);
     FPendingStart = Write;
     for (qsizetype k = FRecords.Size(); k-- > 0;) {
-        TRecord &R = FRecords[k];
-        if (R.Size == 0)
+        const TRecord R = FRecords[k];
+        if (DataSize(R) == 0)
             continue;
         const qsizetype End = Write;
-        RecodeRange(OffsetOf(R), OffsetOf(R) + R.Size);
-        R = MakeRecord(Write, End - Write, false);
+        RecodeRange(DataOffset(R), DataOffset(R) + DataSize(R));
+        const qsizetype Size = End - Write;
+        if (quint64(Size) < LongSize) {
+            FRecords[k] = MakeRecord(Write, quint64(Size), false);
+        } else {
+            const qint64 Count = Size;
+            Write -= qsizetype(sizeof Count);
+            std::memcpy(Arena + Write, &Count, sizeof Count);
+            FRecords[k] = MakeRecord(Write, LongSize, false);
+        }
     }
     Q_ASSERT(Write == 0);
 }
@@ -265,16 +300,17 @@ void TEditLineStore::Compact()
     std::vector<int> Order;
     Order.reserve(size_t(FRecords.Size()));
     for (int i = 0; i < Count(); ++i)
-        if (FRecords[i].Size != 0)
+        if (Footprint(FRecords[i]) != 0)
             Order.push_back(i);
     std::sort(Order.begin(), Order.end(),
               [this](int A, int B) { return OffsetOf(FRecords[A]) < OffsetOf(FRecords[B]); });
     qsizetype Write = 0;
     for (const int i : Order) {
-        TRecord &R = FRecords[i];
-        std::memmove(FArena.Data() + Write, FArena.Data() + OffsetOf(R), R.Size);
-        R = MakeRecord(Write, R.Size, IsUtf16(R));
-        Write += R.Size;
+        const TRecord R = FRecords[i];
+        const qsizetype Size = Footprint(R);
+        std::memmove(FArena.Data() + Write, FArena.Data() + OffsetOf(R), size_t(Size));
+        FRecords[i] = WithOffset(R, Write);
+        Write += Size;
     }
     FArena.Resize(Write);
     FPendingStart = Write;

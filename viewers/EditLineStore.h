@@ -9,8 +9,9 @@
 // The lines of the text control in compact form: the text of every line
 // lies in one byte arena, each line as UTF-8 where that gives back exactly
 // the same string and is no longer than UTF-16, else as UTF-16; a record of
-// 12 bytes per line holds where its bytes lie. A line is decoded to a
-// QString each time it is read.
+// 8 bytes per line holds where its bytes lie and how many there are (for a
+// line of 8 MB or more the count stands in the arena before its bytes). A
+// line is decoded to a QString each time it is read.
 //
 // A changed line goes to the end of the arena unless it fits where it was;
 // the arena is compacted when the bytes no line uses any more outgrow those
@@ -22,10 +23,6 @@
 // the replacement characters that function gives.
 class TEditLineStore {
 public:
-    // A line being built that grows beyond this many bytes is ended and
-    // continued as a new line.
-    static constexpr qsizetype MaxBuiltLineBytes = qsizetype(1) << 30;
-
     int Count() const { return int(FRecords.Size()); }
     QString Line(int Index) const;
     void SetLine(int Index, QStringView S);
@@ -58,20 +55,31 @@ public:
     qsizetype AllocatedBytes() const;
 
 private:
-    // Where a line's bytes lie; the top bit of OffsetHigh marks UTF-16.
-    struct TRecord {
-        quint32 OffsetLow;
-        quint32 OffsetHigh;
-        quint32 Size;
-    };
-    static TRecord MakeRecord(qsizetype Offset, qsizetype Size, bool Utf16);
-    static qsizetype OffsetOf(const TRecord &R);
-    static bool IsUtf16(const TRecord &R);
+    // Bits 0 to 39: where the line starts in the arena; 40 to 62: its byte
+    // count, or LongSize when the count is a qint64 at the start and the
+    // bytes follow it; 63: UTF-16.
+    using TRecord = quint64;
+    static constexpr quint64 LongSize = (quint64(1) << 23) - 1;
+
+    static TRecord MakeRecord(qsizetype Offset, quint64 SizeField, bool Utf16);
+    static qsizetype OffsetOf(TRecord R) { return qsizetype(R & ((quint64(1) << 40) - 1)); }
+    static bool IsUtf16(TRecord R) { return (R >> 63) != 0; }
+    static bool IsLong(TRecord R) { return (R >> 40 & LongSize) == LongSize; }
+    static TRecord WithOffset(TRecord R, qsizetype Offset);
+    // Where the text's bytes start, how many there are, and how many arena
+    // bytes the line takes with its count.
+    qsizetype DataOffset(TRecord R) const { return OffsetOf(R) + (IsLong(R) ? qsizetype(sizeof(qint64)) : 0); }
+    qsizetype DataSize(TRecord R) const;
+    qsizetype Footprint(TRecord R) const;
+    bool EndsArena(TRecord R) const { return Footprint(R) != 0 && OffsetOf(R) + Footprint(R) == FArena.Size(); }
 
     // Encodes S at the end of the arena.
     TRecord Append(QStringView S);
+    // The record of the Size bytes at the end of the arena from Start,
+    // which get their count put before them when they are many.
+    TRecord Seal(qsizetype Start, qsizetype Size, bool Utf16);
     // The bytes of R are no longer used.
-    void Discard(const TRecord &R);
+    void Discard(TRecord R);
     void CompactIfWasteful();
     void Compact();
 

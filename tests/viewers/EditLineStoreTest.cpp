@@ -109,4 +109,36 @@ TEST(EditLineStore, LoadedBytesCanBeTakenAsWindows1252Afterwards)
     EXPECT_EQ(Store.Line(0), QStringLiteral("grÃ¼ÃŸ"));
 }
 
+// Lines of 8 MB and more carry their byte count in the arena.
+TEST(EditLineStore, LongLinesKeepTheirLengthThroughEditsAndRecoding)
+{
+    const QString Long(9 * 1024 * 1024, u'x');
+    TEditLineStore Store;
+    Store.Insert(0, QStringLiteral("short"));
+    Store.Insert(1, Long);
+    Store.Insert(2, QStringLiteral("after"));
+    EXPECT_EQ(Store.ArenaBytes(), 10 + Long.size() + 8);
+    EXPECT_EQ(Store.Line(1), Long);
+    Store.SetLine(1, Long.left(Long.size() - 1));
+    Store.SetLine(0, Long + QStringLiteral("y"));
+    Store.Remove(2);
+    EXPECT_EQ(Store.Line(0), Long + QStringLiteral("y"));
+    EXPECT_EQ(Store.Line(1), Long.left(Long.size() - 1));
+
+    // Six million bytes of valid UTF-8 that grow past 8 MB as Windows-1252.
+    const QByteArray Accents = QByteArray("\xc3\xa9").repeated(3 * 1024 * 1024);
+    TEditLineStore Loaded;
+    Loaded.AppendBytes("first");
+    Loaded.EndLine();
+    Loaded.AppendBytes(Accents);
+    Loaded.EndLine();
+    Loaded.AppendBytes("\xe4");
+    Loaded.RecodeCp1252();
+    Loaded.EndLine();
+    ASSERT_EQ(Loaded.Count(), 3);
+    EXPECT_EQ(Loaded.Line(0), QStringLiteral("first"));
+    EXPECT_EQ(Loaded.Line(1), DecodeCp1252(Accents));
+    EXPECT_EQ(Loaded.Line(2), QStringLiteral("ä"));
+}
+
 } // namespace
