@@ -117,6 +117,35 @@ void BM_PlainTextEditOpenAndPaint(benchmark::State &State)
     }
 }
 
+// Operations that walk every line (find, offsets of positions) read each
+// line once: the compact lines decode it, the plain string list copies a
+// reference.
+template <typename TList>
+void WalkLines(benchmark::State &State)
+{
+    TList Lines;
+    QFile File(SourceFile);
+    if (!File.open(QIODevice::ReadOnly))
+        State.SkipWithError("cannot read the source");
+    Lines.SetText(QString::fromUtf8(File.readAll()));
+    for (auto _ : State) {
+        qsizetype Chars = 0;
+        for (int i = 0; i < Lines.Count(); ++i)
+            Chars += Lines.Strings(i).size();
+        benchmark::DoNotOptimize(Chars);
+    }
+}
+
+void BM_WalkLinesCompact(benchmark::State &State)
+{
+    WalkLines<TEditList>(State);
+}
+
+void BM_WalkLinesStringList(benchmark::State &State)
+{
+    WalkLines<TStringList>(State);
+}
+
 long PeakKb()
 {
     QFile Status(QStringLiteral("/proc/self/status"));
@@ -206,6 +235,9 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_PlainTextEditOpenAndPaint", BM_PlainTextEditOpenAndPaint)
         ->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_WalkLinesCompact", BM_WalkLinesCompact)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_WalkLinesStringList", BM_WalkLinesStringList)
+        ->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
     RatioReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
@@ -217,6 +249,10 @@ int main(int argc, char **argv)
         std::printf("\nopen and paint, QPlainTextEdit / text control: %.1f x faster (goal >= 10 x: %s)\n", Speedup,
                     Speedup >= 10 ? "met" : "MISSED");
     }
+    const double Compact = Reporter.Times["BM_WalkLinesCompact/real_time"];
+    const double Vector = Reporter.Times["BM_WalkLinesStringList/real_time"];
+    if (Compact > 0 && Vector > 0)
+        std::printf("reading every line, compact lines / string list: %.1f x the time\n", Compact / Vector);
 
     const long FileKb = long(QFileInfo(SourceFile).size() / 1024);
     const long Empty = ChildFigures("empty", SourceFile)[0];
