@@ -15,7 +15,7 @@ constexpr qsizetype ChunkSize = 64 * 1024;
 // The device read piece by piece; Next is false at the end or on an error.
 class TChunkReader {
 public:
-    explicit TChunkReader(QIODevice &Stream) : FStream(Stream), FBuffer(ChunkSize, Qt::Uninitialized) {}
+    explicit TChunkReader(QIODevice &Stream) : FStream(Stream), FBuffer(ChunkSize, Qt::Uninitialized) { }
 
     bool Next(QByteArrayView &Chunk)
     {
@@ -53,7 +53,7 @@ private:
 // text between line breaks.
 class TByteLineSplitter {
 public:
-    explicit TByteLineSplitter(TEditLineStore &Store) : FStore(Store) {}
+    explicit TByteLineSplitter(TEditLineStore &Store) : FStore(Store) { }
 
     void Feed(QByteArrayView Bytes, bool Cp1252)
     {
@@ -123,8 +123,7 @@ void ReadBytes(TChunkReader &Reader, QByteArrayView Head, TEditLineStore &Store,
 }
 
 // Lines in UTF-16 of the given byte order, after the byte-order mark.
-void ReadUtf16(TChunkReader &Reader, QByteArrayView Head, TEditLineStore &Store,
-               QStringConverter::Encoding Encoding)
+void ReadUtf16(TChunkReader &Reader, QByteArrayView Head, TEditLineStore &Store, QStringConverter::Encoding Encoding)
 {
     QStringDecoder Decoder(Encoding, QStringConverter::Flag::ConvertInitialBom);
     QString Line;
@@ -159,15 +158,16 @@ void ReadUtf16(TChunkReader &Reader, QByteArrayView Head, TEditLineStore &Store,
         Bytes += Chunk.size();
         Feed(Decoder.decode(Chunk));
     } while (Reader.Next(Chunk));
-    // A byte left over at the end stands for one unreadable character,
-    // unless it is the only one.
+    // As when the whole text is decoded at once: an odd byte at the end
+    // reads as a replacement character, a single byte after the mark as
+    // nothing.
     if (Bytes % 2 == 1 && Bytes > 1)
         Feed(QString(QChar::ReplacementCharacter));
     if (!Line.isEmpty())
         Store.Insert(Store.Count(), Line);
 }
 
-} // namespace
+}  // namespace
 
 bool ReadEditLines(QIODevice &Stream, TEditLineStore &Store)
 {

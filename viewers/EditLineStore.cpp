@@ -41,7 +41,7 @@ bool Utf8RoundTrips(QStringView S)
     return S.isValidUtf16() && S.front() != QChar::ByteOrderMark;
 }
 
-} // namespace
+}  // namespace
 
 TEditLineStore::TRecord TEditLineStore::MakeRecord(qsizetype Offset, quint64 SizeField, bool Utf16)
 {

@@ -1,5 +1,5 @@
-#include "platform/core/TextFile.h"
 #include "viewers/EditLineReader.h"
+#include "platform/core/TextFile.h"
 #include "viewers/EditLineStore.h"
 #include "viewers/FormatUtils.h"
 
@@ -16,10 +16,7 @@ namespace {
 // may.
 class TTrickleDevice : public QIODevice {
 public:
-    TTrickleDevice(QByteArray Bytes, qint64 Step) : FBytes(std::move(Bytes)), FStep(Step)
-    {
-        open(QIODevice::ReadOnly);
-    }
+    TTrickleDevice(QByteArray Bytes, qint64 Step) : FBytes(std::move(Bytes)), FStep(Step) { open(QIODevice::ReadOnly); }
     bool isSequential() const override { return true; }
 
 protected:
@@ -84,21 +81,40 @@ TEST(EditLineReader, FindsTheEncodingAndSplitsTheLines)
         {"a final break adds no line", QByteArray("x\r\n\r\n"), {"x", ""}},
         {"CR CR LF is two breaks", QByteArray("a\r\r\nb"), {"a", "", "b"}},
         {"UTF-8", QByteArray("gr\xc3\xbc\xc3\x9f\r\nzwei"), {QStringLiteral("grüß"), "zwei"}},
-        {"not UTF-8: Windows-1252", QByteArray("gr\xfc\xdf\x80\x00\x01", 7),
+        {"not UTF-8: Windows-1252",
+         QByteArray("gr\xfc\xdf\x80\x00\x01", 7),
          {QStringLiteral("grüß€") + QChar(0) + QChar(1)}},
         {"valid UTF-8 first, Windows-1252 after",
-         QByteArray("\xc3\xa4\r\n\x81\x9f"), {QStringLiteral("Ã¤"), Chars({0x81, 0x178})}},
-        {"a sequence cut off at the very end still counts as UTF-8", QByteArray("ab\xc3"),
+         QByteArray("\xc3\xa4\r\n\x81\x9f"),
+         {QStringLiteral("Ã¤"), Chars({0x81, 0x178})}},
+        {"a sequence cut off at the very end still counts as UTF-8",
+         QByteArray("ab\xc3"),
          {QStringLiteral("ab") + Fffd}},
-        {"UTF-8 mark, bad bytes after it stay UTF-8", QByteArray("\xef\xbb\xbf" "a\xff"),
+        {"UTF-8 mark, bad bytes after it stay UTF-8",
+         QByteArray("\xef\xbb\xbf"
+                    "a\xff"),
          {QStringLiteral("a") + Fffd}},
         {"UTF-8 mark alone", QByteArray("\xef\xbb\xbf"), {}},
-        {"UTF-16LE", QByteArray("\xff\xfe" "a\0\r\0\n\0\xac\x20", 10), {"a", QStringLiteral("€")}},
+        {"UTF-16LE",
+         QByteArray("\xff\xfe"
+                    "a\0\r\0\n\0\xac\x20",
+                    10),
+         {"a", QStringLiteral("€")}},
         {"UTF-16BE", QByteArray("\xfe\xff\0a\0\n\x20\xac", 8), {"a", QStringLiteral("€")}},
-        {"UTF-16 with an odd byte at the end", QByteArray("\xff\xfe" "a\0b", 5),
+        {"UTF-16 with an odd byte at the end",
+         QByteArray("\xff\xfe"
+                    "a\0b",
+                    5),
          {QStringLiteral("a") + Fffd}},
-        {"UTF-16 mark and a single byte", QByteArray("\xff\xfe" "a", 3), {}},
-        {"UTF-16 mark twice keeps the second", QByteArray("\xff\xfe\xff\xfe" "a\0", 6),
+        {"UTF-16 mark and a single byte",
+         QByteArray("\xff\xfe"
+                    "a",
+                    3),
+         {}},
+        {"UTF-16 mark twice keeps the second",
+         QByteArray("\xff\xfe\xff\xfe"
+                    "a\0",
+                    6),
          {QString(QChar::ByteOrderMark) + QStringLiteral("a")}},
     };
     for (const TReadCase &Case : Cases) {
@@ -128,8 +144,8 @@ TEST(EditLineReader, LargeTextsGiveTheLinesOfTheWholeDecodedText)
         Le.append(char(C.unicode() & 0xff)).append(char(C.unicode() >> 8));
         Be.append(char(C.unicode() >> 8)).append(char(C.unicode() & 0xff));
     }
-    const QList<QByteArray> Files = {Text.toUtf8(), QByteArray("\xef\xbb\xbf") + Text.toUtf8(), Latin, LateCp1252,
-                                     Le, Be, Le + "x"};
+    const QList<QByteArray> Files = {
+        Text.toUtf8(), QByteArray("\xef\xbb\xbf") + Text.toUtf8(), Latin, LateCp1252, Le, Be, Le + "x"};
     for (const QByteArray &File : Files) {
         const QStringList Expected = SplitLines(DecodeText(File));
         ASSERT_GT(Expected.size(), 1000);
@@ -156,4 +172,4 @@ TEST(EditLineReader, AReadErrorIsReported)
     EXPECT_FALSE(ReadEditLines(Device, Store));
 }
 
-} // namespace
+}  // namespace

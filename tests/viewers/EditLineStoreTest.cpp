@@ -1,5 +1,5 @@
-#include "platform/core/TextFile.h"
 #include "viewers/EditLineStore.h"
+#include "platform/core/TextFile.h"
 
 #include <QStringList>
 
@@ -94,7 +94,8 @@ TEST(EditLineStore, CompactsWhenUnusedBytesOutgrowTheLinesAndKeepsEveryLine)
 TEST(EditLineStore, LoadedBytesCanBeTakenAsWindows1252Afterwards)
 {
     const QByteArray Raw[] = {QByteArray("gr\xc3\xbc\xc3\x9f"), QByteArray(), QByteArray("\x80 \x81 \xff")};
-    const QByteArray Pending("\x9f" "end");
+    const QByteArray Pending("\x9f"
+                             "end");
     TEditLineStore Store;
     for (const QByteArray &Line : Raw) {
         Store.AppendBytes(Line);
@@ -104,8 +105,8 @@ TEST(EditLineStore, LoadedBytesCanBeTakenAsWindows1252Afterwards)
     Store.RecodeCp1252();
     Store.AppendCp1252("\xe4");
     Store.EndLine();
-    EXPECT_EQ(Lines(Store), QStringList({DecodeCp1252(Raw[0]), QString(), DecodeCp1252(Raw[2]),
-                                         DecodeCp1252(Pending + "\xe4")}));
+    EXPECT_EQ(Lines(Store),
+              QStringList({DecodeCp1252(Raw[0]), QString(), DecodeCp1252(Raw[2]), DecodeCp1252(Pending + "\xe4")}));
     EXPECT_EQ(Store.Line(0), QStringLiteral("grÃ¼ÃŸ"));
 }
 
@@ -141,4 +142,4 @@ TEST(EditLineStore, LongLinesKeepTheirLengthThroughEditsAndRecoding)
     EXPECT_EQ(Loaded.Line(2), QStringLiteral("ä"));
 }
 
-} // namespace
+}  // namespace

@@ -151,4 +151,4 @@ TEST(EditList, SavesEveryLineWithCrLfInUtf8)
     EXPECT_EQ(Saves, 1);
 }
 
-} // namespace
+}  // namespace

@@ -13,10 +13,9 @@
 
 #include <stdexcept>
 
-template <typename TList>
-class StringListContract : public testing::Test {
+template <typename TList> class StringListContract : public testing::Test {
 protected:
-    struct TTag : TObject {};
+    struct TTag : TObject { };
 
     void SetUp() override
     {
