@@ -3,6 +3,7 @@
 #include "platform/core/Classes.h"
 #include "platform/core/Colors.h"
 #include "platform/core/StringList.h"
+#include "viewers/EditLineStore.h"
 #include "viewers/FormatEditModel.h"
 
 #include <QAbstractScrollArea>
@@ -30,15 +31,18 @@ std::unique_ptr<TFormatHighlighter> CreateFormatHighlighter(TFormatType Value);
 // 10.
 QFont ChooseEditFont(const QFont &Requested, const std::function<bool(const QFont &)> &IsProportional);
 
-// The text control's lines. Loading and saving go through LoadFromStream
-// and SaveToStream, which first fire their events.
+// The text control's lines, kept compact (see TEditLineStore). Loading and
+// saving go through LoadFromStream and SaveToStream, which first fire their
+// events.
 class TEditList : public TStringList {
 public:
     TNotifyEvent OnLoadFromStream;
     TNotifyEvent OnSaveToStream;
 
     // Reads the whole device as text: UTF-8 when valid, else
-    // Windows-1252, or as a byte-order mark says.
+    // Windows-1252, or as a byte-order mark says. The former lines are
+    // gone first; when the device reports a read error the list is left
+    // with no text. One change event follows.
     virtual void LoadFromStream(QIODevice &Stream);
     // Writes every line followed by CR LF, in UTF-8.
     virtual void SaveToStream(QIODevice &Stream);
@@ -46,6 +50,24 @@ public:
     // reason, and the list is left with no text.
     void LoadFromFile(const QString &FileName);
     void SaveToFile(const QString &FileName);
+
+    const TEditLineStore &Store() const { return FStore; }
+
+protected:
+    int GetCount() const override { return FStore.Count(); }
+    QString Get(int Index) const override { return FStore.Line(Index); }
+    void Put(int Index, const QString &S) override { FStore.SetLine(Index, S); }
+    TObject *GetObject(int Index) const override;
+    void PutObject(int Index, TObject *AObject) override;
+    void InsertItem(int Index, const QString &S, TObject *AObject) override;
+    void DeleteItem(int Index) override;
+    void ClearItems() override;
+    void SetCapacity(int Capacity) override { FStore.Reserve(Capacity); }
+
+private:
+    TEditLineStore FStore;
+    // One object per line, or none while every line's object is null.
+    QVector<TObject *> FObjects;
 };
 
 // The program's own scrolling text editor: lines on a fixed grid of

@@ -1,68 +1,71 @@
 #include "viewers/FormatEdit.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/TextFile.h"
+#include "viewers/EditLineReader.h"
 
 #include <QFile>
 #include <QIODevice>
-#include <QStringDecoder>
 
-namespace {
-
-bool IsValidUtf8(QByteArrayView Bytes)
+TObject *TEditList::GetObject(int Index) const
 {
-    constexpr qsizetype Chunk = 64 * 1024;
-    QStringDecoder Decoder(QStringConverter::Utf8);
-    for (qsizetype i = 0; i < Bytes.size() && !Decoder.hasError(); i += Chunk) {
-        const QString Piece = Decoder.decode(Bytes.sliced(i, std::min(Chunk, Bytes.size() - i)));
-        Q_UNUSED(Piece);
-    }
-    return !Decoder.hasError();
+    return FObjects.isEmpty() ? nullptr : FObjects[Index];
 }
 
-} // namespace
+void TEditList::PutObject(int Index, TObject *AObject)
+{
+    if (FObjects.isEmpty()) {
+        if (!AObject)
+            return;
+        FObjects.resize(FStore.Count());
+    }
+    FObjects[Index] = AObject;
+}
+
+void TEditList::InsertItem(int Index, const QString &S, TObject *AObject)
+{
+    const bool KeepObjects = AObject || !FObjects.isEmpty();
+    if (KeepObjects)
+        FObjects.resize(FStore.Count());
+    FStore.Insert(Index, S);
+    if (KeepObjects)
+        FObjects.insert(Index, AObject);
+}
+
+void TEditList::DeleteItem(int Index)
+{
+    FStore.Remove(Index);
+    if (!FObjects.isEmpty())
+        FObjects.removeAt(Index);
+}
+
+void TEditList::ClearItems()
+{
+    FStore.Clear();
+    FObjects = {};
+}
 
 void TEditList::LoadFromStream(QIODevice &Stream)
 {
     if (OnLoadFromStream)
         OnLoadFromStream(this);
-    const QByteArray Bytes = Stream.readAll();
-    QByteArrayView View(Bytes);
-    if (View.startsWith("\xFF\xFE") || View.startsWith("\xFE\xFF")) {
-        SetText(DecodeText(Bytes));
-        return;
+    ClearItems();
+    try {
+        if (!ReadEditLines(Stream, FStore))
+            ClearItems();
+    } catch (...) {
+        ClearItems();
+        Changed();
+        throw;
     }
-    const bool Bom = View.startsWith("\xEF\xBB\xBF");
-    if (Bom)
-        View = View.sliced(3);
-    const bool Utf8 = Bom || IsValidUtf8(View);
-    // Each line is decoded on its own, so the whole text never exists as
-    // one string beside its lines.
-    BeginUpdate();
-    Clear();
-    qsizetype Start = 0;
-    for (qsizetype i = 0; i < View.size(); ++i) {
-        const char C = View[i];
-        if (C != '\r' && C != '\n')
-            continue;
-        const QByteArrayView Piece = View.sliced(Start, i - Start);
-        Add(Utf8 ? QString::fromUtf8(Piece) : DecodeCp1252(Piece.toByteArray()));
-        if (C == '\r' && i + 1 < View.size() && View[i + 1] == '\n')
-            ++i;
-        Start = i + 1;
-    }
-    if (Start < View.size()) {
-        const QByteArrayView Piece = View.sliced(Start);
-        Add(Utf8 ? QString::fromUtf8(Piece) : DecodeCp1252(Piece.toByteArray()));
-    }
-    EndUpdate();
+    Changed();
 }
 
 void TEditList::SaveToStream(QIODevice &Stream)
 {
     if (OnSaveToStream)
         OnSaveToStream(this);
-    Stream.write(Text().toUtf8());
+    for (int i = 0; i < Count(); ++i)
+        Stream.write((Get(i) + QStringLiteral("\r\n")).toUtf8());
 }
 
 void TEditList::LoadFromFile(const QString &FileName)

@@ -5,7 +5,7 @@
 
 void TStringList::CheckIndex(int Index) const
 {
-    if (Index < 0 || Index >= FItems.size())
+    if (Index < 0 || Index >= GetCount())
         throw std::out_of_range(
             QCoreApplication::translate("TStringList", "Listenindex überschreitet das Maximum (%1)")
                 .arg(Index).toStdString());
@@ -24,48 +24,49 @@ void TStringList::Changed()
 QString TStringList::Strings(int Index) const
 {
     CheckIndex(Index);
-    return FItems[Index].S;
+    return Get(Index);
 }
 
 void TStringList::SetStrings(int Index, const QString &S)
 {
     CheckIndex(Index);
-    FItems[Index].S = S;
+    Put(Index, S);
     Changed();
 }
 
 TObject *TStringList::Objects(int Index) const
 {
     CheckIndex(Index);
-    return FItems[Index].Object;
+    return GetObject(Index);
 }
 
 void TStringList::SetObjects(int Index, TObject *AObject)
 {
     CheckIndex(Index);
-    FItems[Index].Object = AObject;
+    PutObject(Index, AObject);
     Changed();
 }
 
 int TStringList::Add(const QString &S, TObject *AObject)
 {
-    FItems.append({S, AObject});
+    const int Index = GetCount();
+    InsertItem(Index, S, AObject);
     Changed();
-    return FItems.size() - 1;
+    return Index;
 }
 
 void TStringList::Insert(int Index, const QString &S, TObject *AObject)
 {
-    if (Index != FItems.size())
+    if (Index != GetCount())
         CheckIndex(Index);
-    FItems.insert(Index, {S, AObject});
+    InsertItem(Index, S, AObject);
     Changed();
 }
 
 void TStringList::Delete(int Index)
 {
     CheckIndex(Index);
-    FItems.removeAt(Index);
+    DeleteItem(Index);
     Changed();
 }
 
@@ -75,7 +76,10 @@ void TStringList::Move(int CurIndex, int NewIndex)
         return;
     CheckIndex(CurIndex);
     CheckIndex(NewIndex);
-    FItems.move(CurIndex, NewIndex);
+    const QString S = Get(CurIndex);
+    TObject *const Object = GetObject(CurIndex);
+    DeleteItem(CurIndex);
+    InsertItem(NewIndex, S, Object);
     Changed();
 }
 
@@ -83,15 +87,20 @@ void TStringList::Exchange(int Index1, int Index2)
 {
     CheckIndex(Index1);
     CheckIndex(Index2);
-    FItems.swapItemsAt(Index1, Index2);
+    const QString S = Get(Index1);
+    TObject *const Object = GetObject(Index1);
+    Put(Index1, Get(Index2));
+    PutObject(Index1, GetObject(Index2));
+    Put(Index2, S);
+    PutObject(Index2, Object);
     Changed();
 }
 
 void TStringList::Clear()
 {
-    if (FItems.isEmpty())
+    if (GetCount() == 0)
         return;
-    FItems.clear();
+    ClearItems();
     Changed();
 }
 
@@ -99,23 +108,29 @@ void TStringList::Assign(const TStringList &Source)
 {
     if (&Source == this)
         return;
-    FItems = Source.FItems;
+    ClearItems();
+    const int N = Source.GetCount();
+    SetCapacity(N);
+    for (int i = 0; i < N; ++i)
+        InsertItem(i, Source.Get(i), Source.GetObject(i));
     Changed();
 }
 
 int TStringList::IndexOf(const QString &S) const
 {
     const Qt::CaseSensitivity cs = FCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (int i = 0; i < FItems.size(); ++i)
-        if (FItems[i].S.compare(S, cs) == 0)
+    const int N = GetCount();
+    for (int i = 0; i < N; ++i)
+        if (Get(i).compare(S, cs) == 0)
             return i;
     return -1;
 }
 
 int TStringList::IndexOfObject(const TObject *AObject) const
 {
-    for (int i = 0; i < FItems.size(); ++i)
-        if (FItems[i].Object == AObject)
+    const int N = GetCount();
+    for (int i = 0; i < N; ++i)
+        if (GetObject(i) == AObject)
             return i;
     return -1;
 }
@@ -123,37 +138,38 @@ int TStringList::IndexOfObject(const TObject *AObject) const
 QString TStringList::Text() const
 {
     QString result;
-    for (const TItem &item : FItems)
-        result += item.S + QStringLiteral("\r\n");
+    const int N = GetCount();
+    for (int i = 0; i < N; ++i)
+        result += Get(i) + QStringLiteral("\r\n");
     return result;
 }
 
 void TStringList::SetText(const QString &Value)
 {
-    QVector<TItem> items;
+    ClearItems();
     const int n = Value.size();
     int start = 0;
     for (int i = 0; i < n; ++i) {
         const QChar c = Value[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        items.append({Value.mid(start, i - start), nullptr});
+        InsertItem(GetCount(), Value.mid(start, i - start), nullptr);
         if (c == u'\r' && i + 1 < n && Value[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        items.append({Value.mid(start), nullptr});
-    FItems = items;
+        InsertItem(GetCount(), Value.mid(start), nullptr);
     Changed();
 }
 
 QStringList TStringList::ToStringList() const
 {
     QStringList result;
-    result.reserve(FItems.size());
-    for (const TItem &item : FItems)
-        result.append(item.S);
+    const int N = GetCount();
+    result.reserve(N);
+    for (int i = 0; i < N; ++i)
+        result.append(Get(i));
     return result;
 }
 
@@ -170,4 +186,49 @@ void TStringList::EndUpdate()
         FChangedInUpdate = false;
         Changed();
     }
+}
+
+int TStringList::GetCount() const
+{
+    return int(FItems.size());
+}
+
+QString TStringList::Get(int Index) const
+{
+    return FItems[Index].S;
+}
+
+void TStringList::Put(int Index, const QString &S)
+{
+    FItems[Index].S = S;
+}
+
+TObject *TStringList::GetObject(int Index) const
+{
+    return FItems[Index].Object;
+}
+
+void TStringList::PutObject(int Index, TObject *AObject)
+{
+    FItems[Index].Object = AObject;
+}
+
+void TStringList::InsertItem(int Index, const QString &S, TObject *AObject)
+{
+    FItems.insert(Index, {S, AObject});
+}
+
+void TStringList::DeleteItem(int Index)
+{
+    FItems.removeAt(Index);
+}
+
+void TStringList::ClearItems()
+{
+    FItems.clear();
+}
+
+void TStringList::SetCapacity(int Capacity)
+{
+    FItems.reserve(Capacity);
 }

@@ -9,14 +9,19 @@
 // A list of strings with an object per line and a change event. The objects
 // are not owned. IndexOf compares without regard to letter case unless the
 // list is made case-sensitive.
+//
+// The public operations check their indexes, keep the change event and work
+// through the protected storage operations below. The list keeps its lines
+// in a vector of strings; a subclass with its own storage overrides every
+// one of those operations, and all else stays as it is.
 class TStringList : public TObject {
 public:
     TNotifyEvent OnChange;
 
-    int Count() const { return FItems.size(); }
+    int Count() const { return GetCount(); }
     // Makes room for Capacity lines, so that adding that many allocates
     // once. Changes nothing that can be seen.
-    void Reserve(int Capacity) { FItems.reserve(Capacity); }
+    void Reserve(int Capacity) { SetCapacity(Capacity); }
     QString Strings(int Index) const;
     void SetStrings(int Index, const QString &S);
     TObject *Objects(int Index) const;
@@ -46,13 +51,28 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
+protected:
+    // Raises the change event, or notes it for EndUpdate.
+    void Changed();
+
+    // The storage. Indexes are valid when these are called: 0 to
+    // GetCount() - 1, and up to GetCount() for InsertItem.
+    virtual int GetCount() const;
+    virtual QString Get(int Index) const;
+    virtual void Put(int Index, const QString &S);
+    virtual TObject *GetObject(int Index) const;
+    virtual void PutObject(int Index, TObject *AObject);
+    virtual void InsertItem(int Index, const QString &S, TObject *AObject);
+    virtual void DeleteItem(int Index);
+    virtual void ClearItems();
+    virtual void SetCapacity(int Capacity);
+
 private:
     struct TItem {
         QString S;
         TObject *Object = nullptr;
     };
     void CheckIndex(int Index) const;
-    void Changed();
 
     QVector<TItem> FItems;
     bool FCaseSensitive = false;

@@ -1,4 +1,5 @@
 #include "platform/core/StringList.h"
+#include "platform/core/StringListContract.h"
 
 #include <gtest/gtest.h>
 
@@ -65,3 +66,5 @@ TEST(StringList, BadIndexRaises)
 }
 
 }  // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(VectorStorage, StringListContract, TStringList);

@@ -1,0 +1,175 @@
+#include "viewers/EditLineReader.h"
+#include "platform/core/TextFile.h"
+#include "viewers/EditLineStore.h"
+#include "viewers/FormatUtils.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+// Reading a device into the compact lines: the encoding found, line breaks,
+// and the same lines however the device splits its bytes.
+
+namespace {
+
+// A sequential device that hands out at most Step bytes per read, as a pipe
+// may.
+class TTrickleDevice : public QIODevice {
+public:
+    TTrickleDevice(QByteArray Bytes, qint64 Step) : FBytes(std::move(Bytes)), FStep(Step) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *Data, qint64 MaxSize) override
+    {
+        const qint64 N = std::min({MaxSize, FStep, qint64(FBytes.size()) - FPos});
+        std::memcpy(Data, FBytes.constData() + FPos, size_t(N));
+        FPos += N;
+        return N;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray FBytes;
+    qint64 FStep;
+    qint64 FPos = 0;
+};
+
+QStringList Lines(const TEditLineStore &Store)
+{
+    QStringList Result;
+    for (int i = 0; i < Store.Count(); ++i)
+        Result.append(Store.Line(i));
+    return Result;
+}
+
+QStringList ReadAll(QIODevice &Device)
+{
+    TEditLineStore Store;
+    EXPECT_TRUE(ReadEditLines(Device, Store));
+    return Lines(Store);
+}
+
+QStringList ReadBytes(const QByteArray &Bytes)
+{
+    QByteArray Copy = Bytes;
+    QBuffer Buffer(&Copy);
+    Buffer.open(QIODevice::ReadOnly);
+    return ReadAll(Buffer);
+}
+
+QString Chars(std::initializer_list<char16_t> Units)
+{
+    QString S;
+    for (const char16_t U : Units)
+        S.append(QChar(U));
+    return S;
+}
+
+struct TReadCase {
+    const char *Name;
+    QByteArray Bytes;
+    QStringList Expected;
+};
+
+TEST(EditLineReader, FindsTheEncodingAndSplitsTheLines)
+{
+    const QString Fffd(QChar::ReplacementCharacter);
+    const TReadCase Cases[] = {
+        {"empty", QByteArray(), {}},
+        {"every line break", QByteArray("a\r\nb\nc\rd"), {"a", "b", "c", "d"}},
+        {"a final break adds no line", QByteArray("x\r\n\r\n"), {"x", ""}},
+        {"CR CR LF is two breaks", QByteArray("a\r\r\nb"), {"a", "", "b"}},
+        {"UTF-8", QByteArray("gr\xc3\xbc\xc3\x9f\r\nzwei"), {QStringLiteral("grüß"), "zwei"}},
+        {"not UTF-8: Windows-1252",
+         QByteArray("gr\xfc\xdf\x80\x00\x01", 7),
+         {QStringLiteral("grüß€") + QChar(0) + QChar(1)}},
+        {"valid UTF-8 first, Windows-1252 after",
+         QByteArray("\xc3\xa4\r\n\x81\x9f"),
+         {QStringLiteral("Ã¤"), Chars({0x81, 0x178})}},
+        {"a sequence cut off at the very end still counts as UTF-8",
+         QByteArray("ab\xc3"),
+         {QStringLiteral("ab") + Fffd}},
+        {"UTF-8 mark, bad bytes after it stay UTF-8",
+         QByteArray("\xef\xbb\xbf"
+                    "a\xff"),
+         {QStringLiteral("a") + Fffd}},
+        {"UTF-8 mark alone", QByteArray("\xef\xbb\xbf"), {}},
+        {"UTF-16LE",
+         QByteArray("\xff\xfe"
+                    "a\0\r\0\n\0\xac\x20",
+                    10),
+         {"a", QStringLiteral("€")}},
+        {"UTF-16BE", QByteArray("\xfe\xff\0a\0\n\x20\xac", 8), {"a", QStringLiteral("€")}},
+        {"UTF-16 with an odd byte at the end",
+         QByteArray("\xff\xfe"
+                    "a\0b",
+                    5),
+         {QStringLiteral("a") + Fffd}},
+        {"UTF-16 mark and a single byte",
+         QByteArray("\xff\xfe"
+                    "a",
+                    3),
+         {}},
+        {"UTF-16 mark twice keeps the second",
+         QByteArray("\xff\xfe\xff\xfe"
+                    "a\0",
+                    6),
+         {QString(QChar::ByteOrderMark) + QStringLiteral("a")}},
+    };
+    for (const TReadCase &Case : Cases) {
+        EXPECT_EQ(ReadBytes(Case.Bytes), Case.Expected) << Case.Name;
+        TTrickleDevice Device(Case.Bytes, 1);
+        EXPECT_EQ(ReadAll(Device), Case.Expected) << Case.Name << ", one byte at a time";
+    }
+}
+
+// Texts of several read pieces whose line breaks, multi-byte sequences and
+// surrogate pairs fall on every kind of piece boundary; each is read as the
+// platform decodes a whole text file.
+TEST(EditLineReader, LargeTextsGiveTheLinesOfTheWholeDecodedText)
+{
+    QString Text;
+    for (int i = 0; Text.size() < 300000; ++i) {
+        Text += QStringLiteral("Zeile %1: grüße € 😀 日本").arg(i);
+        Text += i % 3 == 0 ? QStringLiteral("\r\n") : i % 3 == 1 ? QStringLiteral("\n") : QStringLiteral("\r");
+    }
+    QByteArray Latin = Text.toLatin1();
+    // Valid UTF-8 up to far into the text, then a byte that is not.
+    QByteArray LateCp1252 = Text.toUtf8();
+    LateCp1252[LateCp1252.size() - 10] = '\xe4';
+    QByteArray Le("\xff\xfe");
+    QByteArray Be("\xfe\xff");
+    for (const QChar C : Text) {
+        Le.append(char(C.unicode() & 0xff)).append(char(C.unicode() >> 8));
+        Be.append(char(C.unicode() >> 8)).append(char(C.unicode() & 0xff));
+    }
+    const QList<QByteArray> Files = {
+        Text.toUtf8(), QByteArray("\xef\xbb\xbf") + Text.toUtf8(), Latin, LateCp1252, Le, Be, Le + "x"};
+    for (const QByteArray &File : Files) {
+        const QStringList Expected = SplitLines(DecodeText(File));
+        ASSERT_GT(Expected.size(), 1000);
+        EXPECT_EQ(ReadBytes(File), Expected) << File.left(20).toHex().constData();
+        for (const qint64 Step : {4093, 65537}) {
+            TTrickleDevice Device(File, Step);
+            EXPECT_EQ(ReadAll(Device), Expected) << File.left(20).toHex().constData() << " in pieces of " << Step;
+        }
+    }
+}
+
+TEST(EditLineReader, AReadErrorIsReported)
+{
+    class TBrokenDevice : public QIODevice {
+    public:
+        TBrokenDevice() { open(QIODevice::ReadOnly); }
+        bool isSequential() const override { return true; }
+
+    protected:
+        qint64 readData(char *, qint64) override { return -1; }
+        qint64 writeData(const char *, qint64) override { return -1; }
+    } Device;
+    TEditLineStore Store;
+    EXPECT_FALSE(ReadEditLines(Device, Store));
+}
+
+}  // namespace
