@@ -74,10 +74,13 @@ void Show(QWidget &View)
 
 void BM_PlainViewAlle(benchmark::State &State)
 {
-    TMemoryRowList rows;
+    TMemoryEntryRowList rows;
     ThemeItems->SetTheme(QString());
     ThemeItems->GetThemeTodos(rows);
-    const QStringList names = rows.Rows().ToStringList();
+    QStringList names;
+    names.reserve(rows.Count());
+    for (const TThemeItem *item : rows.Entries())
+        names.append(item->Name());
     TPlainModel model;
     QListView view;
     view.setUniformItemSizes(true);
@@ -92,7 +95,7 @@ void BM_PlainViewAlle(benchmark::State &State)
 
 void BM_EntryListAlle(benchmark::State &State)
 {
-    TListBox list;
+    TEntryListBox list;
     auto *delegate = new TThemeListDelegate(&list);
     delegate->SetMarkers(SmallRowMarker(), LargeRowMarker());
     list.setItemDelegate(delegate);
@@ -106,13 +109,30 @@ void BM_EntryListAlle(benchmark::State &State)
     }
 }
 
-// The part of the data layer: sorting the entries into rows.
+// The part of the data layer: the entries handed to the rows in their kept
+// order.
 void BM_EntryRowsAlle(benchmark::State &State)
 {
-    TMemoryRowList rows;
+    TMemoryEntryRowList rows;
     ThemeItems->SetTheme(QString());
     for (auto _ : State)
         ThemeItems->GetThemeTodos(rows);
+}
+
+// The same after each change of an entry's incoming date, which makes the
+// order anew.
+void BM_EntryRowsAfterDateChange(benchmark::State &State)
+{
+    TMemoryEntryRowList rows;
+    ThemeItems->SetTheme(QString());
+    TThemeItem *changed = ThemeItems->Items[EntryCount / 2];
+    const int inDate = changed->InDate();
+    int step = 0;
+    for (auto _ : State) {
+        changed->SetInDate(inDate + (++step % 2));
+        ThemeItems->GetThemeTodos(rows);
+    }
+    changed->SetInDate(inDate);
 }
 
 // One theme click after another: the theme list refilled with its counts,
@@ -120,7 +140,7 @@ void BM_EntryRowsAlle(benchmark::State &State)
 void BM_ThemeClicks(benchmark::State &State)
 {
     TListBox themes(nullptr, new TThemeNamesModel);
-    TListBox todos;
+    TEntryListBox todos;
     Show(todos);
     ThemeItems->GetThemeNames(themes, true);
     int row = 0;
@@ -138,6 +158,7 @@ void BM_ThemeClicks(benchmark::State &State)
 BENCHMARK(BM_PlainViewAlle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryListAlle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryRowsAlle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntryRowsAfterDateChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThemeClicks)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -174,7 +195,7 @@ double HeapMb()
 void PrintHeapAfterThemeClicks(int Rounds, int Clicks)
 {
     TListBox themes(nullptr, new TThemeNamesModel);
-    TListBox todos;
+    TEntryListBox todos;
     Show(todos);
     ThemeItems->GetThemeNames(themes, true);
     std::printf("heap after rounds of %d theme clicks (MB):", Clicks);
