@@ -93,7 +93,23 @@ void BM_PlainViewAlle(benchmark::State &State)
     }
 }
 
-void BM_EntryListAlle(benchmark::State &State)
+// Sets the incoming date of one entry to the next of two days, which
+// makes the order of the entries anew.
+class TDateChanger {
+public:
+    TDateChanger() : FItem(ThemeItems->Items[EntryCount / 2]), FInDate(FItem->InDate()) {}
+    ~TDateChanger() { FItem->SetInDate(FInDate); }
+    void Change() { FItem->SetInDate(FInDate + (++FStep % 2)); }
+
+private:
+    TThemeItem *FItem;
+    int FInDate;
+    int FStep = 0;
+};
+
+// The main window's entry list filled with "Alle" and painted; with
+// ChangeDate, after an entry's incoming date has changed each time.
+void FillAndPaintAlle(benchmark::State &State, bool ChangeDate)
 {
     TEntryListBox list;
     auto *delegate = new TThemeListDelegate(&list);
@@ -101,12 +117,25 @@ void BM_EntryListAlle(benchmark::State &State)
     list.setItemDelegate(delegate);
     list.SetItemHeight(63);
     Show(list);
+    TDateChanger changer;
     for (auto _ : State) {
+        if (ChangeDate)
+            changer.Change();
         ThemeItems->SetTheme(QString());
         ThemeItems->GetThemeTodos(list);
         list.SetItemIndex(0);
         list.viewport()->repaint();
     }
+}
+
+void BM_EntryListAlle(benchmark::State &State)
+{
+    FillAndPaintAlle(State, false);
+}
+
+void BM_EntryListAlleAfterDateChange(benchmark::State &State)
+{
+    FillAndPaintAlle(State, true);
 }
 
 // The part of the data layer: the entries handed to the rows in their kept
@@ -125,14 +154,11 @@ void BM_EntryRowsAfterDateChange(benchmark::State &State)
 {
     TMemoryEntryRowList rows;
     ThemeItems->SetTheme(QString());
-    TThemeItem *changed = ThemeItems->Items[EntryCount / 2];
-    const int inDate = changed->InDate();
-    int step = 0;
+    TDateChanger changer;
     for (auto _ : State) {
-        changed->SetInDate(inDate + (++step % 2));
+        changer.Change();
         ThemeItems->GetThemeTodos(rows);
     }
-    changed->SetInDate(inDate);
 }
 
 // One theme click after another: the theme list refilled with its counts,
@@ -157,6 +183,7 @@ void BM_ThemeClicks(benchmark::State &State)
 
 BENCHMARK(BM_PlainViewAlle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryListAlle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntryListAlleAfterDateChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryRowsAlle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryRowsAfterDateChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThemeClicks)->Unit(benchmark::kMillisecond);
@@ -232,6 +259,7 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("fill and paint \"Alle\"", "BM_EntryListAlle", "BM_PlainViewAlle");
+    reporter.PrintRatio("the same after a date change", "BM_EntryListAlleAfterDateChange", "BM_PlainViewAlle");
     PrintHeapAfterThemeClicks(8, 2 * (ThemeCount + 1));
     benchmark::Shutdown();
     ThemeItems = nullptr;

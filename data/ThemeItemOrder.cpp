@@ -39,10 +39,16 @@ void TThemeItemOrder::Make()
     QHash<QString, int> themeOfSpelling;
     QHash<QString, int> themeOfKey;
     std::vector<TTheme> met;
-    std::vector<int> themeOfEntry;
-    themeOfEntry.reserve(static_cast<std::size_t>(count));
+    // Each entry is read once: its theme and its incoming date.
+    struct TRead {
+        int Theme;
+        int InDate;
+    };
+    std::vector<TRead> read;
+    read.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const QString &theme = FItems[i]->Theme();
+        const TThemeItem *item = FItems[i];
+        const QString &theme = item->Theme();
         auto spelling = themeOfSpelling.constFind(theme);
         if (spelling == themeOfSpelling.cend()) {
             QString key = ThemeKey(theme);
@@ -54,7 +60,7 @@ void TThemeItemOrder::Make()
             spelling = themeOfSpelling.insert(theme, *known);
         }
         ++met[*spelling].Count;
-        themeOfEntry.push_back(*spelling);
+        read.push_back({*spelling, item->InDate()});
     }
 
     // The themes by key; each one's entries in a block of their own.
@@ -83,10 +89,8 @@ void TThemeItemOrder::Make()
     std::vector<int> next(met.size());
     for (std::size_t t = 0; t < met.size(); ++t)
         next[t] = FThemes[FFirstMet[t]].First;
-    for (int i = 0; i < count; ++i) {
-        TThemeItem *item = FItems[i];
-        placed[next[themeOfEntry[i]]++] = {item->InDate(), item};
-    }
+    for (int i = 0; i < count; ++i)
+        placed[next[read[i].Theme]++] = {read[i].InDate, FItems[i]};
     for (const TTheme &theme : FThemes)
         std::stable_sort(placed.begin() + theme.First, placed.begin() + theme.First + theme.Count,
                          [](const TPlaced &a, const TPlaced &b) { return a.InDate < b.InDate; });
