@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -62,13 +62,21 @@ struct TContractCase {
 };
 
 // One contract for every row list: the memory lists of the data tests and
-// the models behind the main window's lists.
+// the models behind the main window's lists, which a model tester watches.
 template <typename TCase>
 class RowListContract : public testing::Test {
 protected:
+    void SetUp() override
+    {
+        if constexpr (std::is_base_of_v<QAbstractItemModel, typename TCase::Implementation>)
+            Tester = std::make_unique<QAbstractItemModelTester>(
+                &Implementation, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+
     typename TCase::Rows Rows;
     typename TCase::Implementation Implementation;
     typename TCase::Rows::TList *List = &Implementation;
+    std::unique_ptr<QAbstractItemModelTester> Tester;
 };
 
 using RowLists = testing::Types<TContractCase<TTextRows, TMemoryRowList>, TContractCase<TTextRows, TRowListModel>,
