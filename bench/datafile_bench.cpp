@@ -91,7 +91,8 @@ void Label(benchmark::State &State)
 void BM_Load(benchmark::State &State)
 {
     TThemeItems items;
-    TMemoryRowList themes, todos;
+    TMemoryRowList themes;
+    TMemoryEntryRowList todos;
     for (auto _ : State)
         benchmark::DoNotOptimize(items.LoadFromFile(SampleFile(State), &themes, &todos));
     Label(State);
@@ -131,10 +132,11 @@ void BM_PlainCopy(benchmark::State &State)
 void BM_Save(benchmark::State &State)
 {
     TThemeItems items;
-    TMemoryRowList themes, todos;
+    TMemoryRowList themes;
+    TMemoryEntryRowList todos;
     items.LoadFromFile(SampleFile(State), &themes, &todos);
     for (auto _ : State)
-        items.SaveToFile(SavedFileName, &themes, &todos);
+        items.SaveToFile(SavedFileName, &todos);
     Label(State);
 }
 
@@ -214,7 +216,8 @@ double HeapAfterLoad(const QString &FileName, int BodyChars)
     WriteSampleFile(FileName, Samples[0].Entries, BodyChars);
     const std::size_t before = mallinfo2().uordblks;
     auto items = std::make_unique<TThemeItems>();
-    TMemoryRowList themes, todos;
+    TMemoryRowList themes;
+    TMemoryEntryRowList todos;
     items->LoadFromFile(FileName, &themes, &todos);
     return double(mallinfo2().uordblks - before) / (1024 * 1024);
 }

@@ -207,7 +207,8 @@ int main(int argc, char **argv)
     PlainDir = Dir.filePath(QStringLiteral("plain"));
     WriteSampleFile(DataFileName);
     auto Loaded = std::make_unique<TThemeItems>();
-    TMemoryRowList Themes, Todos;
+    TMemoryRowList Themes;
+    TMemoryEntryRowList Todos;
     Loaded->LoadFromFile(DataFileName, &Themes, &Todos);
     Items = Loaded.get();
     WritePlainFiles();

@@ -2,6 +2,8 @@
 // main window's list (the entries sorted by theme and date into its model,
 // drawn as cards) against a QListView over a plain QAbstractListModel that
 // is handed the same rows ready made. Goal: at most twice the plain view.
+// The same once more after each change of an entry's incoming date, which
+// makes the order of the entries anew instead of reusing the kept one.
 // Then the heap held after many theme clicks, which is to stay flat.
 
 #include "app/main/ListBox.h"
@@ -74,10 +76,13 @@ void Show(QWidget &View)
 
 void BM_PlainViewAlle(benchmark::State &State)
 {
-    TMemoryRowList rows;
+    TMemoryEntryRowList rows;
     ThemeItems->SetTheme(QString());
     ThemeItems->GetThemeTodos(rows);
-    const QStringList names = rows.Rows().ToStringList();
+    QStringList names;
+    names.reserve(rows.Count());
+    for (const TThemeItem *item : rows.Entries())
+        names.append(item->Name());
     TPlainModel model;
     QListView view;
     view.setUniformItemSizes(true);
@@ -90,15 +95,34 @@ void BM_PlainViewAlle(benchmark::State &State)
     }
 }
 
-void BM_EntryListAlle(benchmark::State &State)
+// Sets the incoming date of one entry to the next of two days, which
+// makes the order of the entries anew.
+class TDateChanger {
+public:
+    TDateChanger() : FItem(ThemeItems->Items[EntryCount / 2]), FInDate(FItem->InDate()) {}
+    ~TDateChanger() { FItem->SetInDate(FInDate); }
+    void Change() { FItem->SetInDate(FInDate + (++FStep % 2)); }
+
+private:
+    TThemeItem *FItem;
+    int FInDate;
+    int FStep = 0;
+};
+
+// The main window's entry list filled with "Alle" and painted; with
+// ChangeDate, after an entry's incoming date has changed each time.
+void FillAndPaintAlle(benchmark::State &State, bool ChangeDate)
 {
-    TListBox list;
+    TEntryListBox list;
     auto *delegate = new TThemeListDelegate(&list);
     delegate->SetMarkers(SmallRowMarker(), LargeRowMarker());
     list.setItemDelegate(delegate);
     list.SetItemHeight(63);
     Show(list);
+    TDateChanger changer;
     for (auto _ : State) {
+        if (ChangeDate)
+            changer.Change();
         ThemeItems->SetTheme(QString());
         ThemeItems->GetThemeTodos(list);
         list.SetItemIndex(0);
@@ -106,13 +130,37 @@ void BM_EntryListAlle(benchmark::State &State)
     }
 }
 
-// The part of the data layer: sorting the entries into rows.
+void BM_EntryListAlle(benchmark::State &State)
+{
+    FillAndPaintAlle(State, false);
+}
+
+void BM_EntryListAlleAfterDateChange(benchmark::State &State)
+{
+    FillAndPaintAlle(State, true);
+}
+
+// The part of the data layer: the entries handed to the rows in their kept
+// order.
 void BM_EntryRowsAlle(benchmark::State &State)
 {
-    TMemoryRowList rows;
+    TMemoryEntryRowList rows;
     ThemeItems->SetTheme(QString());
     for (auto _ : State)
         ThemeItems->GetThemeTodos(rows);
+}
+
+// The same after each change of an entry's incoming date, which makes the
+// order anew.
+void BM_EntryRowsAfterDateChange(benchmark::State &State)
+{
+    TMemoryEntryRowList rows;
+    ThemeItems->SetTheme(QString());
+    TDateChanger changer;
+    for (auto _ : State) {
+        changer.Change();
+        ThemeItems->GetThemeTodos(rows);
+    }
 }
 
 // One theme click after another: the theme list refilled with its counts,
@@ -120,7 +168,7 @@ void BM_EntryRowsAlle(benchmark::State &State)
 void BM_ThemeClicks(benchmark::State &State)
 {
     TListBox themes(nullptr, new TThemeNamesModel);
-    TListBox todos;
+    TEntryListBox todos;
     Show(todos);
     ThemeItems->GetThemeNames(themes, true);
     int row = 0;
@@ -137,7 +185,9 @@ void BM_ThemeClicks(benchmark::State &State)
 
 BENCHMARK(BM_PlainViewAlle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryListAlle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntryListAlleAfterDateChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntryRowsAlle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntryRowsAfterDateChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThemeClicks)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -150,15 +200,19 @@ public:
                 Times[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
 
-    void PrintRatio(const char *What, const std::string &Measured, const std::string &Plain) const
+    // The ratio of Measured to Plain; checked against the goal when
+    // WithGoal holds.
+    void PrintRatio(const char *What, const std::string &Measured, const std::string &Plain, bool WithGoal) const
     {
         const auto measured = Times.find(Measured);
         const auto plain = Times.find(Plain);
         if (measured == Times.end() || plain == Times.end() || plain->second <= 0)
             return;
         const double ratio = measured->second / plain->second;
-        std::printf("%s: %.2f ms / plain view %.2f ms = %.2fx (goal <= %.0fx: %s)\n", What, measured->second,
-                    plain->second, ratio, Goal, ratio <= Goal ? "met" : "MISSED");
+        std::printf("%s: %.2f ms / plain view %.2f ms = %.2fx", What, measured->second, plain->second, ratio);
+        if (WithGoal)
+            std::printf(" (goal <= %.0fx: %s)", Goal, ratio <= Goal ? "met" : "MISSED");
+        std::printf("\n");
     }
 
     std::map<std::string, double> Times;
@@ -174,7 +228,7 @@ double HeapMb()
 void PrintHeapAfterThemeClicks(int Rounds, int Clicks)
 {
     TListBox themes(nullptr, new TThemeNamesModel);
-    TListBox todos;
+    TEntryListBox todos;
     Show(todos);
     ThemeItems->GetThemeNames(themes, true);
     std::printf("heap after rounds of %d theme clicks (MB):", Clicks);
@@ -210,7 +264,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("fill and paint \"Alle\"", "BM_EntryListAlle", "BM_PlainViewAlle");
+    reporter.PrintRatio("fill and paint \"Alle\"", "BM_EntryListAlle", "BM_PlainViewAlle", true);
+    reporter.PrintRatio("the same with the order made anew after a date change", "BM_EntryListAlleAfterDateChange",
+                        "BM_PlainViewAlle", false);
     PrintHeapAfterThemeClicks(8, 2 * (ThemeCount + 1));
     benchmark::Shutdown();
     ThemeItems = nullptr;

@@ -157,9 +157,14 @@ void SortFindResults(TStringList &Results)
     Results.EndUpdate();
 }
 
-void ShowFindResults(const TStringList &Results, TThemeItems &Items, TRowList &Rows)
+void ShowFindResults(const TStringList &Results, TThemeItems &Items, TEntryRowList &Rows)
 {
-    Rows.SetRows(Results);
-    Rows.SetItemIndex(Results.Count() > 0 ? 0 : -1);
+    TEntryRows Entries;
+    Entries.reserve(static_cast<size_t>(Results.Count()));
+    for (int Index = 0; Index < Results.Count(); ++Index)
+        if (auto *Item = dynamic_cast<TThemeItem *>(Results.Objects(Index)))
+            Entries.push_back(Item);
+    Rows.SetEntries(std::move(Entries));
+    Rows.SetItemIndex(Rows.Count() > 0 ? 0 : -1);
     Items.SetTheme(SearchResultTheme);
 }

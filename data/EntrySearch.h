@@ -6,7 +6,7 @@
 #include <array>
 
 class TBodyTextCache;
-class TRowList;
+class TEntryRowList;
 class TStringList;
 class TThemeItem;
 class TThemeItemList;
@@ -96,7 +96,7 @@ private:
 void SortFindResults(TStringList &Results);
 
 // The data side of showing search results in the entry list: Rows gets the
-// results with the first selected, and the entries' filter becomes
-// SearchResultTheme. The window then shows the selected entry and updates
-// itself as for any new selection.
-void ShowFindResults(const TStringList &Results, TThemeItems &Items, TRowList &Rows);
+// entries of the results (the rows' objects) with the first selected, and
+// the entries' filter becomes SearchResultTheme. The window then shows the
+// selected entry and updates itself as for any new selection.
+void ShowFindResults(const TStringList &Results, TThemeItems &Items, TEntryRowList &Rows);

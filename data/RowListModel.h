@@ -1,14 +1,11 @@
 #pragma once
 
+#include "data/ListModel.h"
 #include "data/RowList.h"
 
-#include <QAbstractListModel>
-#include <QItemSelectionModel>
-
 // A row list as a list model: each row shows its text and carries its
-// object; the selected row is the current index of Selection(), which the
-// view that shows the model shares.
-class TRowListModel : public QAbstractListModel, public TRowList {
+// object.
+class TRowListModel : public TListModel, public TRowList {
     Q_OBJECT
 
 public:
@@ -17,19 +14,19 @@ public:
 
     explicit TRowListModel(QObject *Parent = nullptr);
 
-    QItemSelectionModel *Selection() const { return FSelection; }
     TObject *Objects(int Index) const;
 
     const TStringList &Rows() const override { return FRows; }
     void SetRows(const TStringList &Rows) override;
     void DeleteRow(int Index) override;
-    int ItemIndex() const override;
-    void SetItemIndex(int Index) override;
+    int ItemIndex() const override { return TListModel::ItemIndex(); }
+    void SetItemIndex(int Index) override { TListModel::SetItemIndex(Index); }
 
-    int rowCount(const QModelIndex &Parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &Index, int Role = Qt::DisplayRole) const override;
+
+protected:
+    int RowCount() const override { return FRows.Count(); }
 
 private:
     TStringList FRows;
-    QItemSelectionModel *FSelection;
 };

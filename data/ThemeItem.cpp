@@ -10,9 +10,27 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+
 int Today()
 {
     return static_cast<int>(QDate::currentDate().toJulianDay() - DayZeroJulian);
+}
+
+namespace {
+
+std::atomic<quint64> OrderRevision{0};
+
+}  // namespace
+
+quint64 EntryOrderRevision()
+{
+    return OrderRevision.load(std::memory_order_relaxed);
+}
+
+void EntryOrderChanged()
+{
+    OrderRevision.fetch_add(1, std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------- TThemeItem
@@ -63,6 +81,7 @@ void TThemeItem::SetTheme(const QString &Value)
     if (FTheme == Value)
         return;
     FTheme = Value;
+    EntryOrderChanged();
     Change();
 }
 
@@ -93,7 +112,11 @@ void TThemeItem::SetRating(int Value)
 
 void TThemeItem::SetInDate(int Value)
 {
-    Assign(FInDate, Value);
+    if (FInDate == Value)
+        return;
+    FInDate = Value;
+    EntryOrderChanged();
+    Change();
 }
 
 void TThemeItem::SetOutDate(int Value)

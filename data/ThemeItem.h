@@ -9,6 +9,14 @@
 // Today's day number, counted from 1899-12-30.
 int Today();
 
+// A number that grows with every change that can reorder the entry list:
+// an entry's theme or incoming date, and entries added to, removed from or
+// moved within a TThemeItemList. One counter serves all entries, so an order
+// made at one number is current exactly while the number stands, whatever
+// entries are destroyed and made anew meanwhile.
+quint64 EntryOrderRevision();
+void EntryOrderChanged();
+
 // One to-do entry. Every change of a value, of the body or of the document
 // list raises OnChange; assigning a value equal to the current one raises
 // nothing.

@@ -10,6 +10,27 @@ void TThemeItemList::CheckIndex(int Index, int Limit) const
         throw Exception(QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(Index));
 }
 
+TThemeItemList::TThemeItemList(TThemeItemList &&Other) noexcept : FItems(std::move(Other.FItems))
+{
+    Other.FItems.clear();
+    EntryOrderChanged();
+}
+
+TThemeItemList &TThemeItemList::operator=(TThemeItemList &&Other) noexcept
+{
+    if (this != &Other) {
+        FItems = std::move(Other.FItems);
+        Other.FItems.clear();
+        EntryOrderChanged();
+    }
+    return *this;
+}
+
+TThemeItemList::~TThemeItemList()
+{
+    EntryOrderChanged();
+}
+
 TThemeItem *TThemeItemList::Items(int Index) const
 {
     CheckIndex(Index, Count());
@@ -19,6 +40,7 @@ TThemeItem *TThemeItemList::Items(int Index) const
 int TThemeItemList::Add(std::unique_ptr<TThemeItem> Item)
 {
     FItems.push_back(std::move(Item));
+    EntryOrderChanged();
     return Count() - 1;
 }
 
@@ -26,12 +48,14 @@ void TThemeItemList::Insert(int Index, std::unique_ptr<TThemeItem> Item)
 {
     CheckIndex(Index, Count() + 1);
     FItems.insert(FItems.begin() + Index, std::move(Item));
+    EntryOrderChanged();
 }
 
 void TThemeItemList::Delete(int Index)
 {
     CheckIndex(Index, Count());
     FItems.erase(FItems.begin() + Index);
+    EntryOrderChanged();
 }
 
 int TThemeItemList::Remove(TThemeItem *Item)
@@ -51,6 +75,7 @@ int TThemeItemList::IndexOf(const TThemeItem *Item) const
 void TThemeItemList::Clear()
 {
     FItems.clear();
+    EntryOrderChanged();
 }
 
 void TThemeItemList::Move(int CurIndex, int NewIndex)
@@ -63,4 +88,5 @@ void TThemeItemList::Move(int CurIndex, int NewIndex)
         std::rotate(from, from + 1, to + 1);
     else
         std::rotate(to, from, from + 1);
+    EntryOrderChanged();
 }

@@ -6,9 +6,18 @@
 #include <vector>
 
 // The entries of the data file in file order. The list owns its entries:
-// removing one (Delete, Remove, Clear) destroys it.
+// removing one (Delete, Remove, Clear) destroys it. Every change of the
+// entries or their order, moving the whole list included, advances
+// EntryOrderRevision().
 class TThemeItemList {
 public:
+    TThemeItemList() = default;
+    TThemeItemList(TThemeItemList &&Other) noexcept;
+    TThemeItemList &operator=(TThemeItemList &&Other) noexcept;
+    TThemeItemList(const TThemeItemList &) = delete;
+    TThemeItemList &operator=(const TThemeItemList &) = delete;
+    ~TThemeItemList();
+
     int Count() const { return static_cast<int>(FItems.size()); }
     TThemeItem *Items(int Index) const;
     TThemeItem *operator[](int Index) const { return Items(Index); }

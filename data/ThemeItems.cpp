@@ -8,11 +8,8 @@
 #include "platform/core/TextFile.h"
 
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 
 QString ThemeKey(const QString &Theme)
@@ -73,97 +70,32 @@ int TThemeItems::FindTheme(const QString &ATheme) const
     return -1;
 }
 
-void TThemeItems::GetThemeTodos(TRowList &Rows) const
+void TThemeItems::GetThemeTodos(TEntryRowList &Rows) const
 {
-    // Entries share few themes: each spelling is folded once, and the
-    // entries are sorted by one number made of the rank of their theme's
-    // key and their incoming date, instead of by comparing texts. Each
-    // entry is read once, in file order.
-    struct TTodoRow {
-        quint64 Order;
-        int Index;
-        TThemeItem *Item;
-    };
-    std::vector<TTodoRow> todos;
-    if (FTheme != SearchResultTheme) {
-        const QString filterKey = ThemeKey(FTheme);
-        QHash<QString, int> groupOfSpelling;
-        QHash<QString, int> groupOfKey;
-        std::vector<QString> keys;
-        todos.reserve(static_cast<std::size_t>(Items.Count()));
-        for (int i = 0; i < Items.Count(); ++i) {
-            TThemeItem *item = Items[i];
-            const QString &theme = item->Theme();
-            auto spelling = groupOfSpelling.constFind(theme);
-            if (spelling == groupOfSpelling.cend()) {
-                QString key = ThemeKey(theme);
-                int group = -1;
-                if (FTheme.isEmpty() || key == filterKey) {
-                    group = groupOfKey.value(key, static_cast<int>(keys.size()));
-                    if (group == static_cast<int>(keys.size())) {
-                        groupOfKey.insert(key, group);
-                        keys.push_back(std::move(key));
-                    }
-                }
-                spelling = groupOfSpelling.insert(theme, group);
-            }
-            if (*spelling >= 0)
-                todos.push_back({(quint64(*spelling) << 32) | quint32(item->InDate() ^ INT_MIN), i, item});
-        }
-        std::vector<int> order(keys.size());
-        for (std::size_t g = 0; g < order.size(); ++g)
-            order[g] = static_cast<int>(g);
-        std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
-        std::vector<quint64> rank(keys.size());
-        for (std::size_t r = 0; r < order.size(); ++r)
-            rank[static_cast<std::size_t>(order[r])] = quint64(r) << 32;
-        for (TTodoRow &row : todos)
-            row.Order = rank[row.Order >> 32] | (row.Order & 0xFFFFFFFFu);
-        // Ordered by theme, then by incoming date; equal entries keep their
-        // file order.
-        std::sort(todos.begin(), todos.end(), [](const TTodoRow &a, const TTodoRow &b) {
-            return a.Order < b.Order || (a.Order == b.Order && a.Index < b.Index);
-        });
+    if (FTheme == SearchResultTheme) {
+        Rows.SetEntries({});
+        return;
     }
-    TStringList rows;
-    for (const TTodoRow &row : todos)
-        rows.Add(row.Item->Name(), row.Item);
-    Rows.SetRows(rows);
+    FOrder.Update();
+    if (FTheme.isEmpty())
+        Rows.SetEntries(FOrder.Entries());
+    else
+        Rows.SetEntries(FOrder.EntriesOf(FOrder.ThemeOf(ThemeKey(FTheme))));
 }
 
 void TThemeItems::GetThemeNames(TRowList &Rows, bool First)
 {
-    // Each spelling is counted, then folded once.
+    FOrder.Update();
+    const std::vector<TThemeItemOrder::TTheme> &themes = FOrder.Themes();
     Hash.Clear();
-    QHash<QString, int> perSpelling;
-    std::vector<QString> spellings;
-    for (int i = 0; i < Items.Count(); ++i) {
-        const QString &theme = Items[i]->Theme();
-        auto count = perSpelling.find(theme);
-        if (count == perSpelling.end()) {
-            perSpelling.insert(theme, 1);
-            spellings.push_back(theme);
-        } else {
-            ++*count;
-        }
-    }
-    QSet<QString> seen;
-    std::vector<QString> names;
-    for (const QString &theme : spellings) {
-        const QString key = ThemeKey(theme);
-        const qsizetype distinct = seen.size();
-        seen.insert(key);
-        if (seen.size() > distinct)
-            names.push_back(theme);
-        Hash.Add(key, perSpelling.value(theme));
-    }
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString &a, const QString &b) { return CompareThemes(a, b) < 0; });
+    // Counted in the order in which the themes are first met in the file.
+    for (const int rank : FOrder.FirstMet())
+        Hash.Add(themes[rank].Key, themes[rank].Count);
     TStringList rows;
     if (First)
         rows.Add(QStringLiteral("Alle"));
-    for (const QString &name : names)
-        rows.Add(name);
+    for (const TThemeItemOrder::TTheme &theme : themes)
+        rows.Add(theme.Spelling);
     Rows.SetRows(rows);
 }
 
@@ -219,19 +151,19 @@ TThemeItem *TThemeItems::CopyItem(const TThemeItem &Source, const QString &Name,
     return added;
 }
 
-void TThemeItems::ShowItem(const TThemeItem *Item, TRowList &Themes, TRowList &Todos)
+void TThemeItems::ShowItem(const TThemeItem *Item, TRowList &Themes, TEntryRowList &Todos)
 {
     SetTheme(Item->Theme());
     GetThemeNames(Themes, true);
     Themes.SetItemIndex(ThemeRow(Themes));
     GetThemeTodos(Todos);
-    Todos.SetItemIndex(Todos.Rows().IndexOfObject(Item));
+    Todos.SetItemIndex(Todos.IndexOf(Item));
 }
 
-int TThemeItems::RemoveItem(TRowList &Themes, TRowList &Todos)
+int TThemeItems::RemoveItem(TRowList &Themes, TEntryRowList &Todos)
 {
     const int row = Todos.ItemIndex();
-    auto *item = row >= 0 ? dynamic_cast<TThemeItem *>(Todos.Rows().Objects(row)) : nullptr;
+    TThemeItem *item = Todos.Entry(row);
     if (!item)
         return -1;
     Todos.DeleteRow(row);
@@ -250,7 +182,7 @@ int TThemeItems::RemoveItem(TRowList &Themes, TRowList &Todos)
     return Todos.ItemIndex();
 }
 
-void TThemeItems::New(const QString &, TRowList *Lb1, TRowList *Lb2)
+void TThemeItems::New(TRowList *Lb1, TEntryRowList *Lb2)
 {
     WriteTextFile(WorkingCopyName(), QString());
     FOwnsWorkingCopy = true;
@@ -264,7 +196,7 @@ void TThemeItems::New(const QString &, TRowList *Lb1, TRowList *Lb2)
         GetThemeTodos(*Lb2);
 }
 
-bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TRowList *Lb2)
+bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *Lb2)
 {
     if (!QFileInfo::exists(Fn)) {
         Items.Clear();
@@ -292,7 +224,7 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TRowList *Lb2)
     return true;
 }
 
-void TThemeItems::SaveToFile(const QString &Fn, TRowList *, TRowList *Lb2)
+void TThemeItems::SaveToFile(const QString &Fn, const TEntryRowList *Lb2)
 {
     StorePendingBody();
     const bool searchResults = FTheme == SearchResultTheme;

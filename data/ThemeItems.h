@@ -18,10 +18,12 @@
 
 #include "data/HashList.h"
 #include "data/ThemeItemList.h"
+#include "data/ThemeItemOrder.h"
 #include "platform/core/Classes.h"
 
 #include <QString>
 
+class TEntryRowList;
 class TRowList;
 
 // The theme filter of search-result mode: the entry list shows the results
@@ -64,10 +66,12 @@ public:
     // The index of the first entry whose theme compares equal to ATheme
     // (CompareThemes); -1 when there is none.
     int FindTheme(const QString &ATheme) const;
-    // Replaces the rows by the entries of the filter (the entry's name, the
-    // entry as object), ordered by theme, then by incoming date, then in
-    // file order. Empty in search-result mode.
-    void GetThemeTodos(TRowList &Rows) const;
+    // Replaces the rows by the entries of the filter, ordered by theme, then
+    // by incoming date, then in file order. Empty in search-result mode.
+    // The order of all entries is kept until one is added, removed or moved
+    // or changes its theme or incoming date; a theme's entries are taken
+    // from it.
+    void GetThemeTodos(TEntryRowList &Rows) const;
     // Replaces the rows by the distinct themes (the first spelling met,
     // letter case aside), sorted, with "Alle" in front when First holds;
     // recounts Hash, which counts the entries under each theme's key
@@ -91,24 +95,23 @@ public:
     TThemeItem *CopyItem(const TThemeItem &Source, const QString &Name, const QString &ATheme, TColor Color);
     // Switches the filter to Item's theme, refills both lists and selects
     // the theme's row and Item's row.
-    void ShowItem(const TThemeItem *Item, TRowList &Themes, TRowList &Todos);
+    void ShowItem(const TThemeItem *Item, TRowList &Themes, TEntryRowList &Todos);
     // Removes the entry of the selected row of Todos, with its row, and
     // recounts the theme list. The row that takes its place is selected and
     // answered; when none is left, all themes are listed with the first
     // entry selected. -1 when no entry is selected or none is left at all.
-    int RemoveItem(TRowList &Themes, TRowList &Todos);
+    int RemoveItem(TRowList &Themes, TEntryRowList &Todos);
 
     // Empties the working copy, the filter and the entries and refills the
-    // theme list lb1 and the entry list lb2, selecting "Alle". Fn is not
-    // used.
-    void New(const QString &Fn, TRowList *Lb1, TRowList *Lb2);
+    // theme list lb1 and the entry list lb2, selecting "Alle".
+    void New(TRowList *Lb1, TEntryRowList *Lb2);
     // Loads the data file Fn, makes a working copy of it, refills lb1 and
     // lb2 and selects the stored filter and entry row; true when loaded.
     // A missing Fn removes all entries and gives false. A file that cannot
     // be read or is not a sound data file raises EInOutError or EReadError
     // naming it; the entries, the filter and the working copy are then kept
     // as they were.
-    bool LoadFromFile(const QString &Fn, TRowList *Lb1, TRowList *Lb2);
+    bool LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *Lb2);
     // Writes all entries to Fn and the same bytes to its backup (a body
     // still pending in the editor is stored first), the
     // selected row of lb2 included (-1 in search-result mode, whose filter
@@ -116,8 +119,8 @@ public:
     // file first (forced to disk), then the backup. Any failure raises
     // EInOutError or EOSError; when the body of an entry cannot be read
     // because its working copy or body file has gone, or the backup cannot
-    // be begun, neither file is touched. Lb1 is not used.
-    void SaveToFile(const QString &Fn, TRowList *Lb1, TRowList *Lb2);
+    // be begun, neither file is touched.
+    void SaveToFile(const QString &Fn, const TEntryRowList *Lb2);
 
     // DataDir + "temp.bak".
     static QString WorkingCopyName();
@@ -131,4 +134,5 @@ public:
 private:
     QString FTheme;
     bool FOwnsWorkingCopy = false;
+    mutable TThemeItemOrder FOrder{Items};
 };

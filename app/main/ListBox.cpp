@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-TListBox::TListBox(QWidget *Parent, TRowListModel *Model)
-    : QListView(Parent), FModel(Model ? Model : new TRowListModel(this))
+TCustomListBox::TCustomListBox(QWidget *Parent, TListModel *Model) : QListView(Parent), FModel(Model)
 {
     FModel->setParent(this);
     setModel(FModel);
@@ -25,19 +24,7 @@ TListBox::TListBox(QWidget *Parent, TRowListModel *Model)
     SetColor(FColor);
 }
 
-void TListBox::SetRows(const TStringList &Rows)
-{
-    FModel->SetRows(Rows);
-    Invalidate();
-}
-
-void TListBox::DeleteRow(int Index)
-{
-    FModel->DeleteRow(Index);
-    Invalidate();
-}
-
-void TListBox::SetItemIndex(int Index)
+void TCustomListBox::SetItemIndex(int Index)
 {
     FModel->SetItemIndex(Index);
     if (ItemIndex() >= 0)
@@ -45,18 +32,18 @@ void TListBox::SetItemIndex(int Index)
     Invalidate();
 }
 
-int TListBox::ItemAt(int X, int Y) const
+int TCustomListBox::ItemAt(int X, int Y) const
 {
     const QModelIndex Index = indexAt(QPoint(X, Y));
     return Index.isValid() ? Index.row() : -1;
 }
 
-QRect TListBox::ItemRect(int Index) const
+QRect TCustomListBox::ItemRect(int Index) const
 {
-    return Index >= 0 && Index < Count() ? visualRect(FModel->index(Index)) : QRect();
+    return Index >= 0 && Index < FModel->rowCount() ? visualRect(FModel->index(Index)) : QRect();
 }
 
-void TListBox::SetItemHeight(int Value)
+void TCustomListBox::SetItemHeight(int Value)
 {
     Value = std::max(1, Value);
     if (Value == FItemHeight)
@@ -69,7 +56,7 @@ void TListBox::SetItemHeight(int Value)
     Invalidate();
 }
 
-void TListBox::SetColor(TColor Value)
+void TCustomListBox::SetColor(TColor Value)
 {
     FColor = Value;
     QPalette Palette = palette();
@@ -78,12 +65,12 @@ void TListBox::SetColor(TColor Value)
     Invalidate();
 }
 
-void TListBox::Invalidate()
+void TCustomListBox::Invalidate()
 {
     viewport()->update();
 }
 
-void TListBox::mousePressEvent(QMouseEvent *Event)
+void TCustomListBox::mousePressEvent(QMouseEvent *Event)
 {
     const QPoint Pos = Event->position().toPoint();
     // Only the left button moves the selection; the others are reported, and
@@ -103,7 +90,7 @@ void TListBox::mousePressEvent(QMouseEvent *Event)
         OnMouseDown(this, Event->button(), Event->modifiers(), Pos.x(), Pos.y());
 }
 
-void TListBox::mouseMoveEvent(QMouseEvent *Event)
+void TCustomListBox::mouseMoveEvent(QMouseEvent *Event)
 {
     const QPoint Pos = Event->position().toPoint();
     if (Event->buttons() == Qt::LeftButton && ItemAt(Pos.x(), Pos.y()) >= 0)
@@ -112,7 +99,7 @@ void TListBox::mouseMoveEvent(QMouseEvent *Event)
         OnMouseMove(this, Event->modifiers(), Pos.x(), Pos.y());
 }
 
-void TListBox::mouseReleaseEvent(QMouseEvent *Event)
+void TCustomListBox::mouseReleaseEvent(QMouseEvent *Event)
 {
     const QPoint Pos = Event->position().toPoint();
     if (Event->button() == Qt::LeftButton)
@@ -123,20 +110,20 @@ void TListBox::mouseReleaseEvent(QMouseEvent *Event)
         OnMouseUp(this, Event->button(), Event->modifiers(), Pos.x(), Pos.y());
 }
 
-void TListBox::mouseDoubleClickEvent(QMouseEvent *Event)
+void TCustomListBox::mouseDoubleClickEvent(QMouseEvent *Event)
 {
     // The second press of a double click presses like the first.
     mousePressEvent(Event);
 }
 
-void TListBox::leaveEvent(QEvent *Event)
+void TCustomListBox::leaveEvent(QEvent *Event)
 {
     QListView::leaveEvent(Event);
     if (OnMouseLeave)
         OnMouseLeave(this);
 }
 
-void TListBox::keyPressEvent(QKeyEvent *Event)
+void TCustomListBox::keyPressEvent(QKeyEvent *Event)
 {
     const int Before = ItemIndex();
     QListView::keyPressEvent(Event);
@@ -145,19 +132,53 @@ void TListBox::keyPressEvent(QKeyEvent *Event)
         OnClick(this);
 }
 
-void TListBox::keyReleaseEvent(QKeyEvent *Event)
+void TCustomListBox::keyReleaseEvent(QKeyEvent *Event)
 {
     QListView::keyReleaseEvent(Event);
     Invalidate();
 }
 
-void TListBox::resizeEvent(QResizeEvent *Event)
+void TCustomListBox::resizeEvent(QResizeEvent *Event)
 {
     QListView::resizeEvent(Event);
     Invalidate();
 }
 
-TListBoxDelegate::TListBoxDelegate(TListBox *List) : QStyledItemDelegate(List), FList(List)
+TListBox::TListBox(QWidget *Parent, TRowListModel *Model)
+    : TCustomListBox(Parent, Model ? Model : new TRowListModel), FRows(static_cast<TRowListModel *>(this->model()))
+{
+}
+
+void TListBox::SetRows(const TStringList &Rows)
+{
+    FRows->SetRows(Rows);
+    Invalidate();
+}
+
+void TListBox::DeleteRow(int Index)
+{
+    FRows->DeleteRow(Index);
+    Invalidate();
+}
+
+TEntryListBox::TEntryListBox(QWidget *Parent)
+    : TCustomListBox(Parent, new TEntryListModel), FEntries(static_cast<TEntryListModel *>(model()))
+{
+}
+
+void TEntryListBox::SetEntries(TEntryRows Entries)
+{
+    FEntries->SetEntries(std::move(Entries));
+    Invalidate();
+}
+
+void TEntryListBox::DeleteRow(int Index)
+{
+    FEntries->DeleteRow(Index);
+    Invalidate();
+}
+
+TListBoxDelegate::TListBoxDelegate(TCustomListBox *List) : QStyledItemDelegate(List), FList(List)
 {
 }
 

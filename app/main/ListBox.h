@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/EntryListModel.h"
 #include "data/RowListModel.h"
 #include "platform/core/Colors.h"
 #include "platform/core/StringList.h"
@@ -9,18 +10,17 @@
 
 #include <functional>
 
-// The list box of the main window: a view of a row list model (rows of one
-// fixed height, each with a text and an object, one of which may be
-// selected). A delegate draws the rows; the area below the last row shows
-// the list's colour. The list fills and selects through its model; as a
-// row list itself it hands everything on to the model.
+// The list box of the main window: a view of a list model with one
+// selected row (rows of one fixed height). A delegate draws the rows; the
+// area below the last row shows the list's colour. The list selects through
+// its model. TListBox shows rows of text, TEntryListBox rows of entries.
 //
 // A row is drawn by the list's delegate, a TListBoxDelegate unless another
 // is set. The mouse and key events report what the user does: OnMouseDown
 // after a left press has moved the selection, OnClick when a key has moved
 // it. Other buttons leave the selection alone and are reported with their
 // button, so that the owner decides what they do.
-class TListBox : public QListView, public TRowList, public TObject {
+class TCustomListBox : public QListView, public TObject {
     Q_OBJECT
 
 public:
@@ -28,21 +28,13 @@ public:
                                            Qt::KeyboardModifiers Shift, int X, int Y)>;
     using TMouseMoveEvent = std::function<void(TObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y)>;
 
-    // Shows Model, which the list takes over; a plain row list model when
-    // none is given.
-    explicit TListBox(QWidget *Parent = nullptr, TRowListModel *Model = nullptr);
+    // Shows Model, which the list takes over.
+    TCustomListBox(QWidget *Parent, TListModel *Model);
 
-    TRowListModel *Model() const { return FModel; }
-
-    const TStringList &Rows() const override { return FModel->Rows(); }
-    void SetRows(const TStringList &Rows) override;
-    void DeleteRow(int Index) override;
-    int ItemIndex() const override { return FModel->ItemIndex(); }
+    int ItemIndex() const { return FModel->ItemIndex(); }
     // Selects row Index and scrolls it into view.
-    void SetItemIndex(int Index) override;
+    void SetItemIndex(int Index);
 
-    // The row's object; none outside the rows.
-    TObject *Objects(int Index) const { return FModel->Objects(Index); }
     // The row at the point (X, Y) of the list's rows area; -1 where there
     // is none.
     int ItemAt(int X, int Y) const;
@@ -82,10 +74,54 @@ protected:
     void resizeEvent(QResizeEvent *Event) override;
 
 private:
-    TRowListModel *FModel;
+    TListModel *FModel;
     int FItemHeight = 16;
     TColor FColor = clWindow;
     bool FMouseHeld = false;
+};
+
+// A list box of text rows, each with an object: the theme list and the
+// document list. As a row list itself it hands everything on to its model.
+class TListBox : public TCustomListBox, public TRowList {
+    Q_OBJECT
+
+public:
+    // Shows Model, which the list takes over; a plain row list model when
+    // none is given.
+    explicit TListBox(QWidget *Parent = nullptr, TRowListModel *Model = nullptr);
+
+    TRowListModel *Model() const { return FRows; }
+
+    const TStringList &Rows() const override { return FRows->Rows(); }
+    void SetRows(const TStringList &Rows) override;
+    void DeleteRow(int Index) override;
+    int ItemIndex() const override { return TCustomListBox::ItemIndex(); }
+    void SetItemIndex(int Index) override { TCustomListBox::SetItemIndex(Index); }
+
+    // The row's object; none outside the rows.
+    TObject *Objects(int Index) const { return FRows->Objects(Index); }
+
+private:
+    TRowListModel *FRows;
+};
+
+// The entry list: a list box whose rows are entries.
+class TEntryListBox : public TCustomListBox, public TEntryRowList {
+    Q_OBJECT
+
+public:
+    explicit TEntryListBox(QWidget *Parent = nullptr);
+
+    TEntryListModel *Model() const { return FEntries; }
+
+    const TEntryRows &Entries() const override { return FEntries->Entries(); }
+    void SetEntries(TEntryRows Entries) override;
+    void DeleteRow(int Index) override;
+    int ItemIndex() const override { return TCustomListBox::ItemIndex(); }
+    void SetItemIndex(int Index) override { TCustomListBox::SetItemIndex(Index); }
+
+private:
+    TEntryListModel *FEntries;
 };
 
 // Draws a list box's rows as Qt does, each ItemHeight() high. The owner
@@ -94,15 +130,15 @@ class TListBoxDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    explicit TListBoxDelegate(TListBox *List);
+    explicit TListBoxDelegate(TCustomListBox *List);
 
     QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
 
 protected:
-    TListBox *List() const { return FList; }
+    TCustomListBox *List() const { return FList; }
 
 private:
-    TListBox *FList;
+    TCustomListBox *FList;
 };
 
 // The background of a row: the current row (the list's selected index)

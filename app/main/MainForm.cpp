@@ -184,7 +184,7 @@ TMainForm::~TMainForm()
     WriteAreaOptions();
     const TStringList NoRows;
     ThemeView->SetRows(NoRows);
-    ThemeList->SetRows(NoRows);
+    ThemeList->SetEntries({});
     TodoList->SetRows(NoRows);
     FThemeNames->SetThemeItems(nullptr);
     delete ThemeItems;
@@ -240,7 +240,7 @@ QFrame *TMainForm::CreateLeftPanel()
                                    clSilver, Qt::AlignLeft);
     ThemeListTitlePanel->setFont(PixelFont(QStringLiteral("Segoe UI"), 13, false));
     ThemeListTitlePanel->setIndent(6);
-    ThemeList = new TListBox(EntryArea);
+    ThemeList = new TEntryListBox(EntryArea);
     ThemeList->setObjectName(QStringLiteral("ThemeList"));
     ThemeList->SetItemHeight(60);
     FCardDelegate = new TThemeListDelegate(ThemeList);
@@ -568,7 +568,7 @@ void TMainForm::StartDataFile()
     // error is shown once the window is up.
     FDataFileName.clear();
     FDateAlarm->Clear();
-    ThemeItems->New(QString(), ThemeView, ThemeList);
+    ThemeItems->New(ThemeView, ThemeList);
     UpdateForm();
 }
 
@@ -585,7 +585,7 @@ QString TMainForm::LoadDataFile(const QString &FileName)
     FDateAlarm->Clear();
     try {
         if (!QFileInfo::exists(FileName) || !ThemeItems->LoadFromFile(FileName, ThemeView, ThemeList))
-            ThemeItems->New(FileName, ThemeView, ThemeList);
+            ThemeItems->New(ThemeView, ThemeList);
     } catch (const Exception &E) {
         return E.Message();
     }
@@ -619,7 +619,7 @@ bool TMainForm::SaveDataFile()
         return false;
     }
     try {
-        ThemeItems->SaveToFile(FDataFileName, ThemeView, ThemeList);
+        ThemeItems->SaveToFile(FDataFileName, ThemeList);
         return true;
     } catch (const Exception &E) {
         FDialogs->ShowError(this, E.Message());
@@ -635,7 +635,7 @@ bool TMainForm::SaveForClose()
                                                   "beim Beenden verloren.\n\nTrotzdem beenden?"));
     for (;;) {
         try {
-            ThemeItems->SaveToFile(FDataFileName, ThemeView, ThemeList);
+            ThemeItems->SaveToFile(FDataFileName, ThemeList);
             return true;
         } catch (const Exception &E) {
             switch (FDialogs->AskSaveFailed(this, E.Message())) {
@@ -754,7 +754,7 @@ void TMainForm::ThemeListClick()
     FFPreviewSpeed->setChecked(false);
     TodoPageControl->setCurrentIndex(0);
     const int Row = ThemeList->ItemIndex();
-    auto *Item = Row >= 0 ? dynamic_cast<TThemeItem *>(ThemeList->Objects(Row)) : nullptr;
+    TThemeItem *Item = ThemeList->Entry(Row);
     TStringList Documents;
     if (Item) {
         const int Values[] = {Item->Info(),   Item->State(),  Item->Priority(),
@@ -823,8 +823,7 @@ void TMainForm::Options1Click()
 
 TThemeItem *TMainForm::SelectedEntry() const
 {
-    const int Row = ThemeList->ItemIndex();
-    return Row >= 0 ? dynamic_cast<TThemeItem *>(ThemeList->Objects(Row)) : nullptr;
+    return ThemeList->Entry(ThemeList->ItemIndex());
 }
 
 void TMainForm::RefreshSelection()
@@ -949,7 +948,7 @@ void TMainForm::NewFile1Click()
     }
     FDateAlarm->Clear();
     try {
-        ThemeItems->New(Name, ThemeView, ThemeList);
+        ThemeItems->New(ThemeView, ThemeList);
     } catch (const Exception &E) {
         FDialogs->ShowError(this, E.Message());
         return;
@@ -994,7 +993,7 @@ void TMainForm::SaveFileAs1Click()
                        QStringLiteral("Die Datei \"%1\" gibt es bereits.\n\nSoll sie ersetzt werden?").arg(Name)))
         return;
     try {
-        ThemeItems->SaveToFile(Name, ThemeView, ThemeList);
+        ThemeItems->SaveToFile(Name, ThemeList);
     } catch (const Exception &E) {
         FDialogs->ShowError(this, E.Message());
         return;
@@ -1025,7 +1024,7 @@ void TMainForm::ThemeListMouseMove(int X, int Y)
         LastHintText.clear();
         return;
     }
-    const auto *Item = dynamic_cast<const TThemeItem *>(ThemeList->Objects(Row));
+    const TThemeItem *Item = ThemeList->Entry(Row);
     const QString Text =
         Item ? AttributeHintAt(FCardDelegate->Layout(ThemeList->ItemRect(Row)), *Item, QPoint(X, Y)) : QString();
     if (Text.isEmpty()) {

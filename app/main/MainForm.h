@@ -20,6 +20,7 @@ class QStackedWidget;
 class QToolButton;
 class TEntryEditor;
 class THint;
+class TEntryListBox;
 class TListBox;
 class TStringList;
 class TMainDialogs;
@@ -127,7 +128,7 @@ public:
     QSplitter *Splitter4;
     TListBox *ThemeView;
     QLabel *ThemeListTitlePanel;
-    TListBox *ThemeList;
+    TEntryListBox *ThemeList;
     QFrame *ThemeSpeedPanel;
     QToolButton *AddSpeed;
     QToolButton *EditSpeed;

@@ -33,7 +33,7 @@ bool CardsShowTheme()
     return !ThemeItems || ThemeItems->Theme().isEmpty() || ThemeItems->Theme() == SearchResultTheme;
 }
 
-TThemeListDelegate::TThemeListDelegate(TListBox *List) : TListBoxDelegate(List)
+TThemeListDelegate::TThemeListDelegate(TEntryListBox *List) : TListBoxDelegate(List), FEntries(List)
 {
 }
 
@@ -54,7 +54,7 @@ TEntryCardLayout TThemeListDelegate::Layout(const QRect &Row) const
 void TThemeListDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option,
                                const QModelIndex &Index) const
 {
-    const auto *Item = dynamic_cast<const TThemeItem *>(List()->Objects(Index.row()));
+    const TThemeItem *Item = FEntries->Model()->EntryAt(Index);
     const bool Current = Index.row() == List()->ItemIndex();
     const QColor Back = RowBackground(Current, Option.state.testFlag(QStyle::State_Selected), List()->hasFocus(),
                                       ColorToQColor(List()->Color()));

@@ -17,7 +17,7 @@ class TThemeListDelegate : public TListBoxDelegate {
     Q_OBJECT
 
 public:
-    explicit TThemeListDelegate(TListBox *List);
+    explicit TThemeListDelegate(TEntryListBox *List);
 
     // One line per card instead of three.
     bool SingleLine() const { return FSingleLine; }
@@ -33,6 +33,8 @@ public:
 
 private:
     void DrawCard(QPainter &Painter, const TEntryCardLayout &Card, const TThemeItem &Item) const;
+
+    TEntryListBox *FEntries;
 
     bool FSingleLine = false;
     QImage FSmallMarker;

@@ -29,8 +29,7 @@ TEntryEditor *CreateEntryEditor(QWidget *Parent)
     Host.SelectedEntry = []() -> TThemeItem * {
         if (!MainForm)
             return nullptr;
-        const int Row = MainForm->ThemeList->ItemIndex();
-        return Row < 0 ? nullptr : dynamic_cast<TThemeItem *>(MainForm->ThemeList->Objects(Row));
+        return MainForm->ThemeList->Entry(MainForm->ThemeList->ItemIndex());
     };
     Host.BodyChange = [](TThemeItem *Item, const QString &Body) {
         if (MainForm)

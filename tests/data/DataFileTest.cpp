@@ -85,7 +85,7 @@ protected:
 
     QByteArray Save(const QString &Name)
     {
-        List->SaveToFile(Path(Name), &Themes, &Todos);
+        List->SaveToFile(Path(Name), &Todos);
         return Contents(Path(Name));
     }
 
@@ -107,16 +107,16 @@ protected:
 
     std::unique_ptr<TThemeItems> List;
     TMemoryRowList Themes;
-    TMemoryRowList Todos;
+    TMemoryEntryRowList Todos;
     int ListChanges = 0;
 };
 
 TEST_F(DataFile, ANewDocumentSavesAsSixteenBytes)
 {
-    List->New(Path("a.thm"), &Themes, &Todos);
+    List->New(&Themes, &Todos);
     EXPECT_EQ(Themes.Rows().ToStringList(), QStringList({"Alle"}));
     EXPECT_EQ(Themes.ItemIndex(), 0);
-    EXPECT_EQ(Todos.Rows().Count(), 0);
+    EXPECT_EQ(Todos.Count(), 0);
     EXPECT_EQ(Contents(DataDir + "temp.bak"), QByteArray()) << "the working copy is emptied";
     EXPECT_EQ(Save("a.thm"), EmptyFile);
 }
@@ -160,7 +160,7 @@ TEST_F(DataFile, LoadingFillsTheEntriesAndTheLists)
     EXPECT_EQ(item.List.ToStringList(), QStringList({"/a"}));
     EXPECT_EQ(Themes.Rows().ToStringList(), QStringList({"Alle", QString::fromUtf8("€")}));
     EXPECT_EQ(Themes.ItemIndex(), 0);
-    EXPECT_EQ(Todos.Rows().ToStringList(), QStringList({"Ab"}));
+    EXPECT_EQ(EntryNames(Todos), QStringList({"Ab"}));
     EXPECT_EQ(Todos.ItemIndex(), 0);
     EXPECT_EQ(Contents(DataDir + "temp.bak"), OneEntryFile);
     EXPECT_EQ(Mode(DataDir + "temp.bak"), 0600);
@@ -193,7 +193,7 @@ TEST_F(DataFile, LoadingRestoresTheFilterAndTheSelectedEntry)
     EXPECT_EQ(List->Theme(), "Arbeit");
     EXPECT_EQ(Themes.Rows().ToStringList(), QStringList({"Alle", "Arbeit", "Privat"}));
     EXPECT_EQ(Themes.ItemIndex(), 1);
-    EXPECT_EQ(Todos.Rows().ToStringList(), QStringList({QString::fromUtf8("Überstunden"), "Bericht"}))
+    EXPECT_EQ(EntryNames(Todos), QStringList({QString::fromUtf8("Überstunden"), "Bericht"}))
         << "the undated entry comes first";
     EXPECT_EQ(Todos.ItemIndex(), 1);
     EXPECT_EQ(Item(2).RichText(), QString(3000, u'ß'));
@@ -205,7 +205,7 @@ TEST_F(DataFile, ASelectedRowBeyondTheListSelectsNone)
     QByteArray bytes = SampleFile();
     qToLittleEndian<qint32>(5, bytes.data() + 4);
     EXPECT_TRUE(Load("rich.thm", bytes));
-    EXPECT_EQ(Todos.Rows().Count(), 2);
+    EXPECT_EQ(Todos.Count(), 2);
     EXPECT_EQ(Todos.ItemIndex(), -1);
 }
 
@@ -264,14 +264,14 @@ TEST_F(DataFile, SearchResultsAreSavedAsAllThemesWithoutSelection)
 {
     ASSERT_TRUE(Load("rich.thm", SampleFile()));
     List->SetTheme(SearchResultTheme);
-    Todos.SetRows(Themes.Rows());
+    Todos.SetEntries({&Item(0), &Item(1), &Item(2)});
     Todos.SetItemIndex(1);
     const QByteArray bytes = Save("found.thm");
     EXPECT_EQ(bytes.left(12), FromHex("24 5d 07 00 ff ff ff ff 00 00 00 00"));
     ASSERT_TRUE(List->LoadFromFile(Path("found.thm"), &Themes, &Todos));
     EXPECT_EQ(List->Theme(), "");
     EXPECT_EQ(Themes.ItemIndex(), 0);
-    EXPECT_EQ(Todos.Rows().Count(), 3);
+    EXPECT_EQ(Todos.Count(), 3);
 }
 
 TEST_F(DataFile, ValuesOutsideTheirTablesLoadAsNone)
@@ -301,7 +301,7 @@ TEST_F(DataFile, AMissingFileRemovesTheEntriesOnly)
     ListChanges = 0;
     EXPECT_FALSE(List->LoadFromFile(Path("missing.thm"), &Themes, &Todos));
     EXPECT_EQ(List->Items.Count(), 0);
-    EXPECT_EQ(Todos.Rows().Count(), 2) << "the lists are not touched";
+    EXPECT_EQ(Todos.Count(), 2) << "the lists are not touched";
     EXPECT_EQ(ListChanges, 0);
 }
 
@@ -325,7 +325,7 @@ protected:
         EXPECT_EQ(Item(1).RichText(), QString::fromUtf8("geändert\r\n")) << "the body files are kept";
         EXPECT_EQ(List->Theme(), "Arbeit");
         EXPECT_EQ(Todos.ItemIndex(), 0);
-        EXPECT_EQ(Todos.Rows().Count(), 2);
+        EXPECT_EQ(Todos.Count(), 2);
         EXPECT_EQ(Contents(DataDir + "temp.bak"), SampleFile());
         EXPECT_EQ(QDir(DataDir).entryList(QDir::Files).size(), 2) << "no temporary copy is left";
     }
@@ -437,7 +437,7 @@ protected:
     void ExpectSaveFails(const std::string &What)
     {
         SCOPED_TRACE(What);
-        EXPECT_THROW(List->SaveToFile(Path("good.thm"), &Themes, &Todos), EInOutError);
+        EXPECT_THROW(List->SaveToFile(Path("good.thm"), &Todos), EInOutError);
         EXPECT_EQ(Contents(Path("good.thm")), SampleFile());
         EXPECT_EQ(Contents(Path("good.pvb")), SampleFile());
         EXPECT_EQ(QDir(Dir).entryList(QDir::Files), QStringList({"good.pvb", "good.thm"}))
@@ -468,14 +468,14 @@ TEST_F(FailedSave, WhenTheBackupCannotBeWritten)
 {
     QFile::remove(Path("good.pvb"));
     QDir().mkpath(Path("good.pvb"));
-    EXPECT_THROW(List->SaveToFile(Path("good.thm"), &Themes, &Todos), EInOutError);
+    EXPECT_THROW(List->SaveToFile(Path("good.thm"), &Todos), EInOutError);
     EXPECT_EQ(Contents(Path("good.thm")), SampleFile());
 }
 
 TEST_F(FailedSave, WhenTheFileIsAFolder)
 {
     QDir().mkpath(Path("folder.thm"));
-    EXPECT_THROW(List->SaveToFile(Path("folder.thm"), &Themes, &Todos), EInOutError);
+    EXPECT_THROW(List->SaveToFile(Path("folder.thm"), &Todos), EInOutError);
     EXPECT_EQ(Contents(Path("good.thm")), SampleFile());
     EXPECT_FALSE(QFileInfo::exists(Path("folder.pvb")));
 }
@@ -483,7 +483,7 @@ TEST_F(FailedSave, WhenTheFileIsAFolder)
 TEST_F(FailedSave, AnEntryWithoutBodyIsNoFault)
 {
     List->Items.Add(std::make_unique<TThemeItem>());
-    EXPECT_NO_THROW(List->SaveToFile(Path("more.thm"), &Themes, &Todos));
+    EXPECT_NO_THROW(List->SaveToFile(Path("more.thm"), &Todos));
 }
 
 TEST_F(DataFile, TheWorkingCopyGoesWithTheList)
@@ -498,7 +498,7 @@ TEST_F(DataFile, NewForgetsTheEntriesAndTheFilter)
 {
     ASSERT_TRUE(Load("rich.thm", SampleFile()));
     ListChanges = 0;
-    List->New(Path("rich.thm"), &Themes, &Todos);
+    List->New(&Themes, &Todos);
     EXPECT_EQ(List->Items.Count(), 0);
     EXPECT_EQ(List->Theme(), "");
     EXPECT_EQ(ListChanges, 1);

@@ -238,11 +238,12 @@ TEST_F(EntrySearchTest, BodiesOfTheWorkingCopyAreKnownByWhatTheyHold)
 {
     TThemeItem *First = AddEntry("Eins", "Urlaub am Meer");
     AddEntry("Zwei", "Rechnung");
-    TMemoryRowList Themes, Todos;
-    Items.SaveToFile(Dir + "a.thm", &Themes, &Todos);
+    TMemoryRowList Themes;
+    TMemoryEntryRowList Todos;
+    Items.SaveToFile(Dir + "a.thm", &Todos);
     // The same layout with another text of the same length.
     First->SetRichText("{\\rtf1\\ansi\\ansicpg1252\\deff0 Ausflug im Tal\\par}");
-    Items.SaveToFile(Dir + "b.thm", &Themes, &Todos);
+    Items.SaveToFile(Dir + "b.thm", &Todos);
 
     TThemeItems Loaded;
     ASSERT_TRUE(Loaded.LoadFromFile(Dir + "a.thm", &Themes, &Todos));
@@ -314,22 +315,22 @@ TEST_F(EntrySearchTest, ShowingResultsFillsTheEntryListInSearchResultMode)
     TStringList Results;
     Results.Add("Zwei", Two);
     Results.Add("Eins", One);
-    TMemoryRowList Rows;
+    TMemoryEntryRowList Rows;
     int Changes = 0;
     Items.OnChange = [&](TObject *) { ++Changes; };
     ShowFindResults(Results, Items, Rows);
-    ASSERT_EQ(Rows.Rows().Count(), 2);
-    EXPECT_EQ(Rows.Rows().Objects(0), Two);
-    EXPECT_EQ(Rows.Rows().Strings(1), "Eins");
+    ASSERT_EQ(Rows.Count(), 2);
+    EXPECT_EQ(Rows.Entry(0), Two);
+    EXPECT_EQ(Rows.Entry(1), One);
     EXPECT_EQ(Rows.ItemIndex(), 0);
     EXPECT_EQ(Items.Theme(), SearchResultTheme);
     EXPECT_EQ(Changes, 1);
 
     // The list of the filter is empty in this mode: the rows are the
     // results alone.
-    TMemoryRowList Listed;
+    TMemoryEntryRowList Listed;
     Items.GetThemeTodos(Listed);
-    EXPECT_EQ(Listed.Rows().Count(), 0);
+    EXPECT_EQ(Listed.Count(), 0);
 }
 
 }  // namespace

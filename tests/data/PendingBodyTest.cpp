@@ -44,7 +44,8 @@ protected:
 
 TEST_F(PendingBody, EveryReaderOfTheBodyStoresItFirst)
 {
-    TMemoryRowList themes, todos;
+    TMemoryRowList themes;
+    TMemoryEntryRowList todos;
     const struct {
         const char *Reader;
         std::function<void()> Read;
@@ -52,7 +53,7 @@ TEST_F(PendingBody, EveryReaderOfTheBodyStoresItFirst)
         {"RichText", [&] { EXPECT_EQ(Entry->RichText(), "neu\r\n"); }},
         {"Position", [&] { EXPECT_EQ(Entry->Position(), -1); }},
         {"RichFile", [&] { EXPECT_FALSE(Entry->RichFile().isEmpty()); }},
-        {"SaveToFile", [&] { Items.SaveToFile(Dir + "gespeichert.thm", &themes, &todos); }},
+        {"SaveToFile", [&] { Items.SaveToFile(Dir + "gespeichert.thm", &todos); }},
     };
     for (const auto &reader : readers) {
         SCOPED_TRACE(reader.Reader);

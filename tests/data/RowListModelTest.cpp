@@ -1,6 +1,7 @@
 #include "data/RowListModel.h"
 
 #include "DataTestSupport.h"
+#include "data/EntryListModel.h"
 #include "data/ThemeItems.h"
 #include "data/ThemeNamesModel.h"
 
@@ -9,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -18,29 +19,79 @@ using namespace DataTest;
 
 class TRowObject : public TObject {};
 
-// One contract for every row list: the memory list of the data tests and
-// the model behind the main window's lists.
-class RowListContract : public testing::TestWithParam<std::function<std::unique_ptr<TRowList>()>> {
-protected:
-    void SetUp() override
+// Drives a row list of text rows: rows "a", "b" and "c", each with an object
+// of its own.
+struct TTextRows {
+    using TList = TRowList;
+
+    TTextRows()
     {
-        List = GetParam()();
         for (int i = 0; i < 3; ++i)
             Rows.Add(QString(QChar(u'a' + i)), &Objects[i]);
     }
+    void Fill(TRowList &List) const { List.SetRows(Rows); }
+    static QStringList Texts(const TRowList &List) { return List.Rows().ToStringList(); }
+    static const void *RowObject(const TRowList &List, int Row) { return List.Rows().Objects(Row); }
+    const void *Object(int Index) const { return &Objects[Index]; }
 
-    std::unique_ptr<TRowList> List;
     TRowObject Objects[3];
     TStringList Rows;
 };
 
-TEST_P(RowListContract, RowsKeepTheirObjectsAndOneSelection)
+// Drives a row list of entries: entries named "a", "b" and "c".
+struct TEntryRows {
+    using TList = TEntryRowList;
+
+    TEntryRows()
+    {
+        for (int i = 0; i < 3; ++i)
+            Entries[i].SetName(QString(QChar(u'a' + i)));
+    }
+    void Fill(TEntryRowList &List) { List.SetEntries({&Entries[0], &Entries[1], &Entries[2]}); }
+    static QStringList Texts(const TEntryRowList &List) { return EntryNames(List); }
+    static const void *RowObject(const TEntryRowList &List, int Row) { return List.Entry(Row); }
+    const void *Object(int Index) const { return &Entries[Index]; }
+
+    TThemeItem Entries[3];
+};
+
+template <typename TRows, typename TImplementation>
+struct TContractCase {
+    using Rows = TRows;
+    using Implementation = TImplementation;
+};
+
+// One contract for every row list: the memory lists of the data tests and
+// the models behind the main window's lists, which a model tester watches.
+template <typename TCase>
+class RowListContract : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if constexpr (std::is_base_of_v<QAbstractItemModel, typename TCase::Implementation>)
+            Tester = std::make_unique<QAbstractItemModelTester>(
+                &Implementation, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+
+    typename TCase::Rows Rows;
+    typename TCase::Implementation Implementation;
+    typename TCase::Rows::TList *List = &Implementation;
+    std::unique_ptr<QAbstractItemModelTester> Tester;
+};
+
+using RowLists = testing::Types<TContractCase<TTextRows, TMemoryRowList>, TContractCase<TTextRows, TRowListModel>,
+                                TContractCase<TEntryRows, TMemoryEntryRowList>,
+                                TContractCase<TEntryRows, TEntryListModel>>;
+TYPED_TEST_SUITE(RowListContract, RowLists);
+
+TYPED_TEST(RowListContract, RowsKeepTheirObjectsAndOneSelection)
 {
+    auto *List = this->List;
     EXPECT_EQ(List->Count(), 0);
     EXPECT_EQ(List->ItemIndex(), -1);
-    List->SetRows(Rows);
-    EXPECT_EQ(List->Rows().ToStringList(), QStringList({"a", "b", "c"}));
-    EXPECT_EQ(List->Rows().Objects(1), &Objects[1]);
+    this->Rows.Fill(*List);
+    EXPECT_EQ(this->Rows.Texts(*List), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(this->Rows.RowObject(*List, 1), this->Rows.Object(1));
     EXPECT_EQ(List->ItemIndex(), -1);
     List->SetItemIndex(2);
     EXPECT_EQ(List->ItemIndex(), 2);
@@ -50,28 +101,25 @@ TEST_P(RowListContract, RowsKeepTheirObjectsAndOneSelection)
         EXPECT_EQ(List->ItemIndex(), -1) << Outside;
     }
     List->SetItemIndex(0);
-    List->SetRows(Rows);
+    this->Rows.Fill(*List);
     EXPECT_EQ(List->ItemIndex(), -1) << "new rows come without a selection";
 }
 
-TEST_P(RowListContract, DeletingARowKeepsTheSelectionOnItsRow)
+TYPED_TEST(RowListContract, DeletingARowKeepsTheSelectionOnItsRow)
 {
-    List->SetRows(Rows);
+    auto *List = this->List;
+    this->Rows.Fill(*List);
     List->SetItemIndex(2);
     List->DeleteRow(0);
-    EXPECT_EQ(List->Rows().ToStringList(), QStringList({"b", "c"}));
+    EXPECT_EQ(this->Rows.Texts(*List), QStringList({"b", "c"}));
     EXPECT_EQ(List->ItemIndex(), 1);
     List->DeleteRow(7);
     List->DeleteRow(-1);
     EXPECT_EQ(List->Count(), 2);
     List->DeleteRow(1);
     EXPECT_EQ(List->ItemIndex(), -1) << "the selected row went";
-    EXPECT_EQ(List->Rows().Objects(0), &Objects[1]);
+    EXPECT_EQ(this->Rows.RowObject(*List, 0), this->Rows.Object(1));
 }
-
-INSTANTIATE_TEST_SUITE_P(Lists, RowListContract,
-                         testing::Values([]() -> std::unique_ptr<TRowList> { return std::make_unique<TMemoryRowList>(); },
-                                         []() -> std::unique_ptr<TRowList> { return std::make_unique<TRowListModel>(); }));
 
 class RowListModels : public DataDirTest {
 protected:
@@ -89,7 +137,7 @@ protected:
 
 TEST_F(RowListModels, TheEntryModelShowsNamesAndCarriesEntries)
 {
-    TRowListModel Model;
+    TEntryListModel Model;
     QAbstractItemModelTester Tester(&Model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     Add("b", "Privat", 2);
     Add("a", "Arbeit", 1);
@@ -97,10 +145,15 @@ TEST_F(RowListModels, TheEntryModelShowsNamesAndCarriesEntries)
     Items.GetThemeTodos(Model);
     ASSERT_EQ(Model.rowCount(), 3);
     EXPECT_EQ(Model.index(0).data().toString(), "a");
-    EXPECT_EQ(Model.index(1).data(TRowListModel::ObjectRole).value<quintptr>(),
+    EXPECT_EQ(Model.index(1).data(TEntryListModel::EntryRole).value<quintptr>(),
               reinterpret_cast<quintptr>(Items.Items[2]));
-    EXPECT_EQ(Model.Objects(2), Items.Items[0]);
-    EXPECT_EQ(Model.Objects(3), nullptr);
+    EXPECT_EQ(Model.EntryAt(Model.index(2)), Items.Items[0]);
+    EXPECT_EQ(Model.Entry(3), nullptr);
+    TEntryListModel Other;
+    Other.SetEntries({Items.Items[1]});
+    EXPECT_EQ(Model.EntryAt(Other.index(0)), nullptr) << "an index of another model";
+    Items.Items[1]->SetName("a2");
+    EXPECT_EQ(Model.index(0).data().toString(), "a2") << "a row shows what its entry holds when drawn";
 
     Model.SetItemIndex(1);
     EXPECT_TRUE(Model.Selection()->isRowSelected(1));

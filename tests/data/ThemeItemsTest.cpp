@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -42,8 +44,8 @@ protected:
 
     QStringList Todos()
     {
-        List.GetThemeTodos(Rows);
-        return Rows.Rows().ToStringList();
+        List.GetThemeTodos(Entries);
+        return EntryNames(Entries);
     }
 
     QStringList Names(bool First)
@@ -54,6 +56,7 @@ protected:
 
     TThemeItems List;
     TMemoryRowList Rows;
+    TMemoryEntryRowList Entries;
 };
 
 TEST(CompareThemes, EveryLetterIgnoresItsCase)
@@ -72,14 +75,85 @@ TEST_F(ThemeItems, TodosAreSortedByThemeThenIncomingDate)
 {
     AddAll({{"b5", "B", 5}, {"a3", "a", 3}, {"A1", "A", 1}});
     EXPECT_EQ(Todos(), QStringList({"A1", "a3", "b5"}));
-    EXPECT_EQ(Rows.ItemIndex(), -1);
-    EXPECT_EQ(static_cast<TThemeItem *>(Rows.Rows().Objects(0))->Name(), "A1");
+    EXPECT_EQ(Entries.ItemIndex(), -1);
+    EXPECT_EQ(Entries.Entry(0), List.Items[2]);
 }
 
 TEST_F(ThemeItems, EqualTodosKeepTheirFileOrder)
 {
     AddAll({{"first", "X", 7}, {"undated", "x", -1}, {"second", "X", 7}, {"other", "W", 9}, {"third", "x", 7}});
     EXPECT_EQ(Todos(), QStringList({"other", "undated", "first", "second", "third"}));
+}
+
+struct TOrderChangeCase {
+    const char *What;
+    std::function<void(TThemeItems &, const std::vector<TThemeItem *> &)> Change;
+    QStringList Todos;
+    QStringList Themes;
+    QStringList Arbeit;
+};
+
+// The order of the entries is kept from one listing to the next; every
+// change that moves an entry in it, or replaces the entries, lists anew.
+TEST_F(ThemeItems, AKeptOrderIsDroppedWhenTheEntriesChange)
+{
+    const auto AddTo = [](TThemeItems &Items, const Todo &T) {
+        auto item = std::make_unique<TThemeItem>(T.InDate);
+        item->SetName(T.Name);
+        item->SetTheme(T.Theme);
+        Items.Items.Add(std::move(item));
+    };
+    const QString Reloaded = Dir + "andere.thm";
+    {
+        TThemeItems Other;
+        AddTo(Other, {"x1", "Zoo", 1});
+        AddTo(Other, {"x2", "Arbeit", 2});
+        TMemoryEntryRowList NoRows;
+        Other.SaveToFile(Reloaded, &NoRows);
+    }
+    const TOrderChangeCase Cases[] = {
+        {"theme", [](TThemeItems &, const auto &E) { E[0]->SetTheme("Zoo"); },
+         {"a2", "p1", "a1"}, {"Alle", "Arbeit", "Privat", "Zoo"}, {"a2"}},
+        {"incoming date", [](TThemeItems &, const auto &E) { E[0]->SetInDate(9); },
+         {"a2", "a1", "p1"}, {"Alle", "Arbeit", "Privat"}, {"a2", "a1"}},
+        {"no incoming date", [](TThemeItems &, const auto &E) { E[1]->SetInDate(-1); },
+         {"a2", "a1", "p1"}, {"Alle", "Arbeit", "Privat"}, {"a2", "a1"}},
+        {"added", [&AddTo](TThemeItems &L, const auto &) { AddTo(L, {"a0", "arbeit", 1}); },
+         {"a0", "a1", "a2", "p1"}, {"Alle", "Arbeit", "Privat"}, {"a0", "a1", "a2"}},
+        // The new entry may well take the removed one's memory.
+        {"removed and added",
+         [&AddTo](TThemeItems &L, const auto &E) {
+             L.Items.Remove(E[1]);
+             AddTo(L, {"n", "Privat", 9});
+         },
+         {"a1", "p1", "n"}, {"Alle", "Arbeit", "Privat"}, {"a1"}},
+        {"removed", [](TThemeItems &L, const auto &E) { L.Items.Remove(E[2]); },
+         {"a1", "a2"}, {"Alle", "Arbeit"}, {"a1", "a2"}},
+        {"moved in the file", [](TThemeItems &L, const auto &) { L.Items.Move(1, 0); },
+         {"a2", "a1", "p1"}, {"Alle", "Arbeit", "Privat"}, {"a2", "a1"}},
+        {"reloaded",
+         [&Reloaded](TThemeItems &L, const auto &) {
+             TMemoryRowList Themes;
+             TMemoryEntryRowList Todos;
+             ASSERT_TRUE(L.LoadFromFile(Reloaded, &Themes, &Todos));
+         },
+         {"x2", "x1"}, {"Alle", "Arbeit", "Zoo"}, {"x2"}},
+        {"renamed, which keeps the order", [](TThemeItems &, const auto &E) { E[0]->SetName("z"); },
+         {"z", "a2", "p1"}, {"Alle", "Arbeit", "Privat"}, {"z", "a2"}},
+    };
+    for (const TOrderChangeCase &Case : Cases) {
+        List.Items.Clear();
+        const std::vector<TThemeItem *> Added = {Add({"a1", "Arbeit", 5}), Add({"a2", "Arbeit", 5}),
+                                                 Add({"p1", "Privat", 3})};
+        ASSERT_EQ(Todos(), QStringList({"a1", "a2", "p1"}));
+        Names(true);
+        Case.Change(List, Added);
+        EXPECT_EQ(Todos(), Case.Todos) << Case.What;
+        EXPECT_EQ(Names(true), Case.Themes) << Case.What;
+        List.SetTheme("ARBEIT");
+        EXPECT_EQ(Todos(), Case.Arbeit) << Case.What;
+        List.SetTheme("");
+    }
 }
 
 TEST_F(ThemeItems, TheFilterSelectsOneThemeWhateverItsCase)
@@ -151,13 +225,12 @@ TEST_F(ThemeItems, TheRowOfTheFilterIsFoundFromRowOneOn)
 
     // A loaded file selects the same row for its stored filter.
     List.SetTheme("ALLE");
-    TMemoryRowList Todos;
-    List.SaveToFile(Dir + "alle.thm", nullptr, &Todos);
+    List.SaveToFile(Dir + "alle.thm", &Entries);
     TThemeItems Loaded;
     TMemoryRowList Themes;
-    ASSERT_TRUE(Loaded.LoadFromFile(Dir + "alle.thm", &Themes, &Todos));
+    ASSERT_TRUE(Loaded.LoadFromFile(Dir + "alle.thm", &Themes, &Entries));
     EXPECT_EQ(Themes.ItemIndex(), 1);
-    EXPECT_EQ(Todos.Rows().ToStringList(), QStringList({"1"}));
+    EXPECT_EQ(EntryNames(Entries), QStringList({"1"}));
 }
 
 TEST_F(ThemeItems, AddedAndCopiedEntriesAreAppendedAndReportChanges)
@@ -198,12 +271,12 @@ TEST_F(ThemeItems, ShowingAnEntrySwitchesToItsTheme)
     AddAll({{"1", "Arbeit", 1}, {"2", "Privat", 2}});
     TThemeItem *Shown = Add({"3", "privat", 3});
     TMemoryRowList Themes;
-    List.ShowItem(Shown, Themes, Rows);
+    List.ShowItem(Shown, Themes, Entries);
     EXPECT_EQ(List.Theme(), "privat");
     EXPECT_EQ(Themes.Rows().ToStringList(), QStringList({"Alle", "Arbeit", "Privat"}));
     EXPECT_EQ(Themes.ItemIndex(), 2);
-    EXPECT_EQ(Rows.Rows().ToStringList(), QStringList({"2", "3"}));
-    EXPECT_EQ(Rows.ItemIndex(), 1);
+    EXPECT_EQ(EntryNames(Entries), QStringList({"2", "3"}));
+    EXPECT_EQ(Entries.ItemIndex(), 1);
 }
 
 struct TRemoveCase {
@@ -231,12 +304,12 @@ TEST_F(ThemeItems, RemovingAnEntrySelectsTheRowThatTakesItsPlace)
         TMemoryRowList Themes;
         List.SetTheme(Case.Filter);
         List.GetThemeNames(Themes, true);
-        List.GetThemeTodos(Rows);
-        Rows.SetItemIndex(Case.Selected);
-        const QString Removed = Rows.Rows().Strings(Case.Selected);
-        EXPECT_EQ(List.RemoveItem(Themes, Rows), Case.Answer) << Removed.toStdString();
-        EXPECT_EQ(Rows.Rows().ToStringList(), Case.Left) << Removed.toStdString();
-        EXPECT_EQ(Rows.ItemIndex(), Case.Answer);
+        List.GetThemeTodos(Entries);
+        Entries.SetItemIndex(Case.Selected);
+        const QString Removed = Entries.Entry(Case.Selected)->Name();
+        EXPECT_EQ(List.RemoveItem(Themes, Entries), Case.Answer) << Removed.toStdString();
+        EXPECT_EQ(EntryNames(Entries), Case.Left) << Removed.toStdString();
+        EXPECT_EQ(Entries.ItemIndex(), Case.Answer);
         EXPECT_EQ(List.Theme(), Case.FilterAfter);
         EXPECT_EQ(List.Items.Count(), 3);
         EXPECT_EQ(Themes.ItemIndex(), List.ThemeRow(Themes));
@@ -244,8 +317,8 @@ TEST_F(ThemeItems, RemovingAnEntrySelectsTheRowThatTakesItsPlace)
     }
     List.Items.Clear();
     TMemoryRowList Themes;
-    List.GetThemeTodos(Rows);
-    EXPECT_EQ(List.RemoveItem(Themes, Rows), -1) << "nothing selected, nothing removed";
+    List.GetThemeTodos(Entries);
+    EXPECT_EQ(List.RemoveItem(Themes, Entries), -1) << "nothing selected, nothing removed";
 }
 
 TEST_F(ThemeItems, ThemeNamesAreDeduplicatedBeyondAToZ)

@@ -38,7 +38,7 @@ protected:
 
     TThemeItem *Entry() const
     {
-        return dynamic_cast<TThemeItem *>(Form->ThemeList->Objects(Form->ThemeList->ItemIndex()));
+        return Form->ThemeList->Entry(Form->ThemeList->ItemIndex());
     }
 
     // Gives the selected entry these documents and shows them.

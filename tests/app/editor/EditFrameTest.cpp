@@ -343,8 +343,8 @@ TEST_F(EntrySwitchTest, FormattingSurvivesSwitchingAndASaveAndLoad)
     Entry->SetRichText(First.RichText());
     Items.Items.Add(std::move(Entry));
     TMemoryRowList Themes;
-    TMemoryRowList Todos;
-    Items.SaveToFile(Dir + "format.thm", &Themes, &Todos);
+    TMemoryEntryRowList Todos;
+    Items.SaveToFile(Dir + "format.thm", &Todos);
     TThemeItems Loaded;
     ASSERT_TRUE(Loaded.LoadFromFile(Dir + "format.thm", &Themes, &Todos));
     TRichEdit Body;

@@ -136,7 +136,7 @@ TEST_F(MainFormTest, ThemeRowsCountTheirEntriesButAlle)
 }
 
 // The attribute icons of a card drawn by the entry list.
-QImage IconStrip(TListBox *List, const TEntryCardLayout &Card)
+QImage IconStrip(TCustomListBox *List, const TEntryCardLayout &Card)
 {
     const QRect Strip = Card.Icons[0].united(Card.Icons[3]);
     return List->viewport()->grab(Strip).toImage();
@@ -150,8 +150,8 @@ TEST_F(MainFormTest, CardsDrawAttributesOutsideTheirTablesAsNotSet)
     auto *Delegate = static_cast<TThemeListDelegate *>(Form->ThemeList->itemDelegate());
     // Row 0 ("Tag <B>fett</B>") sets only the rating; rows 0 and 1 are
     // neither current nor selected.
-    auto *Item = static_cast<TThemeItem *>(Form->ThemeList->Objects(0));
-    auto *Other = static_cast<TThemeItem *>(Form->ThemeList->Objects(1));
+    TThemeItem *Item = Form->ThemeList->Entry(0);
+    TThemeItem *Other = Form->ThemeList->Entry(1);
     Item->SetRating(-1);
     Other->SetInfo(-1);
     Other->SetState(-1);

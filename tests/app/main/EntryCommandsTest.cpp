@@ -37,19 +37,14 @@ void Click(QWidget *Widget)
     QTest::mouseClick(Widget, Qt::LeftButton, Qt::NoModifier, Widget->rect().center());
 }
 
-void ClickRow(TListBox *List, int Row)
+void ClickRow(TCustomListBox *List, int Row)
 {
     QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::NoModifier, List->ItemRect(Row).center());
 }
 
-QStringList Names(const TListBox *List)
+QStringList Names(const TCustomListBox *List)
 {
-    return List->Rows().ToStringList();
-}
-
-QString SelectedText(const TListBox *List)
-{
-    return List->ItemIndex() >= 0 ? List->Rows().Strings(List->ItemIndex()) : QString();
+    return RowTexts(List);
 }
 
 class EntryCommandsTest : public MainFormTest {
@@ -97,7 +92,7 @@ protected:
     void Select(const QString &Theme, const QString &Name)
     {
         ClickRow(Form->ThemeView, Form->ThemeView->Rows().IndexOf(Theme));
-        const int Row = Form->ThemeList->Rows().IndexOf(Name);
+        const int Row = RowTexts(Form->ThemeList).indexOf(Name);
         ASSERT_GE(Row, 0) << Name.toStdString();
         ClickRow(Form->ThemeList, Row);
     }

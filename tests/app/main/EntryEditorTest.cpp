@@ -63,7 +63,7 @@ protected:
         Frame = nullptr;
     }
 
-    TThemeItem *Entry(int Row) const { return dynamic_cast<TThemeItem *>(Form->ThemeList->Objects(Row)); }
+    TThemeItem *Entry(int Row) const { return Form->ThemeList->Entry(Row); }
 
     void ClickRow(int Row)
     {
@@ -77,7 +77,7 @@ protected:
     {
         TThemeItems Items;
         TMemoryRowList Themes;
-        TMemoryRowList Rows;
+        TMemoryEntryRowList Rows;
         EXPECT_TRUE(Items.LoadFromFile(File.isEmpty() ? FileName : File, &Themes, &Rows));
         for (int I = 0; I < Items.Items.Count(); ++I) {
             if (Items.Items[I]->Name() == Name)
@@ -92,7 +92,7 @@ protected:
     {
         TThemeItems Items;
         TMemoryRowList Themes;
-        TMemoryRowList Rows;
+        TMemoryEntryRowList Rows;
         EXPECT_TRUE(Items.LoadFromFile(FileName, &Themes, &Rows));
         for (int I = 0; I < Items.Items.Count(); ++I) {
             if (Items.Items[I]->Name() == Name)

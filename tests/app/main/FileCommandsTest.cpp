@@ -236,7 +236,7 @@ TEST_P(OpenFailure, KeepsTheOpenFile)
     const QString Chosen = Dir + "chosen.thm";
     if (!GetParam().Bytes.isEmpty())
         Plant(Chosen, GetParam().Bytes);
-    Form->ThemeList->SetItemIndex(Form->ThemeList->Rows().IndexOf("Zahnarzt"));
+    Form->ThemeList->SetItemIndex(RowTexts(Form->ThemeList).indexOf("Zahnarzt"));
     Form->ThemeListClick();
     Dialogs->OpenAnswer = Chosen;
     Form->OpenFile1Click();
@@ -246,7 +246,7 @@ TEST_P(OpenFailure, KeepsTheOpenFile)
     EXPECT_EQ(Form->DataFileName(), FileName);
     EXPECT_EQ(Form->windowTitle(), "Plenvo 1.0 - todo.thm");
     EXPECT_EQ(ThemeItems->Items.Count(), 7);
-    EXPECT_EQ(Form->ThemeList->Rows().Strings(Form->ThemeList->ItemIndex()), "Zahnarzt");
+    EXPECT_EQ(SelectedText(Form->ThemeList), "Zahnarzt");
     if (!GetParam().Bytes.isEmpty()) {
         EXPECT_EQ(Contents(Chosen), GetParam().Bytes);
     }

@@ -30,16 +30,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     }
 
-    static QPoint Center(TListBox *List, int Row) { return List->ItemRect(Row).center(); }
+    static QPoint Center(TCustomListBox *List, int Row) { return List->ItemRect(Row).center(); }
 
-    static void Click(TListBox *List, int Row, Qt::MouseButton Button = Qt::LeftButton)
+    static void Click(TCustomListBox *List, int Row, Qt::MouseButton Button = Qt::LeftButton)
     {
         QTest::mouseClick(List->viewport(), Button, Qt::NoModifier, Center(List, Row));
     }
 
     // Presses the left button on row From, drags onto row To and releases
     // it there.
-    static void Drag(TListBox *List, int From, int To)
+    static void Drag(TCustomListBox *List, int From, int To)
     {
         QWidget *Viewport = List->viewport();
         QTest::mousePress(Viewport, Qt::LeftButton, Qt::NoModifier, Center(List, From));
@@ -51,17 +51,14 @@ protected:
     }
 
     // The context menu as the platform asks for it after a right press.
-    static void RequestMenu(TListBox *List, int Row)
+    static void RequestMenu(TCustomListBox *List, int Row)
     {
         const QPoint Pos = Center(List, Row);
         QContextMenuEvent Event(QContextMenuEvent::Mouse, Pos, List->viewport()->mapToGlobal(Pos));
         QApplication::sendEvent(List->viewport(), &Event);
     }
 
-    QString Selected(TListBox *List) const
-    {
-        return List->ItemIndex() >= 0 ? List->Rows().Strings(List->ItemIndex()) : QString();
-    }
+    QString Selected(TCustomListBox *List) const { return SelectedText(List); }
 
     std::unique_ptr<TMainForm> Form;
 };
@@ -72,7 +69,7 @@ TEST_F(ListClicksTest, ADragInTheThemeListListsTheRowItEndsOn)
     Drag(Form->ThemeView, 2, 4);
     EXPECT_EQ(Form->ThemeView->ItemIndex(), 4);
     EXPECT_EQ(ThemeItems->Theme(), "Privat");
-    EXPECT_EQ(Form->ThemeList->Rows().ToStringList(), QStringList({"Steuererklärung", "Zahnarzt"}));
+    EXPECT_EQ(RowTexts(Form->ThemeList), QStringList({"Steuererklärung", "Zahnarzt"}));
     EXPECT_EQ(Selected(Form->ThemeList), "Steuererklärung");
 
     // A plain click still lists its row once pressed.
@@ -119,7 +116,7 @@ TEST_F(ListClicksTest, OneClickOnAnEntryLoadsItsBodyOnce)
     int Loads = Editor->TextLoads;
     Click(Form->ThemeList, 3);
     EXPECT_EQ(Editor->TextLoads, Loads + 1);
-    EXPECT_EQ(Editor->Text, static_cast<TThemeItem *>(Form->ThemeList->Objects(3))->RichText());
+    EXPECT_EQ(Editor->Text, Form->ThemeList->Entry(3)->RichText());
 
     // A press dragged onto another entry shows the entry it ends on.
     Loads = Editor->TextLoads;
@@ -136,7 +133,7 @@ class CardWidthTest : public ListClicksTest, public testing::WithParamInterface<
 TEST_P(CardWidthTest, TheMarkerLeavesIconsAndTextsVisible)
 {
     Open(GetParam());
-    auto *Item = static_cast<TThemeItem *>(Form->ThemeList->Objects(0));
+    TThemeItem *Item = Form->ThemeList->Entry(0);
     Item->SetName(QString(80, u'W'));
     Item->SetTheme(QString(80, u'M'));
     Item->SetInfo(1);

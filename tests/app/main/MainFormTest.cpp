@@ -29,7 +29,7 @@ QString Caption(const QString &Theme)
 }
 
 // Clicks row Row of a list as the user does.
-void ClickRow(TListBox *List, int Row)
+void ClickRow(TCustomListBox *List, int Row)
 {
     QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::NoModifier, List->ItemRect(Row).center());
 }
@@ -72,7 +72,7 @@ TEST_F(MainFormTest, TwoThemesCountThreeRowsAndClickingAThemeFiltersTheCards)
 
     ClickRow(Form->ThemeView, 2);
     EXPECT_EQ(ThemeItems->Theme(), "Arbeit");
-    EXPECT_EQ(Form->ThemeList->Rows().ToStringList(),
+    EXPECT_EQ(RowTexts(Form->ThemeList),
               QStringList({"Bericht schreiben", "Server umziehen", "Urlaub einreichen"}));
     EXPECT_EQ(Form->ThemeList->ItemIndex(), 0);
     EXPECT_EQ(Form->ThemeLabel->Caption(), "<B>5 Themen - " + Caption("Arbeit") + " gewählt</B>");

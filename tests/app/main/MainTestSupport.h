@@ -2,6 +2,7 @@
 
 #include "app/dialogs/OptionsDialog.h"
 #include "app/main/EntryEditor.h"
+#include "app/main/ListBox.h"
 #include "app/main/MainDialogs.h"
 #include "app/main/MainForm.h"
 #include "common/QtPrinters.h"
@@ -139,6 +140,22 @@ struct TSampleEntry {
 };
 
 // Entries of several themes with dates, attributes and documents.
+// The texts of a list's rows as its model shows them: theme names, entry
+// names or document paths.
+inline QStringList RowTexts(const TCustomListBox *List)
+{
+    QStringList Texts;
+    for (int Row = 0; Row < List->model()->rowCount(); ++Row)
+        Texts << List->model()->index(Row, 0).data().toString();
+    return Texts;
+}
+
+// The text of a list's selected row; empty when none is selected.
+inline QString SelectedText(const TCustomListBox *List)
+{
+    return List->ItemIndex() >= 0 ? RowTexts(List).value(List->ItemIndex()) : QString();
+}
+
 inline const std::vector<TSampleEntry> &SampleEntries()
 {
     static const std::vector<TSampleEntry> Entries = {
@@ -175,10 +192,10 @@ inline void WriteSampleFile(const QString &FileName, int Row = 0, const QString 
         Items.Items.Add(std::move(Item));
     }
     Items.SetTheme(Filter);
-    TMemoryRowList Rows;
+    TMemoryEntryRowList Rows;
     Items.GetThemeTodos(Rows);
     Rows.SetItemIndex(Row);
-    Items.SaveToFile(FileName, nullptr, &Rows);
+    Items.SaveToFile(FileName, &Rows);
 }
 
 // Every test starts with its own data file named by "DataFile" and the

@@ -87,7 +87,7 @@ TEST_F(MainWiringTest, ADayOfTheCalendarListsItsEntriesAsSearchResults)
     Calendar->OnDayEntries({ThemeItems->Items[3], ThemeItems->Items[0]});
     EXPECT_EQ(ThemeItems->Theme(), SearchResultTheme);
     ASSERT_EQ(Form->ThemeList->Count(), 2);
-    EXPECT_EQ(Form->ThemeList->Objects(0), ThemeItems->Items[3]);
+    EXPECT_EQ(Form->ThemeList->Entry(0), ThemeItems->Items[3]);
     EXPECT_EQ(Form->ThemeList->ItemIndex(), 0);
 }
 
