@@ -1,7 +1,6 @@
 #include "app/preview/TextPreview.h"
 
 #include "app/preview/TextPreviewView.h"
-#include "platform/core/TextFile.h"
 #include "platform/preview/PreviewHandler.h"
 
 #include <QFileInfo>
@@ -19,9 +18,8 @@ bool TTextPreview::LoadPreview(QWidget *ParentControl, const QString &FileName)
     const QFileInfo Info(FileName);
     if (!ParentControl || !IsRegularFile(FileName) || Info.size() > MaxTextBytes)
         return false;
-    const QString Text = ReadTextFile(FileName);
     const QString Extension = Info.suffix().isEmpty() ? QString() : u'.' + Info.suffix().toUpper();
-    FView = CreateTextPreviewView(Text, Extension);
+    FView = CreateTextPreviewView(FileName, Extension);
     FillParent(FView, ParentControl);
     return true;
 }

@@ -4,10 +4,10 @@
 
 class QWidget;
 
-// The read-only control that shows Text of a file with the extension
-// Extension (upper case, with its dot: ".TXT", ".HTM", ".PAS"), without
-// owner or parent yet: "Courier New" at 10 points, no border, both scroll
+// The read-only control that shows the text of the file FileName with the
+// extension Extension (upper case, with its dot: ".TXT", ".HTM", ".PAS"),
+// without owner or parent yet; EInOutError when the file cannot be read: "Courier New" at 10 points, no border, both scroll
 // bars as needed, no word wrap. ".HTM" and ".HTML" are coloured as mark-up
 // and ".PAS" as Pascal-like source in the text control; other text is shown
 // plain.
-QWidget *CreateTextPreviewView(const QString &Text, const QString &Extension);
+QWidget *CreateTextPreviewView(const QString &FileName, const QString &Extension);
