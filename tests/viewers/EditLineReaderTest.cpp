@@ -2,6 +2,7 @@
 #include "platform/core/TextFile.h"
 #include "viewers/EditLineStore.h"
 #include "viewers/FormatUtils.h"
+#include "viewers/TrickleDevice.h"
 
 #include <QBuffer>
 
@@ -11,29 +12,6 @@
 // and the same lines however the device splits its bytes.
 
 namespace {
-
-// A sequential device that hands out at most Step bytes per read, as a pipe
-// may.
-class TTrickleDevice : public QIODevice {
-public:
-    TTrickleDevice(QByteArray Bytes, qint64 Step) : FBytes(std::move(Bytes)), FStep(Step) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *Data, qint64 MaxSize) override
-    {
-        const qint64 N = std::min({MaxSize, FStep, qint64(FBytes.size()) - FPos});
-        std::memcpy(Data, FBytes.constData() + FPos, size_t(N));
-        FPos += N;
-        return N;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray FBytes;
-    qint64 FStep;
-    qint64 FPos = 0;
-};
 
 QStringList Lines(const TEditLineStore &Store)
 {

@@ -1,5 +1,6 @@
 #include "platform/core/StringListContract.h"
 #include "viewers/FormatEdit.h"
+#include "viewers/TrickleDevice.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
@@ -12,30 +13,6 @@
 INSTANTIATE_TYPED_TEST_SUITE_P(CompactStorage, StringListContract, TEditList);
 
 namespace {
-
-// A device that hands out its bytes and then fails, as a disk does that
-// cannot read on.
-class TFailingDevice : public QIODevice {
-public:
-    explicit TFailingDevice(QByteArray Bytes) : FBytes(std::move(Bytes)) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *Data, qint64 MaxSize) override
-    {
-        if (FPos == FBytes.size())
-            return -1;
-        const qint64 N = std::min<qint64>(MaxSize, FBytes.size() - FPos);
-        std::memcpy(Data, FBytes.constData() + FPos, size_t(N));
-        FPos += N;
-        return N;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray FBytes;
-    qint64 FPos = 0;
-};
 
 TEST(EditList, EditsGiveWhatThePlainListGivesAndWasteStaysBounded)
 {
@@ -131,7 +108,7 @@ TEST(EditList, AReadErrorLeavesNoLinesNeverHalfALoad)
     Lines.Add(QStringLiteral("old"));
     int Changes = 0;
     Lines.OnChange = [&](TObject *) { ++Changes; };
-    TFailingDevice Device(QByteArray("first line\r\nsecond").repeated(10000));
+    TTrickleDevice Device(QByteArray("first line\r\nsecond").repeated(10000), 1 << 20, TTrickleDevice::ReadError);
     Lines.LoadFromStream(Device);
     EXPECT_EQ(Lines.Count(), 0);
     EXPECT_EQ(Changes, 1);
