@@ -11,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -105,6 +106,106 @@ TEST(RtfLongListNumbers, CountOnThroughTheWholeList)
     const QTextBlock last = doc->findBlockByNumber(kItems - 1);
     ASSERT_TRUE(last.textList());
     EXPECT_EQ(last.textList()->itemText(last), QString::number(kItems) + ".");
+}
+
+// A numbered list of a few hundred items, as bodies hold them.
+constexpr int kLongItems = 300;
+
+// The number texts the writer gives the items of rtf, in order.
+QStringList WrittenNumbers(const QByteArray &rtf)
+{
+    static const QRegularExpression pntext(QStringLiteral(R"(\{\\pntext\\f0 ([^\\]*)\\tab\})"));
+    QStringList numbers;
+    for (const QRegularExpressionMatch &match : pntext.globalMatch(QString::fromLatin1(rtf)))
+        numbers.append(match.captured(1));
+    return numbers;
+}
+
+QByteArray NumberedList(const QByteArray &listLevel, const QByteArray &itemStart, int items)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+                     "{\\*\\listtable{\\list{\\listlevel" + listLevel + "}\\listid5}}\r\n"
+                     "{\\*\\listoverridetable{\\listoverride\\listid5\\ls5}}\r\n";
+    for (int i = 0; i < items; ++i)
+        rtf += "\\pard" + itemStart + "\\fi-360\\li720 Punkt " + QByteArray::number(i) + "\\par\r\n";
+    return rtf + "}";
+}
+
+struct NumberedCase {
+    const char *Name;
+    const char *ListLevel;  // of the list table, for items that name it by \ls5
+    const char *ItemStart;
+    const char *First;      // the number texts written beside the first and the last item
+    const char *Last;
+    bool StartsAtOne;       // then Qt shows the numbers the writer writes
+};
+
+void PrintTo(const NumberedCase &value, std::ostream *out)
+{
+    *out << value.Name;
+}
+
+class RtfLongNumberedList : public testing::TestWithParam<NumberedCase> {};
+
+TEST_P(RtfLongNumberedList, ShowsAndWritesEveryNumber)
+{
+    const auto doc = Read(NumberedList(GetParam().ListLevel, GetParam().ItemStart, kLongItems));
+    ASSERT_EQ(doc->blockCount(), kLongItems);
+    const QTextList *list = doc->begin().textList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), kLongItems) << "one list, numbered on through all items";
+
+    const QStringList written = WrittenNumbers(WrittenStably(*doc));
+    ASSERT_EQ(written.size(), kLongItems);
+    EXPECT_EQ(written.first(), GetParam().First);
+    EXPECT_EQ(written.last(), GetParam().Last);
+    if (!GetParam().StartsAtOne)
+        return;
+    int item = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++item)
+        ASSERT_EQ(list->itemText(block), written.at(item)) << "item " << item;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, RtfLongNumberedList,
+    testing::Values(
+        NumberedCase{"ListTableDecimal", "\\levelnfc0{\\leveltext\\'02\\'00.;}", "\\ls5", "1.", "300.", true},
+        NumberedCase{"ListTableLettersInParentheses", "\\levelnfc4{\\leveltext\\'03(\\'00);}", "\\ls5", "(a)",
+                     "(kn)", true},
+        NumberedCase{"ListTableFromTen", "\\levelnfc0\\levelstartat10{\\leveltext\\'02\\'00.;}", "\\ls5", "10.",
+                     "309.", false},
+        NumberedCase{"OldStyleUpperRoman", "", "{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart1{\\pntxta .}}", "I.", "CCC.",
+                     true},
+        NumberedCase{"OldStyleUpperLettersFromFive", "", "{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart5{\\pntxta )}}", "E)",
+                     "KR)", false}),
+    [](const testing::TestParamInfo<NumberedCase> &info) { return info.param.Name; });
+
+// Enter in an item splits it: the new block joins the item's list and the
+// items after it count on, when shown and when written.
+TEST(RtfLongNumberedList, NewItemNumbersTheRestOn)
+{
+    const QByteArray rtf = NumberedList("\\levelnfc0{\\leveltext\\'02\\'00.;}", "\\ls5", kLongItems);
+    for (const int after : {0, kLongItems / 2, kLongItems - 1}) {
+        const auto doc = Read(rtf);
+        QTextCursor cursor(doc->findBlockByNumber(after));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("neu"));
+
+        const QTextBlock added = cursor.block();
+        ASSERT_TRUE(added.textList()) << "after item " << after;
+        EXPECT_EQ(added.textList(), doc->begin().textList());
+        EXPECT_EQ(added.textList()->itemText(added), QString::number(after + 2) + ".");
+        const QTextBlock last = doc->lastBlock();
+        EXPECT_EQ(last.textList()->itemText(last), QString::number(kLongItems + 1) + ".");
+
+        const QByteArray written = WriteRtf(*doc);
+        const QStringList numbers = WrittenNumbers(written);
+        ASSERT_EQ(numbers.size(), kLongItems + 1);
+        for (int i = 0; i <= kLongItems; ++i)
+            ASSERT_EQ(numbers.at(i), QString::number(i + 1) + ".") << "after item " << after << ", item " << i;
+        EXPECT_TRUE(written.contains("{\\pntext\\f0 " + QByteArray::number(after + 2) + ".\\tab}"));
+    }
 }
 
 constexpr int kRows = 2 * RtfDocumentBuilder::MaxPieceRows + 7;
