@@ -10,6 +10,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -69,6 +70,15 @@ void SetBorder(QTextTableCellFormat &format, RtfSide side, const RtfBorder &bord
         format.setRightBorderBrush(brush);
         break;
     }
+}
+
+bool HasBorders(const RtfRowDef &row)
+{
+    for (int cell = 0; cell < row.Cells.size(); ++cell)
+        for (const RtfSide side : {RtfSide::Top, RtfSide::Left, RtfSide::Bottom, RtfSide::Right})
+            if (row.CellBorder(cell, side).Style != RtfBorderStyle::None)
+                return true;
+    return false;
 }
 
 }  // namespace
@@ -396,7 +406,6 @@ void RtfDocumentBuilder::InsertTable()
     }
     QTextTableFormat tableFormat;
     tableFormat.setBorder(0);
-    tableFormat.setBorderCollapse(true);
     tableFormat.setCellSpacing(0);
     tableFormat.setCellPadding(TwipsToPixels(FRows.first().Def.Gap));
     QList<QTextLength> constraints;
@@ -407,7 +416,13 @@ void RtfDocumentBuilder::InsertTable()
     tableFormat.setColumnWidthConstraints(constraints);
 
     for (int first = 0; first < rows; first += MaxPieceRows) {
-        QTextTable *table = FCursor.insertTable(std::min(MaxPieceRows, rows - first), columns, tableFormat);
+        const int pieceRows = std::min(MaxPieceRows, rows - first);
+        // Collapsing borders draws a line two cells share once; Qt takes
+        // about twice as long to lay a table out with it. Without borders
+        // it draws the same.
+        tableFormat.setBorderCollapse(std::any_of(FRows.cbegin() + first, FRows.cbegin() + first + pieceRows,
+                                                  [](const Row &row) { return HasBorders(row.Def); }));
+        QTextTable *table = FCursor.insertTable(pieceRows, columns, tableFormat);
         if (first > 0) {
             // Qt hides an empty paragraph between two tables; the writer
             // leaves it out.

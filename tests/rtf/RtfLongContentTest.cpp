@@ -304,4 +304,35 @@ TEST(RtfLongTable, ParagraphTypedBetweenThePiecesIsKept)
     EXPECT_EQ(written.count("\\row"), kRows);
 }
 
+QImage Drawn(QTextDocument &doc)
+{
+    doc.setTextWidth(500);
+    QImage image(500, int(doc.size().height()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    doc.drawContents(&painter);
+    return image;
+}
+
+// Tables without borders are laid out without collapsing borders, which
+// takes Qt half the time; they must look no different.
+TEST(RtfTableLook, WithoutBordersAsWithCollapsedBorders)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red200\\green230\\blue255;}\\pard davor\\par\r\n";
+    for (int n = 0; n < RtfDocumentBuilder::MaxPieceRows + 3; ++n)
+        rtf += "\\trowd\\trgaph108\\clcbpat1\\cellx2000\\clvertalc\\cellx4000\\cellx6000\r\n"
+               "\\pard\\intbl Zeile " + QByteArray::number(n) + "\\cell zwei\\line Zeilen\\cell\\b fett\\b0\\cell\\row\r\n";
+    const auto doc = Read(rtf + "\\pard danach\\par}");
+    const QImage drawn = Drawn(*doc);
+
+    const QList<QTextTable *> tables = TablesOf(*doc);
+    ASSERT_GT(tables.size(), 1);
+    for (QTextTable *table : tables) {
+        QTextTableFormat format = table->format();
+        format.setBorderCollapse(true);
+        table->setFormat(format);
+    }
+    EXPECT_TRUE(Drawn(*doc) == drawn);
+}
+
 }  // namespace
