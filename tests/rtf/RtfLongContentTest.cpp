@@ -4,6 +4,7 @@
 
 #include "platform/rtf/Rtf.h"
 #include "platform/rtf/RtfDocumentBuilder.h"
+#include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfLists.h"
 
 #include <gtest/gtest.h>
@@ -314,25 +315,92 @@ QImage Drawn(QTextDocument &doc)
     return image;
 }
 
-// Tables without borders are laid out without collapsing borders, which
-// takes Qt half the time; they must look no different.
+// The document as Qt draws it with collapsing borders and every cell's
+// borders as read: each line two cells share drawn once, the wider wins.
+void CollapseBorders(QTextDocument &doc)
+{
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();  // one layout afterwards, not one per change
+    for (QTextTable *table : TablesOf(doc)) {
+        QTextTableFormat format = table->format();
+        format.setBorderCollapse(true);
+        table->setFormat(format);
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextTableCell cell = table->cellAt(r, c);
+                QTextCharFormat cellFormat = cell.format();
+                if (!cellFormat.hasProperty(RtfFormat::KeptBorders))
+                    continue;
+                cellFormat.merge(cellFormat.property(RtfFormat::KeptBorders).value<QTextFormat>());
+                cellFormat.clearProperty(RtfFormat::KeptBorders);
+                cell.setFormat(cellFormat);
+            }
+        }
+    }
+    edit.endEditBlock();
+}
+
+// Tables are laid out without collapsing borders, which takes Qt half the
+// time; the cells share out the lines between them instead.
 TEST(RtfTableLook, WithoutBordersAsWithCollapsedBorders)
 {
     QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red200\\green230\\blue255;}\\pard davor\\par\r\n";
     for (int n = 0; n < RtfDocumentBuilder::MaxPieceRows + 3; ++n)
         rtf += "\\trowd\\trgaph108\\clcbpat1\\cellx2000\\clvertalc\\cellx4000\\cellx6000\r\n"
-               "\\pard\\intbl Zeile " + QByteArray::number(n) + "\\cell zwei\\line Zeilen\\cell\\b fett\\b0\\cell\\row\r\n";
+               "\\pard\\intbl Zeile " + QByteArray::number(n) +
+               "\\cell zwei\\line Zeilen\\cell\\b fett\\b0\\cell\\row\r\n";
     const auto doc = Read(rtf + "\\pard danach\\par}");
+    ASSERT_GT(TablesOf(*doc).size(), 1);
     const QImage drawn = Drawn(*doc);
-
-    const QList<QTextTable *> tables = TablesOf(*doc);
-    ASSERT_GT(tables.size(), 1);
-    for (QTextTable *table : tables) {
-        QTextTableFormat format = table->format();
-        format.setBorderCollapse(true);
-        table->setFormat(format);
-    }
+    CollapseBorders(*doc);
     EXPECT_TRUE(Drawn(*doc) == drawn);
+}
+
+// How much ink a line of pixels holds: a row (horizontal) or a column.
+double LineInk(const QImage &image, int at, bool horizontal)
+{
+    double ink = 0;
+    const int length = horizontal ? image.width() : image.height();
+    for (int i = 0; i < length; ++i)
+        ink += (255 - qGray(horizontal ? image.pixel(i, at) : image.pixel(at, i))) / 255.0;
+    return ink;
+}
+
+TEST(RtfTableLook, LinesBetweenCellsAreDrawnOnce)
+{
+    const QByteArray thin = "\\brdrs\\brdrw15";
+    const QByteArray all = "\\clbrdrt" + thin + "\\clbrdrl" + thin + "\\clbrdrb" + thin + "\\clbrdrr" + thin;
+    // The middle cell has a wide red right and bottom border, which wins
+    // over its neighbours' thin ones; the last row has two cells only.
+    const QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\r\n"
+                           "\\trowd\\trgaph108" + all + "\\cellx2000" + all + "\\cellx4000" + all + "\\cellx6000\r\n"
+                           "\\pard\\intbl a\\cell b\\cell c\\cell\\row\r\n"
+                           "\\trowd\\trgaph108" + all + "\\cellx2000\\clbrdrt" + thin + "\\clbrdrl" + thin +
+                           "\\clbrdrb\\brdrs\\brdrw45\\brdrcf1\\clbrdrr\\brdrs\\brdrw45\\brdrcf1\\cellx4000" + all +
+                           "\\cellx6000\r\n\\pard\\intbl d\\cell e\\cell f\\cell\\row\r\n"
+                           "\\trowd\\trgaph108" + all + "\\cellx2000" + all + "\\cellx4000\r\n"
+                           "\\pard\\intbl g\\cell h\\cell\\row\r\n\\pard danach\\par}";
+    const auto doc = Read(rtf);
+    const QImage drawn = Drawn(*doc);
+    CollapseBorders(*doc);
+    const QImage collapsed = Drawn(*doc);
+    ASSERT_EQ(drawn.size(), collapsed.size());
+
+    // Down each column, and across each row below its text: as much ink
+    // as Qt's collapsed borders, where drawing shared lines twice gives more.
+    QTextTable *table = TablesOf(*doc).value(0);
+    ASSERT_TRUE(table);
+    const QRectF box = doc->documentLayout()->frameBoundingRect(table);
+    for (const double x : {0.15, 0.45, 0.75}) {
+        const double ink = LineInk(drawn, int(box.left() + x * 400), false);
+        EXPECT_NEAR(ink, LineInk(collapsed, int(box.left() + x * 400), false), 0.25 * ink) << "column at " << x;
+    }
+    for (int r = 0; r < table->rows(); ++r) {
+        const QRectF text = doc->documentLayout()->blockBoundingRect(table->cellAt(r, 0).firstCursorPosition().block());
+        const int y = int(text.bottom()) + 2;
+        const double ink = LineInk(drawn, y, true);
+        EXPECT_NEAR(ink, LineInk(collapsed, y, true), 0.25 * ink) << "row " << r;
+    }
 }
 
 }  // namespace
