@@ -19,10 +19,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QList>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
