@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Enter in an item splits it: the new block joins the item's list and the
 // items after it count on, when shown and when written.
-TEST(RtfLongNumberedList, NewItemNumbersTheRestOn)
+TEST(RtfLongNumberedListEdit, NewItemNumbersTheRestOn)
 {
     const QByteArray rtf = NumberedList("\\levelnfc0{\\leveltext\\'02\\'00.;}", "\\ls5", kLongItems);
     for (const int after : {0, kLongItems / 2, kLongItems - 1}) {
