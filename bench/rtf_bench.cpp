@@ -6,7 +6,10 @@
 // Long lists and a long table, each beside the same text without the list
 // or table: reading into a document, showing it in the body editor, laying
 // it out whole, and the editor's longest pause while Qt lays out the rest
-// in idle steps.
+// in idle steps. A numbered list also beside Qt's own HTML importer and Qt
+// alone making one list of the same items: Qt marks every item of a list
+// changed whenever one joins it, so no reader gets a long numbered list
+// into a QTextDocument faster than that.
 
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/RichEdit.h"
@@ -16,10 +19,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -132,7 +138,14 @@ void BM_Unrtf(benchmark::State &State)
 
 enum class ListKind { None, Bullets, Numbers, OldStyleBullets };
 
-constexpr int ListSizes[] = {2000, 8000};
+// 16,000 items only with --long_lists: a numbered list of that length
+// takes Qt alone several seconds.
+QList<int> ListSizes = {2000, 8000};
+
+QByteArray ItemText(int i)
+{
+    return "Punkt " + QByteArray::number(i) + ": Lorem ipsum dolor sit amet";
+}
 
 // items paragraphs of one list of the kind, or without a list for None.
 QByteArray ListRtf(ListKind kind, int items)
@@ -157,7 +170,7 @@ QByteArray ListRtf(ListKind kind, int items)
             rtf += "{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent0{\\pntxtb\\'b7}}";
             break;
         }
-        rtf += "\\fi-360\\li720 Punkt " + QByteArray::number(i) + ": Lorem ipsum dolor sit amet\\par\r\n";
+        rtf += "\\fi-360\\li720 " + ItemText(i) + "\\par\r\n";
     }
     return rtf + "}";
 }
@@ -174,14 +187,68 @@ void BM_ReadList(benchmark::State &State, ListKind Kind)
     }
 }
 
-BENCHMARK_CAPTURE(BM_ReadList, none, ListKind::None)
-    ->Arg(ListSizes[0])->Arg(ListSizes[1])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK_CAPTURE(BM_ReadList, bullets, ListKind::Bullets)
-    ->Arg(ListSizes[0])->Arg(ListSizes[1])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK_CAPTURE(BM_ReadList, numbers, ListKind::Numbers)
-    ->Arg(ListSizes[0])->Arg(ListSizes[1])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK_CAPTURE(BM_ReadList, oldstyle, ListKind::OldStyleBullets)
-    ->Arg(ListSizes[0])->Arg(ListSizes[1])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Qt's own importer on the same items: one numbered list (<ol>) or plain
+// paragraphs (<p>). Where it takes as long as ours, the time is Qt's.
+void BM_HtmlList(benchmark::State &State, bool Numbered)
+{
+    QString html = QLatin1String(Numbered ? "<ol>" : "");
+    for (int i = 0; i < State.range(0); ++i)
+        html += QLatin1String(Numbered ? "<li>" : "<p>") + QLatin1String(ItemText(i)) +
+                QLatin1String(Numbered ? "</li>" : "</p>");
+    html += QLatin1String(Numbered ? "</ol>" : "");
+    for (auto _ : State) {
+        auto doc = std::make_unique<QTextDocument>();
+        doc->setHtml(html);
+        State.PauseTiming();
+        doc.reset();
+        State.ResumeTiming();
+    }
+}
+
+// Qt alone: the items typed in through a cursor, each block then added to
+// one QTextList, or left as they are.
+void BM_QtList(benchmark::State &State, bool Numbered)
+{
+    QTextListFormat format;
+    format.setStyle(QTextListFormat::ListDecimal);
+    for (auto _ : State) {
+        auto doc = std::make_unique<QTextDocument>();
+        doc->setUndoRedoEnabled(false);
+        QTextCursor cursor(doc.get());
+        QTextList *list = nullptr;
+        for (int i = 0; i < State.range(0); ++i) {
+            if (i > 0)
+                cursor.insertBlock();
+            cursor.insertText(QLatin1String(ItemText(i)));
+            if (!Numbered)
+                continue;
+            if (list)
+                list->add(cursor.block());
+            else
+                list = cursor.createList(format);
+        }
+        State.PauseTiming();
+        doc.reset();
+        State.ResumeTiming();
+    }
+}
+
+void RegisterListBenchmarks()
+{
+    const auto sized = [](benchmark::internal::Benchmark *bench) {
+        for (const int items : ListSizes)
+            bench->Arg(items);
+        bench->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    };
+    sized(benchmark::RegisterBenchmark("BM_ReadList/none", BM_ReadList, ListKind::None));
+    sized(benchmark::RegisterBenchmark("BM_ReadList/bullets", BM_ReadList, ListKind::Bullets));
+    sized(benchmark::RegisterBenchmark("BM_ReadList/numbers", BM_ReadList, ListKind::Numbers));
+    sized(benchmark::RegisterBenchmark("BM_ReadList/oldstyle", BM_ReadList, ListKind::OldStyleBullets));
+    sized(benchmark::RegisterBenchmark("BM_HtmlList/paragraphs", BM_HtmlList, false));
+    sized(benchmark::RegisterBenchmark("BM_HtmlList/numbers", BM_HtmlList, true));
+    sized(benchmark::RegisterBenchmark("BM_QtList/paragraphs", BM_QtList, false));
+    sized(benchmark::RegisterBenchmark("BM_QtList/numbers", BM_QtList, true));
+}
 
 // A long table ------------------------------------------------------------------
 
@@ -359,14 +426,36 @@ public:
                         ours / base, Goal, ours / base <= Goal ? "met" : "MISSED");
     }
 
+    // How the time grows from each list size to the next.
     void PrintListGrowth(const char *What, const std::string &Benchmark) const
     {
-        const double small = Time(Benchmark, ListSizes[0]);
-        const double large = Time(Benchmark, ListSizes[1]);
-        if (small > 0)
-            std::printf("%-28s %d / %d items: %.1fx the time for %dx the items (linear: about %d)\n", What,
-                        ListSizes[1], ListSizes[0], large / small, ListSizes[1] / ListSizes[0],
-                        ListSizes[1] / ListSizes[0]);
+        for (qsizetype i = 1; i < ListSizes.size(); ++i) {
+            const int small = ListSizes.at(i - 1);
+            const int large = ListSizes.at(i);
+            if (Time(Benchmark, small) > 0)
+                std::printf("%-28s %d / %d items: %.1fx the time for %dx the items (linear: about %d)\n", What, large,
+                            small, Time(Benchmark, large) / Time(Benchmark, small), large / small, large / small);
+        }
+    }
+
+    // Our numbered list beside what bounds it: Qt's own HTML importer and Qt
+    // alone making one list of the same items, each against the same text
+    // without the list.
+    void PrintListFloor(int Size) const
+    {
+        const double ours = Time("BM_ReadList/numbers", Size);
+        const double plain = Time("BM_ReadList/none", Size);
+        const double html = Time("BM_HtmlList/numbers", Size);
+        const double htmlPlain = Time("BM_HtmlList/paragraphs", Size);
+        const double qt = Time("BM_QtList/numbers", Size);
+        const double qtPlain = Time("BM_QtList/paragraphs", Size);
+        if (ours <= 0 || plain <= 0 || html <= 0 || htmlPlain <= 0 || qt <= 0 || qtPlain <= 0)
+            return;
+        std::printf("Numbered list %6d items: ReadRtf %7.1f ms (%5.1fx without the list) | Qt setHtml <ol> %7.1f ms "
+                    "(%5.1fx <p>) | Qt QTextList::add %7.1f ms (%5.1fx without) | ReadRtf / setHtml: %.2fx, "
+                    "ReadRtf - Qt's list cost: %.1f ms\n",
+                    Size, ours, ours / plain, html, html / htmlPlain, qt, qt / qtPlain, ours / html,
+                    ours - (qt - qtPlain));
     }
 
     void PrintTable(const char *What, const std::string &Benchmark, const std::string &Baseline, double Goal) const
@@ -409,6 +498,16 @@ int main(int argc, char **argv)
         file.write(SampleRtf(mb));
     }
 
+    // --long_lists: also lists of 16,000 items (a minute more).
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--long_lists") == 0) {
+            ListSizes.append(16000);
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            argv[--argc] = nullptr;
+            break;
+        }
+    }
+    RegisterListBenchmarks();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -421,9 +520,13 @@ int main(int argc, char **argv)
         reporter.PrintRatio("ReadRtf numbered list", "BM_ReadList/numbers", "BM_ReadList/none", items, 2);
         reporter.PrintRatio("ReadRtf old-style bullets", "BM_ReadList/oldstyle", "BM_ReadList/none", items, 2);
     }
+    for (const int items : ListSizes)
+        reporter.PrintListFloor(items);
     reporter.PrintListGrowth("ReadRtf bulleted list", "BM_ReadList/bullets");
     reporter.PrintListGrowth("ReadRtf numbered list", "BM_ReadList/numbers");
     reporter.PrintListGrowth("ReadRtf old-style bullets", "BM_ReadList/oldstyle");
+    reporter.PrintListGrowth("Qt setHtml <ol>", "BM_HtmlList/numbers");
+    reporter.PrintListGrowth("Qt QTextList::add", "BM_QtList/numbers");
     reporter.PrintTable("ReadRtf table", "BM_ReadTable/table", "BM_ReadTable/paragraphs", 1000);
     reporter.PrintTable("Editor shows table", "BM_ShowTable/table", "BM_ShowTable/paragraphs", 1000);
     reporter.PrintTable("Editor lays out whole table", "BM_ShowTable/table_complete",

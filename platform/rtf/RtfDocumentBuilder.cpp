@@ -10,11 +10,13 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr qsizetype kFormatCacheSize = 8;
+constexpr RtfSide kSides[] = {RtfSide::Top, RtfSide::Left, RtfSide::Bottom, RtfSide::Right};
 
 using RtfFormat::TwipsToPixels;
 
@@ -40,35 +42,60 @@ bool CanRead(const QByteArray &data, const char *format)
     return QImageReader(&buffer, format).canRead();
 }
 
-void SetBorder(QTextTableCellFormat &format, RtfSide side, const RtfBorder &border, const QColor &color)
+struct SideProperties {
+    QTextFormat::Property Width, Style, Brush;
+};
+
+SideProperties PropertiesOf(RtfSide side)
 {
-    if (border.Style == RtfBorderStyle::None)
-        return;
-    const double width = TwipsToPixels(border.Width > 0 ? border.Width : 15);
-    const QTextFrameFormat::BorderStyle style = RtfFormat::ToQt(border.Style);
-    const QBrush brush(color.isValid() ? color : QColor(Qt::black));
     switch (side) {
     case RtfSide::Top:
-        format.setTopBorder(width);
-        format.setTopBorderStyle(style);
-        format.setTopBorderBrush(brush);
-        break;
+        return {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+                QTextFormat::TableCellTopBorderBrush};
     case RtfSide::Left:
-        format.setLeftBorder(width);
-        format.setLeftBorderStyle(style);
-        format.setLeftBorderBrush(brush);
-        break;
+        return {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+                QTextFormat::TableCellLeftBorderBrush};
     case RtfSide::Bottom:
-        format.setBottomBorder(width);
-        format.setBottomBorderStyle(style);
-        format.setBottomBorderBrush(brush);
-        break;
+        return {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+                QTextFormat::TableCellBottomBorderBrush};
     case RtfSide::Right:
-        format.setRightBorder(width);
-        format.setRightBorderStyle(style);
-        format.setRightBorderBrush(brush);
         break;
     }
+    return {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+            QTextFormat::TableCellRightBorderBrush};
+}
+
+int BorderWidth(const RtfBorder &border)
+{
+    return border.Width > 0 ? border.Width : 15;
+}
+
+// Sets a side's border. A side without one is left out, or with
+// explicitNone given the width 0, which overrides a border when merged.
+void SetBorder(QTextTableCellFormat &format, RtfSide side, const RtfBorder &border, const QColor &color,
+               bool explicitNone = false)
+{
+    const SideProperties properties = PropertiesOf(side);
+    if (border.Style == RtfBorderStyle::None) {
+        if (explicitNone) {
+            format.setProperty(properties.Width, 0.0);
+            format.setProperty(properties.Style, int(QTextFrameFormat::BorderStyle_None));
+        }
+        return;
+    }
+    format.setProperty(properties.Width, TwipsToPixels(BorderWidth(border)));
+    format.setProperty(properties.Style, int(RtfFormat::ToQt(border.Style)));
+    format.setProperty(properties.Brush, QBrush(color.isValid() ? color : QColor(Qt::black)));
+}
+
+// The border that a line two cells share shows: the wider one.
+RtfBorder Wider(const RtfBorder &own, const RtfBorder &other)
+{
+    if (other.Style == RtfBorderStyle::None)
+        return own;
+    if (own.Style == RtfBorderStyle::None || BorderWidth(other) > BorderWidth(own))
+        return other;
+    return own;
 }
 
 }  // namespace
@@ -269,15 +296,21 @@ QTextBlockFormat RtfDocumentBuilder::BlockFormat(const RtfParaState &para, const
     return format;
 }
 
-QTextTableCellFormat RtfDocumentBuilder::CellFormat(const RtfRowDef &row, int cell) const
+QTextTableCellFormat RtfDocumentBuilder::CellFormat(const RtfRowDef &row, int cell, const CellBorders &borders) const
 {
     QTextTableCellFormat format;
     if (cell >= row.Cells.size())
         return format;
-    for (const RtfSide side : {RtfSide::Top, RtfSide::Left, RtfSide::Bottom, RtfSide::Right}) {
-        const RtfBorder border = row.CellBorder(cell, side);
-        SetBorder(format, side, border, FTables->Color(border.Color));
+    QTextTableCellFormat kept;
+    for (const RtfSide side : kSides) {
+        const RtfBorder &shown = borders.Shown[int(side)];
+        const RtfBorder &own = borders.Own[int(side)];
+        SetBorder(format, side, shown, FTables->Color(shown.Color));
+        if (!(shown == own))
+            SetBorder(kept, side, own, FTables->Color(own.Color), true);
     }
+    if (!kept.properties().isEmpty())
+        format.setProperty(RtfFormat::KeptBorders, QVariant(kept));
     const RtfCellDef &def = row.Cells.at(cell);
     if (const QColor shading = FTables->Color(def.Shading); shading.isValid())
         format.setBackground(shading);
@@ -394,9 +427,11 @@ void RtfDocumentBuilder::InsertTable()
             break;
         }
     }
+    // Qt takes about twice as long to lay a table out with collapsing
+    // borders; the cells draw the lines they share once without it.
     QTextTableFormat tableFormat;
     tableFormat.setBorder(0);
-    tableFormat.setBorderCollapse(true);
+    tableFormat.setBorderCollapse(false);
     tableFormat.setCellSpacing(0);
     tableFormat.setCellPadding(TwipsToPixels(FRows.first().Def.Gap));
     QList<QTextLength> constraints;
@@ -423,44 +458,51 @@ void RtfDocumentBuilder::InsertTable()
     }
 }
 
-// Where two tables meet, Qt draws the borders of both, where one table
-// would draw a single line: the top borders of a piece's first row are kept
-// aside for the writer where the row above has a bottom border.
-void RtfDocumentBuilder::KeepTopBorders(QList<QTextTableCellFormat> &formats, const RtfRowDef &above)
+int RtfDocumentBuilder::FormattedCells(int row, int columns) const
 {
-    for (int c = 0; c < formats.size() && c < above.Cells.size(); ++c) {
-        QTextTableCellFormat &format = formats[c];
-        if (!format.hasProperty(QTextFormat::TableCellTopBorder) ||
-            above.CellBorder(c, RtfSide::Bottom).Style == RtfBorderStyle::None)
-            continue;
-        QTextTableCellFormat kept;
-        kept.setTopBorder(format.topBorder());
-        kept.setTopBorderStyle(format.topBorderStyle());
-        kept.setTopBorderBrush(format.topBorderBrush());
-        format.setProperty(RtfFormat::KeptTopBorder, QVariant(kept));
-        format.clearProperty(QTextFormat::TableCellTopBorder);
-        format.clearProperty(QTextFormat::TableCellTopBorderStyle);
-        format.clearProperty(QTextFormat::TableCellTopBorderBrush);
+    const Row &r = FRows.at(row);
+    return std::min({int(r.Cells.size()), int(r.Def.Cells.size()), columns});
+}
+
+QList<RtfDocumentBuilder::CellBorders> RtfDocumentBuilder::RowBorders(int row, int columns) const
+{
+    const RtfRowDef &def = FRows.at(row).Def;
+    const int count = FormattedCells(row, columns);
+    QList<CellBorders> result(count);
+    for (int c = 0; c < count; ++c) {
+        CellBorders &borders = result[c];
+        for (const RtfSide side : kSides)
+            borders.Own[int(side)] = borders.Shown[int(side)] = def.CellBorder(c, side);
+        if (row > 0 && c < FormattedCells(row - 1, columns))
+            borders.Shown[int(RtfSide::Top)] = Wider(borders.Own[int(RtfSide::Top)],
+                                                     FRows.at(row - 1).Def.CellBorder(c, RtfSide::Bottom));
+        if (c > 0)
+            borders.Shown[int(RtfSide::Left)] = Wider(borders.Own[int(RtfSide::Left)],
+                                                      def.CellBorder(c - 1, RtfSide::Right));
+        if (row + 1 < FRows.size() && c < FormattedCells(row + 1, columns))
+            borders.Shown[int(RtfSide::Bottom)] = RtfBorder{};
+        if (c + 1 < count)
+            borders.Shown[int(RtfSide::Right)] = RtfBorder{};
     }
+    return result;
 }
 
 void RtfDocumentBuilder::FillTable(QTextTable *table, int firstRow)
 {
     const int columns = table->columns();
     const RtfRowDef *formatsRow = nullptr;
+    QList<CellBorders> formatsBorders;
     QList<QTextTableCellFormat> formats;
     for (int r = 0; r < table->rows(); ++r) {
         const Row &row = FRows.at(firstRow + r);
+        QList<CellBorders> borders = RowBorders(firstRow + r, columns);
         // Rows mostly share one definition.
-        if (!formatsRow || !(*formatsRow == row.Def)) {
+        if (!formatsRow || !(*formatsRow == row.Def) || borders != formatsBorders) {
             formats.clear();
             for (int c = 0; c < row.Def.Cells.size(); ++c)
-                formats.append(CellFormat(row.Def, c));
+                formats.append(CellFormat(row.Def, c, c < borders.size() ? borders.at(c) : CellBorders{}));
             formatsRow = &row.Def;
-        }
-        if (r == 0 && firstRow > 0) {
-            formatsRow = nullptr;  // the first row's formats are its own
-            KeepTopBorders(formats, FRows.at(firstRow - 1).Def);
+            formatsBorders = std::move(borders);
         }
         for (int c = 0; c < row.Cells.size(); ++c) {
             const int column = std::min(c, columns - 1);

@@ -62,7 +62,16 @@ private:
     QTextCharFormat CharFormat(const RtfCharState &chr);
     QTextCharFormat MakeCharFormat(const RtfCharState &chr) const;
     QTextBlockFormat BlockFormat(const RtfParaState &para, const RtfListItem &list) const;
-    QTextTableCellFormat CellFormat(const RtfRowDef &row, int cell) const;
+    // The borders of a cell as read, and those it draws: a line two cells
+    // share is drawn once, by the cell below or right of it.
+    struct CellBorders {
+        RtfBorder Own[4];  // by RtfSide
+        RtfBorder Shown[4];
+
+        bool operator==(const CellBorders &other) const = default;
+    };
+
+    QTextTableCellFormat CellFormat(const RtfRowDef &row, int cell, const CellBorders &borders) const;
     QTextImageFormat ImageFormat(const RtfPicture &picture, const RtfCharState &chr);
 
     void EndParagraph(const RtfParaState &para, const RtfCharState &chr);
@@ -73,7 +82,9 @@ private:
     void Insert(QTextCursor &cursor, const Paragraph &paragraph, Place place);
     void InsertTable();
     void FillTable(QTextTable *table, int firstRow);
-    static void KeepTopBorders(QList<QTextTableCellFormat> &formats, const RtfRowDef &above);
+    // How many cells of a row of FRows have a format of their own.
+    int FormattedCells(int row, int columns) const;
+    QList<CellBorders> RowBorders(int row, int columns) const;
 
     QTextDocument *FDoc;
     bool FUndo = false;  // the document kept an undo history before

@@ -46,9 +46,10 @@ enum Property {
     // bool, block format: the empty paragraph between two tables that were
     // read as one; it is not written.
     TableSeam,
-    // QTextFormat, table cell format: the top border of a cell in the first
-    // row of such a table, which the row above draws; it is written.
-    KeptTopBorder,
+    // QTextFormat, table cell format: the borders of a cell as read where
+    // they differ from those it draws (a line two cells share is drawn by
+    // one of them); they are written, a width of 0 for none.
+    KeptBorders,
 };
 
 QTextCharFormat::UnderlineStyle ToQt(RtfUnderline underline);

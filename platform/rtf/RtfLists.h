@@ -32,7 +32,9 @@ struct RtfListItem {
 // list of n items costs n * n to build. Bullets look the same whatever
 // list they belong to: a long bulleted list is made of pieces of at most
 // MaxPieceItems items, which the writer joins again. Numbered lists stay
-// whole, as Qt numbers the items of each list from one.
+// whole: Qt shows an item's place in its own list as its number, and only
+// a list's blocks joining it one by one give it places. Qt's own importers
+// (QTextDocument::setHtml of an <ol>) take as long for the same list.
 class RtfListTracker {
 public:
     static constexpr int MaxPieceItems = 16;

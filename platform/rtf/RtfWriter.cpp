@@ -356,8 +356,8 @@ void RtfWriter::WriteTable(const QTextTable *table)
         int right = -gap;
         for (int c = 0; c < columns; ++c) {
             QTextTableCellFormat cell = table->cellAt(r, c).format().toTableCellFormat();
-            if (cell.hasProperty(RtfFormat::KeptTopBorder))
-                cell.merge(cell.property(RtfFormat::KeptTopBorder).value<QTextFormat>());
+            if (cell.hasProperty(RtfFormat::KeptBorders))
+                cell.merge(cell.property(RtfFormat::KeptBorders).value<QTextFormat>());
             for (const Side &side : kSides) {
                 double width = format.border();
                 auto style = format.borderStyle();

@@ -149,7 +149,10 @@ void DumpTable(const QTextTable *table, QStringList &lines)
     for (int r = 0; r < table->rows(); ++r) {
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            // The borders as written: a line two cells share is drawn by one.
+            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            if (cellFormat.hasProperty(RtfFormat::KeptBorders))
+                cellFormat.merge(cellFormat.property(RtfFormat::KeptBorders).value<QTextFormat>());
             QStringList parts;
             if (cellFormat.background().style() != Qt::NoBrush)
                 parts << "background=" + Color(cellFormat.background());
@@ -157,13 +160,13 @@ void DumpTable(const QTextTable *table, QStringList &lines)
                 parts << "valign=middle";
             if (cellFormat.verticalAlignment() == QTextCharFormat::AlignBottom)
                 parts << "valign=bottom";
-            if (cellFormat.hasProperty(QTextFormat::TableCellTopBorder))
+            if (cellFormat.topBorder() > 0)
                 parts << "top=" + Number(cellFormat.topBorder()) + "/" + Color(cellFormat.topBorderBrush());
-            if (cellFormat.hasProperty(QTextFormat::TableCellLeftBorder))
+            if (cellFormat.leftBorder() > 0)
                 parts << "left=" + Number(cellFormat.leftBorder()) + "/" + Color(cellFormat.leftBorderBrush());
-            if (cellFormat.hasProperty(QTextFormat::TableCellBottomBorder))
+            if (cellFormat.bottomBorder() > 0)
                 parts << "bottom=" + Number(cellFormat.bottomBorder()) + "/" + Color(cellFormat.bottomBorderBrush());
-            if (cellFormat.hasProperty(QTextFormat::TableCellRightBorder))
+            if (cellFormat.rightBorder() > 0)
                 parts << "right=" + Number(cellFormat.rightBorder()) + "/" + Color(cellFormat.rightBorderBrush());
             lines << "  " + ("cell " + QString::number(r) + "," + QString::number(c) + " " + parts.join(' ')).trimmed();
             for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it)

@@ -4,6 +4,7 @@
 
 #include "platform/rtf/Rtf.h"
 #include "platform/rtf/RtfDocumentBuilder.h"
+#include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfLists.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -107,6 +109,106 @@ TEST(RtfLongListNumbers, CountOnThroughTheWholeList)
     EXPECT_EQ(last.textList()->itemText(last), QString::number(kItems) + ".");
 }
 
+// A numbered list of a few hundred items, as bodies hold them.
+constexpr int kLongItems = 300;
+
+// The number texts the writer gives the items of rtf, in order.
+QStringList WrittenNumbers(const QByteArray &rtf)
+{
+    static const QRegularExpression pntext(QStringLiteral(R"(\{\\pntext\\f0 ([^\\]*)\\tab\})"));
+    QStringList numbers;
+    for (const QRegularExpressionMatch &match : pntext.globalMatch(QString::fromLatin1(rtf)))
+        numbers.append(match.captured(1));
+    return numbers;
+}
+
+QByteArray NumberedList(const QByteArray &listLevel, const QByteArray &itemStart, int items)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+                     "{\\*\\listtable{\\list{\\listlevel" + listLevel + "}\\listid5}}\r\n"
+                     "{\\*\\listoverridetable{\\listoverride\\listid5\\ls5}}\r\n";
+    for (int i = 0; i < items; ++i)
+        rtf += "\\pard" + itemStart + "\\fi-360\\li720 Punkt " + QByteArray::number(i) + "\\par\r\n";
+    return rtf + "}";
+}
+
+struct NumberedCase {
+    const char *Name;
+    const char *ListLevel;  // of the list table, for items that name it by \ls5
+    const char *ItemStart;
+    const char *First;      // the number texts written beside the first and the last item
+    const char *Last;
+    bool StartsAtOne;       // then Qt shows the numbers the writer writes
+};
+
+void PrintTo(const NumberedCase &value, std::ostream *out)
+{
+    *out << value.Name;
+}
+
+class RtfLongNumberedList : public testing::TestWithParam<NumberedCase> {};
+
+TEST_P(RtfLongNumberedList, ShowsAndWritesEveryNumber)
+{
+    const auto doc = Read(NumberedList(GetParam().ListLevel, GetParam().ItemStart, kLongItems));
+    ASSERT_EQ(doc->blockCount(), kLongItems);
+    const QTextList *list = doc->begin().textList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), kLongItems) << "one list, numbered on through all items";
+
+    const QStringList written = WrittenNumbers(WrittenStably(*doc));
+    ASSERT_EQ(written.size(), kLongItems);
+    EXPECT_EQ(written.first(), GetParam().First);
+    EXPECT_EQ(written.last(), GetParam().Last);
+    if (!GetParam().StartsAtOne)
+        return;
+    int item = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++item)
+        ASSERT_EQ(list->itemText(block), written.at(item)) << "item " << item;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, RtfLongNumberedList,
+    testing::Values(
+        NumberedCase{"ListTableDecimal", "\\levelnfc0{\\leveltext\\'02\\'00.;}", "\\ls5", "1.", "300.", true},
+        NumberedCase{"ListTableLettersInParentheses", "\\levelnfc4{\\leveltext\\'03(\\'00);}", "\\ls5", "(a)",
+                     "(kn)", true},
+        NumberedCase{"ListTableFromTen", "\\levelnfc0\\levelstartat10{\\leveltext\\'02\\'00.;}", "\\ls5", "10.",
+                     "309.", false},
+        NumberedCase{"OldStyleUpperRoman", "", "{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart1{\\pntxta .}}", "I.", "CCC.",
+                     true},
+        NumberedCase{"OldStyleUpperLettersFromFive", "", "{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart5{\\pntxta )}}", "E)",
+                     "KR)", false}),
+    [](const testing::TestParamInfo<NumberedCase> &info) { return info.param.Name; });
+
+// Enter in an item splits it: the new block joins the item's list and the
+// items after it count on, when shown and when written.
+TEST(RtfLongNumberedListEdit, NewItemNumbersTheRestOn)
+{
+    const QByteArray rtf = NumberedList("\\levelnfc0{\\leveltext\\'02\\'00.;}", "\\ls5", kLongItems);
+    for (const int after : {0, kLongItems / 2, kLongItems - 1}) {
+        const auto doc = Read(rtf);
+        QTextCursor cursor(doc->findBlockByNumber(after));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("neu"));
+
+        const QTextBlock added = cursor.block();
+        ASSERT_TRUE(added.textList()) << "after item " << after;
+        EXPECT_EQ(added.textList(), doc->begin().textList());
+        EXPECT_EQ(added.textList()->itemText(added), QString::number(after + 2) + ".");
+        const QTextBlock last = doc->lastBlock();
+        EXPECT_EQ(last.textList()->itemText(last), QString::number(kLongItems + 1) + ".");
+
+        const QByteArray written = WriteRtf(*doc);
+        const QStringList numbers = WrittenNumbers(written);
+        ASSERT_EQ(numbers.size(), kLongItems + 1);
+        for (int i = 0; i <= kLongItems; ++i)
+            ASSERT_EQ(numbers.at(i), QString::number(i + 1) + ".") << "after item " << after << ", item " << i;
+        EXPECT_TRUE(written.contains("{\\pntext\\f0 " + QByteArray::number(after + 2) + ".\\tab}"));
+    }
+}
+
 constexpr int kRows = 2 * RtfDocumentBuilder::MaxPieceRows + 7;
 
 QByteArray LongTable()
@@ -201,6 +303,104 @@ TEST(RtfLongTable, ParagraphTypedBetweenThePiecesIsKept)
     const QByteArray written = WriteRtf(*doc);
     EXPECT_TRUE(written.contains("Dazwischen\\par"));
     EXPECT_EQ(written.count("\\row"), kRows);
+}
+
+QImage Drawn(QTextDocument &doc)
+{
+    doc.setTextWidth(500);
+    QImage image(500, int(doc.size().height()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    doc.drawContents(&painter);
+    return image;
+}
+
+// The document as Qt draws it with collapsing borders and every cell's
+// borders as read: each line two cells share drawn once, the wider wins.
+void CollapseBorders(QTextDocument &doc)
+{
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();  // one layout afterwards, not one per change
+    for (QTextTable *table : TablesOf(doc)) {
+        QTextTableFormat format = table->format();
+        format.setBorderCollapse(true);
+        table->setFormat(format);
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextTableCell cell = table->cellAt(r, c);
+                QTextCharFormat cellFormat = cell.format();
+                if (!cellFormat.hasProperty(RtfFormat::KeptBorders))
+                    continue;
+                cellFormat.merge(cellFormat.property(RtfFormat::KeptBorders).value<QTextFormat>());
+                cellFormat.clearProperty(RtfFormat::KeptBorders);
+                cell.setFormat(cellFormat);
+            }
+        }
+    }
+    edit.endEditBlock();
+}
+
+// Tables are laid out without collapsing borders, which takes Qt half the
+// time; the cells share out the lines between them instead.
+TEST(RtfTableLook, WithoutBordersAsWithCollapsedBorders)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red200\\green230\\blue255;}\\pard davor\\par\r\n";
+    for (int n = 0; n < RtfDocumentBuilder::MaxPieceRows + 3; ++n)
+        rtf += "\\trowd\\trgaph108\\clcbpat1\\cellx2000\\clvertalc\\cellx4000\\cellx6000\r\n"
+               "\\pard\\intbl Zeile " + QByteArray::number(n) +
+               "\\cell zwei\\line Zeilen\\cell\\b fett\\b0\\cell\\row\r\n";
+    const auto doc = Read(rtf + "\\pard danach\\par}");
+    ASSERT_GT(TablesOf(*doc).size(), 1);
+    const QImage drawn = Drawn(*doc);
+    CollapseBorders(*doc);
+    EXPECT_TRUE(Drawn(*doc) == drawn);
+}
+
+// How much ink a line of pixels holds: a row (horizontal) or a column.
+double LineInk(const QImage &image, int at, bool horizontal)
+{
+    double ink = 0;
+    const int length = horizontal ? image.width() : image.height();
+    for (int i = 0; i < length; ++i)
+        ink += (255 - qGray(horizontal ? image.pixel(i, at) : image.pixel(at, i))) / 255.0;
+    return ink;
+}
+
+TEST(RtfTableLook, LinesBetweenCellsAreDrawnOnce)
+{
+    const QByteArray thin = "\\brdrs\\brdrw15";
+    const QByteArray all = "\\clbrdrt" + thin + "\\clbrdrl" + thin + "\\clbrdrb" + thin + "\\clbrdrr" + thin;
+    // The middle cell has a wide red right and bottom border, which wins
+    // over its neighbours' thin ones; the last row has two cells only.
+    const QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\r\n"
+                           "\\trowd\\trgaph108" + all + "\\cellx2000" + all + "\\cellx4000" + all + "\\cellx6000\r\n"
+                           "\\pard\\intbl a\\cell b\\cell c\\cell\\row\r\n"
+                           "\\trowd\\trgaph108" + all + "\\cellx2000\\clbrdrt" + thin + "\\clbrdrl" + thin +
+                           "\\clbrdrb\\brdrs\\brdrw45\\brdrcf1\\clbrdrr\\brdrs\\brdrw45\\brdrcf1\\cellx4000" + all +
+                           "\\cellx6000\r\n\\pard\\intbl d\\cell e\\cell f\\cell\\row\r\n"
+                           "\\trowd\\trgaph108" + all + "\\cellx2000" + all + "\\cellx4000\r\n"
+                           "\\pard\\intbl g\\cell h\\cell\\row\r\n\\pard danach\\par}";
+    const auto doc = Read(rtf);
+    const QImage drawn = Drawn(*doc);
+    CollapseBorders(*doc);
+    const QImage collapsed = Drawn(*doc);
+    ASSERT_EQ(drawn.size(), collapsed.size());
+
+    // Down each column, and across each row below its text: as much ink
+    // as Qt's collapsed borders, where drawing shared lines twice gives more.
+    QTextTable *table = TablesOf(*doc).value(0);
+    ASSERT_TRUE(table);
+    const QRectF box = doc->documentLayout()->frameBoundingRect(table);
+    for (const double x : {0.15, 0.45, 0.75}) {
+        const double ink = LineInk(drawn, int(box.left() + x * 400), false);
+        EXPECT_NEAR(ink, LineInk(collapsed, int(box.left() + x * 400), false), 0.25 * ink) << "column at " << x;
+    }
+    for (int r = 0; r < table->rows(); ++r) {
+        const QRectF text = doc->documentLayout()->blockBoundingRect(table->cellAt(r, 0).firstCursorPosition().block());
+        const int y = int(text.bottom()) + 2;
+        const double ink = LineInk(drawn, y, true);
+        EXPECT_NEAR(ink, LineInk(collapsed, y, true), 0.25 * ink) << "row " << r;
+    }
 }
 
 }  // namespace
