@@ -428,10 +428,13 @@ void RtfDocumentBuilder::InsertTable()
         }
     }
     // Qt takes about twice as long to lay a table out with collapsing
-    // borders; the cells draw the lines they share once without it.
+    // borders. A long table goes without them, its cells drawing the lines
+    // they share once; a short one keeps them, so that its lines stay right
+    // while rows and columns are edited.
+    FShareLines = rows > MaxPieceRows;
     QTextTableFormat tableFormat;
     tableFormat.setBorder(0);
-    tableFormat.setBorderCollapse(false);
+    tableFormat.setBorderCollapse(!FShareLines);
     tableFormat.setCellSpacing(0);
     tableFormat.setCellPadding(TwipsToPixels(FRows.first().Def.Gap));
     QList<QTextLength> constraints;
@@ -473,6 +476,8 @@ QList<RtfDocumentBuilder::CellBorders> RtfDocumentBuilder::RowBorders(int row, i
         CellBorders &borders = result[c];
         for (const RtfSide side : kSides)
             borders.Own[int(side)] = borders.Shown[int(side)] = def.CellBorder(c, side);
+        if (!FShareLines)
+            continue;
         if (row > 0 && c < FormattedCells(row - 1, columns))
             borders.Shown[int(RtfSide::Top)] = Wider(borders.Own[int(RtfSide::Top)],
                                                      FRows.at(row - 1).Def.CellBorder(c, RtfSide::Bottom));

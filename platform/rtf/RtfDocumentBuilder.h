@@ -84,6 +84,7 @@ private:
     void FillTable(QTextTable *table, int firstRow);
     // How many cells of a row of FRows have a format of their own.
     int FormattedCells(int row, int columns) const;
+    // Each cell's own borders, and with FShareLines the ones it draws.
     QList<CellBorders> RowBorders(int row, int columns) const;
 
     QTextDocument *FDoc;
@@ -97,6 +98,7 @@ private:
     bool FInTable = false;
     bool FCellClosed = true;
     QList<Row> FRows;
+    bool FShareLines = false;  // the table's cells share out the lines between them
 
     QList<QPair<RtfCharState, QTextCharFormat>> FFormatCache;
     int FFormatCacheVersion = 0;  // of the tables the cached formats were made from

@@ -20,6 +20,8 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -340,8 +342,24 @@ void CollapseBorders(QTextDocument &doc)
     edit.endEditBlock();
 }
 
-// Tables are laid out without collapsing borders, which takes Qt half the
-// time; the cells share out the lines between them instead.
+// Long tables are laid out without collapsing borders, which takes Qt half
+// the time; the cells share out the lines between them instead. Short
+// tables keep them, so that edited rows and columns keep their lines.
+TEST(RtfTableLook, OnlyLongTablesGoWithoutCollapsingBorders)
+{
+    const QByteArray row = "\\trowd\\trgaph108\\clbrdrb\\brdrs\\cellx2000\\pard\\intbl x\\cell\\row\r\n";
+    for (const int rows : {1, RtfDocumentBuilder::MaxPieceRows, RtfDocumentBuilder::MaxPieceRows + 1}) {
+        const auto doc = Read("{\\rtf1\\ansi " + row.repeated(rows) + "\\pard danach\\par}");
+        const QList<QTextTable *> tables = TablesOf(*doc);
+        ASSERT_FALSE(tables.isEmpty()) << rows;
+        const bool collapsed = tables.first()->format().borderCollapse();
+        EXPECT_EQ(collapsed, rows <= RtfDocumentBuilder::MaxPieceRows) << rows;
+        // With collapsing borders every cell draws its own bottom line.
+        const QTextTableCellFormat first = tables.first()->cellAt(0, 0).format().toTableCellFormat();
+        EXPECT_EQ(first.bottomBorder() > 0, collapsed) << rows;
+    }
+}
+
 TEST(RtfTableLook, WithoutBordersAsWithCollapsedBorders)
 {
     QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red200\\green230\\blue255;}\\pard davor\\par\r\n";
@@ -356,11 +374,12 @@ TEST(RtfTableLook, WithoutBordersAsWithCollapsedBorders)
     EXPECT_TRUE(Drawn(*doc) == drawn);
 }
 
-// How much ink a line of pixels holds: a row (horizontal) or a column.
-double LineInk(const QImage &image, int at, bool horizontal)
+// How much ink a line of pixels holds: a row (horizontal) or a column, the
+// latter down to Height.
+double LineInk(const QImage &image, int at, bool horizontal, int Height = INT_MAX)
 {
     double ink = 0;
-    const int length = horizontal ? image.width() : image.height();
+    const int length = horizontal ? image.width() : std::min(image.height(), Height);
     for (int i = 0; i < length; ++i)
         ink += (255 - qGray(horizontal ? image.pixel(i, at) : image.pixel(at, i))) / 255.0;
     return ink;
@@ -371,7 +390,12 @@ TEST(RtfTableLook, LinesBetweenCellsAreDrawnOnce)
     const QByteArray thin = "\\brdrs\\brdrw15";
     const QByteArray all = "\\clbrdrt" + thin + "\\clbrdrl" + thin + "\\clbrdrb" + thin + "\\clbrdrr" + thin;
     // The middle cell has a wide red right and bottom border, which wins
-    // over its neighbours' thin ones; the last row has two cells only.
+    // over its neighbours' thin ones; the third row has two cells only. The
+    // rows that follow make the table long enough to share out its lines.
+    QByteArray rest;
+    for (int n = 0; n < RtfDocumentBuilder::MaxPieceRows; ++n)
+        rest += "\\trowd\\trgaph108" + all + "\\cellx2000" + all + "\\cellx4000" + all +
+                "\\cellx6000\r\n\\pard\\intbl i\\cell j\\cell k\\cell\\row\r\n";
     const QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\r\n"
                            "\\trowd\\trgaph108" + all + "\\cellx2000" + all + "\\cellx4000" + all + "\\cellx6000\r\n"
                            "\\pard\\intbl a\\cell b\\cell c\\cell\\row\r\n"
@@ -379,24 +403,33 @@ TEST(RtfTableLook, LinesBetweenCellsAreDrawnOnce)
                            "\\clbrdrb\\brdrs\\brdrw45\\brdrcf1\\clbrdrr\\brdrs\\brdrw45\\brdrcf1\\cellx4000" + all +
                            "\\cellx6000\r\n\\pard\\intbl d\\cell e\\cell f\\cell\\row\r\n"
                            "\\trowd\\trgaph108" + all + "\\cellx2000" + all + "\\cellx4000\r\n"
-                           "\\pard\\intbl g\\cell h\\cell\\row\r\n\\pard danach\\par}";
+                           "\\pard\\intbl g\\cell h\\cell\\row\r\n" + rest + "\\pard danach\\par}";
     const auto doc = Read(rtf);
+    ASSERT_FALSE(TablesOf(*doc).value(0)->format().borderCollapse());
     const QImage drawn = Drawn(*doc);
     CollapseBorders(*doc);
     const QImage collapsed = Drawn(*doc);
-    ASSERT_EQ(drawn.size(), collapsed.size());
+    ASSERT_EQ(drawn.width(), collapsed.width());
 
-    // Down each column, and across each row below its text: as much ink
-    // as Qt's collapsed borders, where drawing shared lines twice gives more.
+    // Down each column over the first rows, and across each of them below
+    // its text: as much ink as Qt's collapsed borders, where drawing shared
+    // lines twice gives more. (Further down, where the table's pieces meet,
+    // Qt would draw the line there twice with collapsing borders.)
     QTextTable *table = TablesOf(*doc).value(0);
     ASSERT_TRUE(table);
+    constexpr int kRowsLooked = 4;
+    const auto textOf = [&](int r) {
+        return doc->documentLayout()->blockBoundingRect(table->cellAt(r, 0).firstCursorPosition().block());
+    };
+    const int height = int(textOf(kRowsLooked).top());
     const QRectF box = doc->documentLayout()->frameBoundingRect(table);
     for (const double x : {0.15, 0.45, 0.75}) {
-        const double ink = LineInk(drawn, int(box.left() + x * 400), false);
-        EXPECT_NEAR(ink, LineInk(collapsed, int(box.left() + x * 400), false), 0.25 * ink) << "column at " << x;
+        const double ink = LineInk(drawn, int(box.left() + x * 400), false, height);
+        EXPECT_NEAR(ink, LineInk(collapsed, int(box.left() + x * 400), false, height), 0.25 * ink)
+            << "column at " << x;
     }
-    for (int r = 0; r < table->rows(); ++r) {
-        const QRectF text = doc->documentLayout()->blockBoundingRect(table->cellAt(r, 0).firstCursorPosition().block());
+    for (int r = 0; r < kRowsLooked; ++r) {
+        const QRectF text = textOf(r);
         const int y = int(text.bottom()) + 2;
         const double ink = LineInk(drawn, y, true);
         EXPECT_NEAR(ink, LineInk(collapsed, y, true), 0.25 * ink) << "row " << r;
