@@ -1,8 +1,8 @@
 #include "viewers/EditLineReader.h"
 #include "platform/core/TextFile.h"
 #include "viewers/EditLineStore.h"
+#include "viewers/EditLineTesting.h"
 #include "viewers/FormatUtils.h"
-#include "viewers/TrickleDevice.h"
 
 #include <QBuffer>
 
@@ -12,14 +12,6 @@
 // and the same lines however the device splits its bytes.
 
 namespace {
-
-QStringList Lines(const TEditLineStore &Store)
-{
-    QStringList Result;
-    for (int i = 0; i < Store.Count(); ++i)
-        Result.append(Store.Line(i));
-    return Result;
-}
 
 QStringList ReadAll(QIODevice &Device)
 {

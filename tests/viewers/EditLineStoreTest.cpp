@@ -1,5 +1,6 @@
 #include "viewers/EditLineStore.h"
 #include "platform/core/TextFile.h"
+#include "viewers/EditLineTesting.h"
 
 #include <QStringList>
 
@@ -9,14 +10,6 @@
 // go, compacting, and taking loaded bytes as Windows-1252 afterwards.
 
 namespace {
-
-QStringList Lines(const TEditLineStore &Store)
-{
-    QStringList Result;
-    for (int i = 0; i < Store.Count(); ++i)
-        Result.append(Store.Line(i));
-    return Result;
-}
 
 TEST(EditLineStore, EachLineTakesTheShorterOfUtf8AndUtf16)
 {

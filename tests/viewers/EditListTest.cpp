@@ -1,6 +1,6 @@
 #include "platform/core/StringListContract.h"
 #include "viewers/FormatEdit.h"
-#include "viewers/TrickleDevice.h"
+#include "viewers/EditLineTesting.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>

@@ -1,7 +1,13 @@
 #pragma once
 
+// Helpers for the tests of the compact lines: a device that hands out its
+// bytes in small steps, and the lines of a store as a string list.
+
+#include "viewers/EditLineStore.h"
+
 #include <QByteArray>
 #include <QIODevice>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -38,3 +44,11 @@ private:
     TEnd FEnd;
     qint64 FPos = 0;
 };
+
+inline QStringList Lines(const TEditLineStore &Store)
+{
+    QStringList Result;
+    for (int i = 0; i < Store.Count(); ++i)
+        Result.append(Store.Line(i));
+    return Result;
+}
