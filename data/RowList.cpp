@@ -2,6 +2,24 @@
 
 #include <algorithm>
 
+namespace {
+
+// Index when it names one of Count rows, else -1 for none.
+int RowOrNone(int Index, int Count)
+{
+    return Index >= 0 && Index < Count ? Index : -1;
+}
+
+// The selected row after row Deleted was removed: none when it was the one.
+int SelectedAfterDelete(int Selected, int Deleted)
+{
+    if (Selected == Deleted)
+        return -1;
+    return Selected > Deleted ? Selected - 1 : Selected;
+}
+
+}  // namespace
+
 TRowList::~TRowList() = default;
 
 void TMemoryRowList::SetRows(const TStringList &Rows)
@@ -15,15 +33,12 @@ void TMemoryRowList::DeleteRow(int Index)
     if (Index < 0 || Index >= FRows.Count())
         return;
     FRows.Delete(Index);
-    if (FItemIndex == Index)
-        FItemIndex = -1;
-    else if (FItemIndex > Index)
-        --FItemIndex;
+    FItemIndex = SelectedAfterDelete(FItemIndex, Index);
 }
 
 void TMemoryRowList::SetItemIndex(int Index)
 {
-    FItemIndex = (Index >= 0 && Index < FRows.Count()) ? Index : -1;
+    FItemIndex = RowOrNone(Index, FRows.Count());
 }
 
 TEntryRowList::~TEntryRowList() = default;
@@ -50,13 +65,10 @@ void TMemoryEntryRowList::DeleteRow(int Index)
     if (Index < 0 || Index >= Count())
         return;
     FEntries.erase(FEntries.begin() + Index);
-    if (FItemIndex == Index)
-        FItemIndex = -1;
-    else if (FItemIndex > Index)
-        --FItemIndex;
+    FItemIndex = SelectedAfterDelete(FItemIndex, Index);
 }
 
 void TMemoryEntryRowList::SetItemIndex(int Index)
 {
-    FItemIndex = (Index >= 0 && Index < Count()) ? Index : -1;
+    FItemIndex = RowOrNone(Index, Count());
 }

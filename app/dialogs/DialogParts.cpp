@@ -3,6 +3,8 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 void SetDialogFont(QDialog *Form, int PixelSize)
@@ -21,6 +23,20 @@ void NewOkCancelButtons(QDialog *Form, QPushButton *&Button1, QPushButton *&Butt
     Button2->setObjectName(QStringLiteral("Button2"));
     QObject::connect(Button1, &QPushButton::clicked, Form, &QDialog::accept);
     QObject::connect(Button2, &QPushButton::clicked, Form, &QDialog::reject);
+}
+
+QLabel *NewLabel(QWidget *Parent, const QString &Name, const QString &Caption)
+{
+    auto *Label = new QLabel(Caption, Parent);
+    Label->setObjectName(Name);
+    return Label;
+}
+
+QLineEdit *NewLineEdit(QWidget *Parent, const QString &Name)
+{
+    auto *Edit = new QLineEdit(Parent);
+    Edit->setObjectName(Name);
+    return Edit;
 }
 
 QHBoxLayout *NewButtonRow(QPushButton *Button1, QPushButton *Button2)

@@ -19,10 +19,8 @@ TItemForm::TItemForm(QWidget *Parent)
     SetDialogFont(this, 13);
     setFixedSize(457, 113);
 
-    Label1 = new QLabel(QStringLiteral("Ordner oder Datei:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label1 = NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Ordner oder Datei:"));
+    Edit1 = NewLineEdit(this, QStringLiteral("Edit1"));
     Label1->setBuddy(Edit1);
     NewOkCancelButtons(this, Button1, Button2);
 

@@ -51,21 +51,17 @@ TMarkForm::TMarkForm(QWidget *Parent)
     SetDialogFont(this, 13);
     setFixedSize(457, 229);
 
-    Label1 = new QLabel(QStringLiteral("Text:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label1 = NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Text:"));
+    Edit1 = NewLineEdit(this, QStringLiteral("Edit1"));
     Label1->setBuddy(Edit1);
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    Label3 = new QLabel(QStringLiteral("Farbe:"), GroupBox1);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3 = NewLabel(GroupBox1, QStringLiteral("Label3"), QStringLiteral("Farbe:"));
     Panel1 = new TColorPanel(GroupBox1);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedSize(190, 65);
     Panel1->OnClick = [this](TObject *) { Panel1Click(); };
-    Label2 = new QLabel(QStringLiteral("Stil:"), GroupBox1);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = NewLabel(GroupBox1, QStringLiteral("Label2"), QStringLiteral("Stil:"));
     CheckBox1 = NewStyleCheck(GroupBox1, QStringLiteral("CheckBox1"), QStringLiteral("Fett"), msBold);
     CheckBox3 = NewStyleCheck(GroupBox1, QStringLiteral("CheckBox3"), QStringLiteral("Kursiv"), msItalic);
     CheckBox2 = NewStyleCheck(GroupBox1, QStringLiteral("CheckBox2"), QStringLiteral("Unterstrichen"), msUnderline);

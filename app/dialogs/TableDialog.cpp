@@ -27,13 +27,6 @@ TUpDownEdit *NewCountEdit(QWidget *Parent, const QString &Name)
     return Edit;
 }
 
-QLabel *NewLabel(QWidget *Parent, const QString &Name, const QString &Caption)
-{
-    auto *Label = new QLabel(Caption, Parent);
-    Label->setObjectName(Name);
-    return Label;
-}
-
 }  // namespace
 
 TTableForm::TTableForm(QWidget *Parent)

@@ -26,20 +26,16 @@ TThemeForm::TThemeForm(QWidget *Parent)
     SetDialogFont(this, 13);
     setFixedSize(457, 169);
 
-    Label1 = new QLabel(QStringLiteral("Name:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label1 = NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Name:"));
+    Edit1 = NewLineEdit(this, QStringLiteral("Edit1"));
     Label1->setBuddy(Edit1);
-    Label2 = new QLabel(QStringLiteral("Thema:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = NewLabel(this, QStringLiteral("Label2"), QStringLiteral("Thema:"));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     Label2->setBuddy(ComboBox1);
-    Label3 = new QLabel(QStringLiteral("Farbe"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3 = NewLabel(this, QStringLiteral("Label3"), QStringLiteral("Farbe"));
     Panel1 = new TColorPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedSize(26, 25);
