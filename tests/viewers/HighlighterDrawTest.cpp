@@ -173,7 +173,7 @@ TEST(PainterCanvasTest, DrawsTokensInTheirColours)
         QPainter Painter(&Image);
         QFont Font(QStringLiteral("DejaVu Sans Mono"));
         Font.setPixelSize(14);
-        TFormatPainterCanvas Canvas(Painter, Font);
+        TFormatPainterCanvas Canvas(Painter, Font, 10);
         TFormatPASHighlighter Pas;
         Pas.DrawText(Canvas, clYellow, clBlack, 10, 20, TRect{0, 0, 200, 20}, 1,
                      QStringLiteral("{c} 'ss'"), 0, false);
