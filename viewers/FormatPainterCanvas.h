@@ -11,7 +11,6 @@
 #include <vector>
 
 class QPainter;
-class QPointF;
 
 // A highlighter canvas on a QPainter, drawing with the given font. Every
 // character of a text is drawn on a cell of its own, CellWidth pixels wide,
