@@ -119,6 +119,13 @@ void ReadBytes(TChunkReader &Reader, QByteArrayView Head, TEditLineStore &Store,
         }
         Splitter.Feed(Chunk, Cp1252);
     } while (Reader.Next(Chunk));
+    // A sequence cut off by the end of the text is not UTF-8 either: a line
+    // feed after it shows it up.
+    if (Checked && !Cp1252) {
+        Validator.appendToBuffer(Scratch.data(), QByteArrayView("\n", 1));
+        if (Validator.hasError())
+            Store.RecodeCp1252();
+    }
     Splitter.Finish();
 }
 

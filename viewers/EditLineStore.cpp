@@ -2,6 +2,7 @@
 
 #include "platform/core/TextFile.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <array>
@@ -76,8 +77,16 @@ QString TEditLineStore::Line(int Index) const
     if (Size == 0)
         return QString();
     const char *Bytes = FArena.Data() + DataOffset(R);
-    if (!IsUtf16(R))
-        return QString::fromUtf8(QByteArrayView(Bytes, Size));
+    if (!IsUtf16(R)) {
+        const QByteArrayView Utf8(Bytes, Size);
+        // QString::fromUtf8 would drop a byte-order mark at the start; a
+        // line of text keeps it as a character.
+        if (Utf8.startsWith("\xEF\xBB\xBF"))
+            return QStringDecoder(QStringConverter::Utf8,
+                                  QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+                .decode(Utf8);
+        return QString::fromUtf8(Utf8);
+    }
     // The arena keeps no alignment, so the units are copied bytewise.
     QString S(Size / 2, Qt::Uninitialized);
     std::memcpy(S.data(), Bytes, size_t(Size));

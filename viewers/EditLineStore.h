@@ -19,8 +19,9 @@
 //
 // The loader builds the lines from UTF-8 bytes one line at a time
 // (AppendBytes, EndLine) without going through QString; such lines are
-// decoded with QString::fromUtf8, so bytes that are not valid UTF-8 read as
-// the replacement characters that function gives.
+// decoded as UTF-8, so bytes that are not valid UTF-8 read as the
+// replacement characters QString::fromUtf8 gives; a byte-order mark at the
+// start of a line stays in it.
 class TEditLineStore {
 public:
     int Count() const { return int(FRecords.Size()); }

@@ -45,11 +45,18 @@ bool GetClipboardBlock(const QMimeData *Data, bool &Block, QString &Text)
     return DecodeClipboardBlock(Data->data(FormatEditBlockMimeType), Block, Text);
 }
 
+QString PlainClipboardText(const QString &Text)
+{
+    QString Plain = Text;
+    return Plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 bool IsBlockPaste(const QMimeData *Data)
 {
     bool Block = false;
     QString Text;
-    return GetClipboardBlock(Data, Block, Text) && Block && Data->hasText() && Data->text() == Text;
+    return GetClipboardBlock(Data, Block, Text) && Block && Data->hasText()
+        && PlainClipboardText(Data->text()) == PlainClipboardText(Text);
 }
 
 bool SetClipboardBlock(bool Block, const QString &Text)
@@ -58,7 +65,7 @@ bool SetClipboardBlock(bool Block, const QString &Text)
     if (!Clipboard)
         return false;
     auto *Data = new QMimeData;
-    Data->setText(Text);
+    Data->setText(PlainClipboardText(Text));
     SetClipboardBlock(*Data, Block, Text);
     Clipboard->setMimeData(Data);
     return true;

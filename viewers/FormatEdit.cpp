@@ -291,14 +291,15 @@ void TFormatEdit::paintEvent(QPaintEvent *Event)
     const QRect Clip = Event->rect();
     const int First = FModel->TopIndex() + Clip.top() / FItemHeight;
     const int Last = FModel->TopIndex() + Clip.bottom() / FItemHeight + 1;
+    TFormatPainterCanvas Canvas(Painter, font(), FCharWidth);
     for (int i = First; i <= Last; ++i) {
         PaintGutterLine(Painter, i);
-        PaintLine(Painter, i);
+        PaintLine(Painter, Canvas, i);
     }
     PaintCaret(Painter);
 }
 
-void TFormatEdit::PaintLine(QPainter &Painter, int Index)
+void TFormatEdit::PaintLine(QPainter &Painter, TFormatPainterCanvas &Canvas, int Index)
 {
     const int Top = FModel->TopIndex();
     if (Index < Top || Index > Top + FModel->ShowItems())
@@ -309,7 +310,6 @@ void TFormatEdit::PaintLine(QPainter &Painter, int Index)
     const TColor FontColor = QColorToColor(palette().color(QPalette::Text));
     const int Y = (Index - Top) * FItemHeight;
     const TRect R{FLeftFrame, Y, viewport()->width(), Y + FItemHeight};
-    TFormatPainterCanvas Canvas(Painter, font());
     Canvas.SetBrushColor(Background);
     Canvas.SetFontColor(FontColor);
     if (Index < FLines->Count()) {
@@ -442,8 +442,10 @@ void TFormatEdit::keyPressEvent(QKeyEvent *Event)
     bool Handled = false;
     for (const QChar C : Typed)
         Handled = FModel->KeyPress(C, Event->modifiers()) || Handled;
+    // Left to the parent: the scroll area would scroll the view on arrows
+    // and page keys the control has no command for.
     if (!Handled)
-        QAbstractScrollArea::keyPressEvent(Event);
+        Event->ignore();
 }
 
 void TFormatEdit::CopyToClipBoard()

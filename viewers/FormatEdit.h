@@ -15,6 +15,7 @@
 
 class QIODevice;
 class QPainter;
+class TFormatPainterCanvas;
 
 // The text formats, each drawn by its own highlighter.
 enum TFormatType { ftTxt, ftHtml, ftPas, ftUni, ftWeb };
@@ -215,7 +216,7 @@ private:
     void UpdateScrollBars();
     void ViewChanged();
     void FontChanged();
-    void PaintLine(QPainter &Painter, int Index);
+    void PaintLine(QPainter &Painter, TFormatPainterCanvas &Canvas, int Index);
     void PaintGutterLine(QPainter &Painter, int Index);
     void PaintCaret(QPainter &Painter);
     void RestartCaretBlink();

@@ -94,10 +94,12 @@ void TFormatEdit::DragTo(QPoint Pixel)
     const int Left = FModel->LeftIndex();
     const int Top = FModel->TopIndex();
     bool AtEdge = false;
-    if (C.x() < Left) {
+    // Left of the first visible column or right of the last one.
+    const bool Beside = Pixel.x() < FLeftFrame || Pixel.x() >= FLeftFrame + FModel->ShowChars() * FCharWidth;
+    if (C.x() < Left || Pixel.x() < FLeftFrame) {
         C.setX(Left - 1);
         AtEdge = true;
-    } else if (C.x() > Left + FModel->ShowChars() - 1) {
+    } else if (C.x() > Left + FModel->ShowChars() - 1 || Beside) {
         C.setX(Left + FModel->ShowChars());
         AtEdge = true;
     }
@@ -121,7 +123,8 @@ void TFormatEdit::DragTo(QPoint Pixel)
         }
     }
     ViewChanged();
-    if (AtEdge && Pixel.y() != std::clamp(Pixel.y(), FItemHeight, (FModel->ShowItems() - 1) * FItemHeight))
+    const bool AboveOrBelow = Pixel.y() != std::clamp(Pixel.y(), FItemHeight, (FModel->ShowItems() - 1) * FItemHeight);
+    if (AtEdge && (AboveOrBelow || Beside))
         FAutoScrollTimer.start();
     else
         FAutoScrollTimer.stop();

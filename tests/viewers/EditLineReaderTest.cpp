@@ -57,9 +57,7 @@ TEST(EditLineReader, FindsTheEncodingAndSplitsTheLines)
         {"valid UTF-8 first, Windows-1252 after",
          QByteArray("\xc3\xa4\r\n\x81\x9f"),
          {QStringLiteral("Ã¤"), Chars({0x81, 0x178})}},
-        {"a sequence cut off at the very end still counts as UTF-8",
-         QByteArray("ab\xc3"),
-         {QStringLiteral("ab") + Fffd}},
+        {"a sequence cut off at the very end is Windows-1252", QByteArray("ab\xc3"), {QStringLiteral("abÃ")}},
         {"UTF-8 mark, bad bytes after it stay UTF-8",
          QByteArray("\xef\xbb\xbf"
                     "a\xff"),
@@ -88,6 +86,40 @@ TEST(EditLineReader, FindsTheEncodingAndSplitsTheLines)
          {QString(QChar::ByteOrderMark) + QStringLiteral("a")}},
     };
     for (const TReadCase &Case : Cases) {
+        EXPECT_EQ(ReadBytes(Case.Bytes), Case.Expected) << Case.Name;
+        TTrickleDevice Device(Case.Bytes, 1);
+        EXPECT_EQ(ReadAll(Device), Case.Expected) << Case.Name << ", one byte at a time";
+    }
+}
+
+// How a text ends decides its encoding as much as how it starts: the
+// control's reader and the platform's decoding give the same lines.
+TEST(EditLineReader, EndingsDecodeAsThePlatformDecodesThem)
+{
+    const QString Bom(QChar::ByteOrderMark);
+    const TReadCase Cases[] = {
+        {"Windows-1252 letter last", QByteArray("Gru\xdf"), {QStringLiteral("Gruß")}},
+        {"Windows-1252 letter before a break", QByteArray("Gru\xdf\r\n"), {QStringLiteral("Gruß")}},
+        {"two bytes of a three-byte sequence last", QByteArray("Gru\xe2\x82"), {QStringLiteral("Gruâ‚")}},
+        {"three bytes of a four-byte sequence last",
+         QByteArray("Gru\xf0\x9f\x98"),
+         {QStringLiteral("Gruð") + Chars({0x178, 0x2dc})}},
+        {"complete sequence last", QByteArray("Gru\xc3\x9f"), {QStringLiteral("Gruß")}},
+        {"four-byte sequence last", QByteArray("a\xf0\x9f\x98\x80"), {QStringLiteral("a😀")}},
+        {"UTF-8 mark, cut sequence last",
+         QByteArray("\xef\xbb\xbfGru\xc3"),
+         {QStringLiteral("Gru") + QChar(QChar::ReplacementCharacter)}},
+        {"a mark starting a later line is kept",
+         QByteArray("a\r\n\xef\xbb\xbf"
+                    "b"),
+         {"a", Bom + "b"}},
+        {"a second mark after the first is kept",
+         QByteArray("\xef\xbb\xbf\xef\xbb\xbf"
+                    "c"),
+         {Bom + "c"}},
+    };
+    for (const TReadCase &Case : Cases) {
+        EXPECT_EQ(SplitLines(DecodeText(Case.Bytes)), Case.Expected) << Case.Name << ", decoded whole";
         EXPECT_EQ(ReadBytes(Case.Bytes), Case.Expected) << Case.Name;
         TTrickleDevice Device(Case.Bytes, 1);
         EXPECT_EQ(ReadAll(Device), Case.Expected) << Case.Name << ", one byte at a time";

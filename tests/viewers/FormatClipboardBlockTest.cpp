@@ -1,5 +1,7 @@
 #include "viewers/FormatClipboardBlock.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,8 @@ TEST(ClipboardBlockTest, BlockPasteOnlyWhenThePlainTextIsUnchanged)
     EXPECT_FALSE(IsBlockPaste(&Data));
     SetClipboardBlock(Data, true, QStringLiteral("ab\r\ncd\r\n"));
     EXPECT_TRUE(IsBlockPaste(&Data));
+    Data.setText(QStringLiteral("ab\ncd\n"));
+    EXPECT_TRUE(IsBlockPaste(&Data));
     Data.setText(QStringLiteral("replaced"));
     EXPECT_FALSE(IsBlockPaste(&Data));
     SetClipboardBlock(Data, false, QStringLiteral("replaced"));
@@ -48,6 +52,7 @@ TEST(ClipboardBlockTest, BlockPasteOnlyWhenThePlainTextIsUnchanged)
 TEST(ClipboardBlockTest, SystemClipboardCarriesTextAndBlock)
 {
     ASSERT_TRUE(SetClipboardBlock(true, QStringLiteral("a \r\nb \r\n")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a \nb \n"));
     bool Block = false;
     QString Text;
     ASSERT_TRUE(GetClipboardBlock(Block, Text));

@@ -187,7 +187,12 @@ TEST_F(FormatEditWidget, ClipboardBlockRoundTripAndForeignText)
     Show(QStringLiteral("abcdef\r\nxy\r\n0123456\r\n0123456"));
     Edit.Model().SetSelection(QPoint(1, 0), QPoint(4, 1), true);
     QTest::keyClick(&Edit, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bcd\r\ny  \r\n"));
+    // Plain text with the line feeds other programs expect; the block keeps CR LF.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bcd\ny  \n"));
+    bool Block = false;
+    QString BlockText;
+    EXPECT_TRUE(GetClipboardBlock(Block, BlockText));
+    EXPECT_EQ(BlockText, QStringLiteral("bcd\r\ny  \r\n"));
 
     Edit.SetSelPoint(QPoint(4, 2));
     Edit.Model().DropSelection();
@@ -207,6 +212,10 @@ TEST_F(FormatEditWidget, ClipboardBlockRoundTripAndForeignText)
     QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Edit.Lines()->ToStringList(), QStringList({"abcdef", "x1", "2y", "0123456", "bcd0123456"}));
     EXPECT_EQ(Edit.SelPoint(), QPoint(1, 2));
+    QGuiApplication::clipboard()->setText(QStringLiteral("3\r\n4"));
+    QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Edit.Lines()->ToStringList(), QStringList({"abcdef", "x1", "23", "4y", "0123456", "bcd0123456"}));
+    QTest::keyClick(&Edit, Qt::Key_Z, Qt::ControlModifier);
 
     Edit.SetReadOnly(true);
     Edit.SelectBlock(QPoint(0, 0), QPoint(3, 0));
@@ -269,4 +278,92 @@ TEST_F(FormatEditWidget, PaintsGutterMarksSelectionAndHighlighting)
     EXPECT_EQ(Row(0, clBlue, Text, Port()->width()), 0);
     // Line numbers: the gutter is wider than the mark strip and holds text.
     EXPECT_GT(Edit.LeftFrame(), 5);
+}
+
+// Every character lies in its own cell, however long the run of one colour
+// it belongs to: the ink of column 100 of a comment (one token), drawn plain
+// and selected, lies in cell 100, and a click on that ink puts the caret
+// before it.
+TEST_F(FormatEditWidget, CharactersStayOnTheirCells)
+{
+    struct TGridCase {
+        TFormatType Type;
+        const char *Open;
+        const char *Close;
+    };
+    const TGridCase Cases[] = {
+        {ftTxt, "", ""}, {ftPas, "{", "}"}, {ftHtml, "<!--", "-->"}, {ftUni, "/*", "*/"}, {ftWeb, "<!--", "-->"},
+    };
+    constexpr int Column = 100;
+    Edit.resize(Column * 10 + 100, 200);
+    for (const TGridCase &Case : Cases) {
+        SCOPED_TRACE(Case.Open);
+        Edit.SetFormatType(Case.Type);
+        QString Line = QString::fromLatin1(Case.Open).leftJustified(Column, u' ') + u'H';
+        Line += QStringLiteral("      ") + QString::fromLatin1(Case.Close);
+        Show(Line + QStringLiteral("\r\n") + Line);
+        Edit.SelectBlock(QPoint(0, 1), QPoint(int(Line.size()), 1));
+        QApplication::processEvents();
+        const QImage Image = Grab();
+        const int CellLeft = Edit.LeftFrame() + Column * Edit.CharWidth();
+        for (int Row = 0; Row < 2; ++Row) {
+            SCOPED_TRACE(Row == 0 ? "plain" : "selected");
+            const QColor Back = Image.pixelColor(CellLeft - 2 * Edit.CharWidth(), Row * Edit.ItemHeight() + 1);
+            int InkLeft = Image.width();
+            int InkRight = -1;
+            for (int Y = Row * Edit.ItemHeight(); Y < (Row + 1) * Edit.ItemHeight(); ++Y)
+                for (int X = CellLeft - 4 * Edit.CharWidth(); X < CellLeft + 4 * Edit.CharWidth(); ++X)
+                    if (Image.pixelColor(X, Y) != Back) {
+                        InkLeft = std::min(InkLeft, X);
+                        InkRight = std::max(InkRight, X);
+                    }
+            ASSERT_GE(InkRight, 0);
+            EXPECT_GE(InkLeft, CellLeft);
+            EXPECT_LT(InkRight, CellLeft + Edit.CharWidth());
+            if (Row == 0) {
+                QTest::mouseClick(Port(), Qt::LeftButton, {}, QPoint(InkLeft + 1, Edit.ItemHeight() / 2));
+                EXPECT_EQ(Edit.SelPoint(), QPoint(Column, 0));
+            }
+        }
+    }
+}
+
+// Keys that the control has no use for go to its parent instead of
+// scrolling the view.
+TEST_F(FormatEditWidget, KeysWithoutACommandDoNotScroll)
+{
+    QStringList Many;
+    for (int i = 0; i < 100; ++i)
+        Many << QString(200, u'x');
+    Show(Many.join(QStringLiteral("\r\n")));
+    Edit.SetTopIndex(10);
+    const int Left = Edit.LeftIndex();
+    for (const Qt::Key Key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left, Qt::Key_PageDown}) {
+        QKeyEvent Press(QEvent::KeyPress, Key, Qt::AltModifier);
+        QApplication::sendEvent(&Edit, &Press);
+        EXPECT_FALSE(Press.isAccepted()) << Key;
+        EXPECT_EQ(Edit.TopIndex(), 10) << Key;
+        EXPECT_EQ(Edit.LeftIndex(), Left) << Key;
+    }
+}
+
+// Held left or right of the text while selecting, the view keeps scrolling
+// sideways and the selection follows.
+TEST_F(FormatEditWidget, HoldingBesideScrollsSideways)
+{
+    Show(QString(300, u'x') + QStringLiteral("\r\n") + QString(300, u'y') + QStringLiteral("\r\nz"));
+    const int Y = Cell(0, 1).y();
+    QTest::mousePress(Port(), Qt::LeftButton, {}, Cell(2, 1));
+    QTest::mouseMove(Port(), QPoint(Port()->width() - 1, Y));
+    QTest::qWait(300);
+    const int Right = Edit.LeftIndex();
+    EXPECT_GT(Right, 3);
+    EXPECT_GE(Edit.SelPoint().x(), Right + Edit.ShowChars() - 1);
+
+    QTest::mouseMove(Port(), QPoint(Edit.LeftFrame() - 1, Y));
+    const int Before = Edit.LeftIndex();
+    QTest::qWait(300);
+    EXPECT_LT(Edit.LeftIndex(), Before - 1);
+    EXPECT_LE(Edit.SelPoint().x(), Edit.LeftIndex());
+    QTest::mouseRelease(Port(), Qt::LeftButton, {}, QPoint(Edit.LeftFrame() - 1, Y));
 }

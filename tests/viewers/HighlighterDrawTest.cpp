@@ -173,7 +173,7 @@ TEST(PainterCanvasTest, DrawsTokensInTheirColours)
         QPainter Painter(&Image);
         QFont Font(QStringLiteral("DejaVu Sans Mono"));
         Font.setPixelSize(14);
-        TFormatPainterCanvas Canvas(Painter, Font);
+        TFormatPainterCanvas Canvas(Painter, Font, 10);
         TFormatPASHighlighter Pas;
         Pas.DrawText(Canvas, clYellow, clBlack, 10, 20, TRect{0, 0, 200, 20}, 1,
                      QStringLiteral("{c} 'ss'"), 0, false);
@@ -196,3 +196,33 @@ TEST(PainterCanvasTest, DrawsTokensInTheirColours)
 }
 
 }  // namespace
+
+// Characters the font lacks and surrogate pairs take their cells like any
+// other character: the letter after them stays on its own cell.
+TEST(PainterCanvasTest, CharactersOutsideTheFontKeepTheGrid)
+{
+    const QString Texts[] = {QStringLiteral("a") + QChar(0x4e00) + QStringLiteral("xyb"),
+                             QStringLiteral("a") + QChar(0x4e00) + QString::fromUtf16(u"\U0001F600") + QStringLiteral("b")};
+    for (const QString &Text : Texts) {
+        QImage Image(200, 20, QImage::Format_RGB32);
+        Image.fill(Qt::white);
+        {
+            QPainter Painter(&Image);
+            QFont Font(QStringLiteral("DejaVu Sans Mono"));
+            Font.setPixelSize(14);
+            TFormatPainterCanvas Canvas(Painter, Font, 10);
+            TFormatTXTHighlighter Txt;
+            Txt.DrawText(Canvas, clWhite, clBlack, 10, 20, TRect{0, 0, 200, 20}, 1, Text, 0, false);
+        }
+        int InkRight = -1;
+        bool InkInLastCell = false;
+        for (int y = 0; y < Image.height(); ++y)
+            for (int x = 0; x < Image.width(); ++x)
+                if (Image.pixelColor(x, y) != QColor(Qt::white)) {
+                    InkRight = std::max(InkRight, x);
+                    InkInLastCell = InkInLastCell || x >= 42;
+                }
+        EXPECT_TRUE(InkInLastCell) << Text.toStdString();
+        EXPECT_LT(InkRight, 50) << Text.toStdString();
+    }
+}
