@@ -8,7 +8,6 @@
 #include "app/main/EntryEditor.h"
 #include "app/main/ListBox.h"
 #include "app/main/MainDialogs.h"
-#include "app/main/MainForm.h"
 #include "app/main/MenuImages.h"
 #include "library/AboutDialog.h"
 #include "library/Utils.h"
@@ -26,6 +25,8 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <utility>
 
 namespace {
 
@@ -63,7 +64,8 @@ TBodyDialogs StandardDialogs()
 
 }  // namespace
 
-TBodyCommands::TBodyCommands(TMainForm *Form) : QObject(Form), Dialogs(StandardDialogs()), FForm(Form)
+TBodyCommands::TBodyCommands(TBodyCommandsHost Host)
+    : QObject(Host.Window), Dialogs(StandardDialogs()), FHost(std::move(Host))
 {
     setObjectName(QStringLiteral("BodyCommands"));
     Undo1 = NewItem(QStringLiteral("Undo1"), QStringLiteral("Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
@@ -103,17 +105,17 @@ TBodyCommands::TBodyCommands(TMainForm *Form) : QObject(Form), Dialogs(StandardD
     for (const auto &[Item, Image] : Images)
         Item->setIcon(MenuIcon(Image));
 
-    FindDialog1 = new TFindReplaceDialog(Form, false);
-    ReplaceDialog1 = new TFindReplaceDialog(Form, true);
+    FindDialog1 = new TFindReplaceDialog(FHost.Window, false);
+    ReplaceDialog1 = new TFindReplaceDialog(FHost.Window, true);
     FindDialog1->OnShow = [this] { CentreOverEditor(FindDialog1); };
     ReplaceDialog1->OnShow = [this] { CentreOverEditor(ReplaceDialog1); };
-    FindDialog1->OnClose = [this] { FForm->activateWindow(); };
-    ReplaceDialog1->OnClose = [this] { FForm->activateWindow(); };
+    FindDialog1->OnClose = [this] { FHost.Window->activateWindow(); };
+    ReplaceDialog1->OnClose = [this] { FHost.Window->activateWindow(); };
     FindDialog1->OnFind = [this] { FindDialog1Find(); };
     ReplaceDialog1->OnFind = [this] { ReplaceDialog1Find(); };
     ReplaceDialog1->OnReplace = [this] { ReplaceDialog1Replace(); };
 
-    AboutDialog1 = new TAboutDialog(Form);
+    AboutDialog1 = new TAboutDialog(FHost.Window);
     AboutDialog1->setObjectName(QStringLiteral("AboutDialog1"));
     AboutDialog1->SetSystemInfo(LinuxSystemInfo());
     AboutDialog1->SetCopyrightYear(QStringLiteral("2023"));
@@ -169,18 +171,18 @@ void TBodyCommands::BindMenu(QMenu *Menu)
 
 TRichEdit *TBodyCommands::Editor() const
 {
-    return FForm->EntryEditor->Memo();
+    return FHost.Editor->Memo();
 }
 
 bool TBodyCommands::EntrySelected() const
 {
-    return FForm->ThemeList->ItemIndex() >= 0;
+    return FHost.Entries->ItemIndex() >= 0;
 }
 
 void TBodyCommands::PopupMenu1Popup()
 {
     TRichEdit *Memo = Editor();
-    const QWidget *Window = Memo ? static_cast<QWidget *>(Memo) : FForm->EntryEditor->Widget();
+    const QWidget *Window = Memo ? static_cast<QWidget *>(Memo) : FHost.Editor->Widget();
     const bool OverEditor =
         Window->isVisible() && QRect(Window->mapToGlobal(QPoint(0, 0)), Window->size()).contains(QCursor::pos());
     for (QAction *Item : EditItems())
@@ -201,9 +203,9 @@ void TBodyCommands::PopupMenu1Popup()
     Print1->setEnabled(E);
     Find1->setEnabled(E);
 
-    WordBreak1->setChecked(FForm->EntryEditor->WordWrap());
+    WordBreak1->setChecked(FHost.Editor->WordWrap());
     ReadOnly1->setChecked(R);
-    StayOnTop1->setChecked(FForm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    StayOnTop1->setChecked(FHost.Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void TBodyCommands::PopupMenu1Close()
@@ -229,7 +231,7 @@ TRichEdit *TBodyCommands::CommandEditor(bool Change, bool Explain) const
 
 void TBodyCommands::ShowMessage(const QString &Text) const
 {
-    FForm->Dialogs().ShowMessage(FForm, Text);
+    FHost.Messages->ShowMessage(FHost.Window, Text);
 }
 
 void TBodyCommands::RunEditCommand(int Command)
@@ -237,8 +239,8 @@ void TBodyCommands::RunEditCommand(int Command)
     const bool Change = Command != TEntryEditor::ecCopy;
     if (!CommandEditor(Change, false))
         return;
-    FForm->EntryEditor->RunEditCommand(static_cast<TEntryEditor::TEditCommand>(Command));
-    FForm->UpdateForm();
+    FHost.Editor->RunEditCommand(static_cast<TEntryEditor::TEditCommand>(Command));
+    FHost.UpdateForm();
 }
 
 void TBodyCommands::Undo1Click()
@@ -271,7 +273,7 @@ void TBodyCommands::InsertImage1Click()
     if (!CommandEditor(true))
         return;
     QString FileName;
-    if (!Dialogs.OpenPicture(FForm, FileName))
+    if (!Dialogs.OpenPicture(FHost.Window, FileName))
         return;
     TRichEdit *Memo = CommandEditor(true);
     if (!Memo)
@@ -280,7 +282,7 @@ void TBodyCommands::InsertImage1Click()
         ShowMessage(QStringLiteral("Das Bild \"%1\" konnte nicht eingefügt werden: Die Datei fehlt oder ist kein "
                                    "lesbares Bild.")
                         .arg(FileName));
-    FForm->UpdateForm();
+    FHost.UpdateForm();
 }
 
 void TBodyCommands::InsertTable1Click()
@@ -299,7 +301,7 @@ void TBodyCommands::InsertTable1Click()
         ShowMessage(QStringLiteral("Die Tabelle mit %1 Spalten und %2 Zeilen konnte nicht eingefügt werden.")
                         .arg(Columns)
                         .arg(Rows));
-    FForm->UpdateForm();
+    FHost.UpdateForm();
 }
 
 void TBodyCommands::Print1Click()
@@ -309,9 +311,9 @@ void TBodyCommands::Print1Click()
         return;
     QPrinter Printer;
     Printer.setDocName(ApplicationTitle());
-    if (Dialogs.Print(FForm, Printer))
+    if (Dialogs.Print(FHost.Window, Printer))
         Memo->print(&Printer);
-    FForm->UpdateForm();
+    FHost.UpdateForm();
 }
 
 void TBodyCommands::Find1Click()
@@ -343,29 +345,29 @@ void TBodyCommands::Mark1Click()
                 MarkRichEditText(Memo, Text, Color, MarkStyleOf(Style));
         }
     }
-    FForm->UpdateForm();
+    FHost.UpdateForm();
 }
 
 void TBodyCommands::WordBreak1Click()
 {
-    FForm->EntryEditor->SetWordWrap(!FForm->EntryEditor->WordWrap());
-    FForm->UpdateForm();
+    FHost.Editor->SetWordWrap(!FHost.Editor->WordWrap());
+    FHost.UpdateForm();
 }
 
 void TBodyCommands::ReadOnly1Click()
 {
     if (TRichEdit *Memo = Editor())
         Memo->setReadOnly(!Memo->isReadOnly());
-    FForm->UpdateForm();
+    FHost.UpdateForm();
 }
 
 void TBodyCommands::StayOnTop1Click()
 {
-    const bool Visible = FForm->isVisible();
-    FForm->setWindowFlag(Qt::WindowStaysOnTopHint, !FForm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const bool Visible = FHost.Window->isVisible();
+    FHost.Window->setWindowFlag(Qt::WindowStaysOnTopHint, !FHost.Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     if (Visible)
-        FForm->show();
-    FForm->UpdateForm();
+        FHost.Window->show();
+    FHost.UpdateForm();
 }
 
 void TBodyCommands::Info1Click()
@@ -376,7 +378,7 @@ void TBodyCommands::Info1Click()
 
 void TBodyCommands::CentreOverEditor(QWidget *Dialog) const
 {
-    const QWidget *Window = Editor() ? static_cast<QWidget *>(Editor()) : FForm->EntryEditor->Widget();
+    const QWidget *Window = Editor() ? static_cast<QWidget *>(Editor()) : FHost.Editor->Widget();
     const QSize Size = Dialog->frameGeometry().size();
     const QPoint P = Window->mapToGlobal(QPoint(0, 0));
     Dialog->move(P.x() + (Window->width() - Size.width()) / 2, P.y() + (Window->height() - Size.height()) / 2);
@@ -391,23 +393,23 @@ bool TBodyCommands::SelectNext(const TFindReplaceDialog &Dialog)
         return false;
     Memo->setFocus();
     Memo->SetSel(Pos, Dialog.FindText().size());
-    FForm->UpdateForm();
+    FHost.UpdateForm();
     return true;
 }
 
 bool TBodyCommands::ContinueInNextEntry(const QString &Text)
 {
-    const int Row = FForm->ThemeList->ItemIndex();
-    if (Row < 0 || Row >= FForm->ThemeList->Count() - 1) {
+    const int Row = FHost.Entries->ItemIndex();
+    if (Row < 0 || Row >= FHost.Entries->Count() - 1) {
         ShowMessage(NotFoundMessage(Text, false));
         return false;
     }
-    if (!FForm->Dialogs().Ask(FForm, NotFoundMessage(Text, true)))
+    if (!FHost.Messages->Ask(FHost.Window, NotFoundMessage(Text, true)))
         return false;
-    FForm->ThemeList->SetItemIndex(Row + 1);
-    FForm->ThemeListClick();
+    FHost.Entries->SetItemIndex(Row + 1);
+    FHost.ShowSelectedEntry();
     TRichEdit *Memo = Editor();
-    if (!Memo || FForm->ThemeList->ItemIndex() != Row + 1)
+    if (!Memo || FHost.Entries->ItemIndex() != Row + 1)
         return false;
     Memo->SetSel(0, 0);
     return true;
@@ -440,7 +442,7 @@ void TBodyCommands::ReplaceAt(int Pos, const TFindReplaceDialog &Dialog)
     Memo->SetSel(Pos, Dialog.FindText().size());
     Memo->SetSelText(Dialog.ReplaceText());
     Memo->SetSel(Pos, Dialog.ReplaceText().size());
-    FForm->UpdateForm();
+    FHost.UpdateForm();
 }
 
 void TBodyCommands::ReplaceDialog1Replace()

@@ -14,7 +14,9 @@ class QPrinter;
 class QWidget;
 class TAboutDialog;
 class TFindReplaceDialog;
-class TMainForm;
+class TEntryEditor;
+class TEntryListBox;
+class TMainDialogs;
 class TRichEdit;
 
 // The dialogs the body commands ask through; tests give their own answers.
@@ -29,6 +31,23 @@ struct TBodyDialogs {
     std::function<bool(QWidget *Owner, QPrinter &Printer)> Print;
     // Shows the about box.
     std::function<void(TAboutDialog &Dialog)> About;
+};
+
+// What the body commands act on in the window that holds them.
+struct TBodyCommandsHost {
+    // The window: owner of the dialogs, raised when they close, and the one
+    // the stay-on-top switch acts on.
+    QWidget *Window = nullptr;
+    // The entry editor frame with the body.
+    TEntryEditor *Editor = nullptr;
+    // The entry list that find and replace run on through.
+    TEntryListBox *Entries = nullptr;
+    // The window's messages and questions.
+    TMainDialogs *Messages = nullptr;
+    // Recomputes the window's captions and enabled states.
+    std::function<void()> UpdateForm;
+    // Shows the entry selected in the entry list.
+    std::function<void()> ShowSelectedEntry;
 };
 
 // The main window's commands on the selected entry's body (undo, clipboard,
@@ -49,7 +68,7 @@ class TBodyCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit TBodyCommands(TMainForm *Form);
+    explicit TBodyCommands(TBodyCommandsHost Host);
     ~TBodyCommands() override;
 
     QAction *Undo1;
@@ -126,5 +145,5 @@ private:
     bool ContinueInNextEntry(const QString &Text);
     void ShowMessage(const QString &Text) const;
 
-    TMainForm *FForm;
+    TBodyCommandsHost FHost;
 };

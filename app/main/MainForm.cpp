@@ -414,7 +414,8 @@ void TMainForm::CreatePopupMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    BodyCommands = new TBodyCommands(this);
+    BodyCommands = new TBodyCommands(TBodyCommandsHost{this, EntryEditor, ThemeList, FDialogs.get(),
+                                                        [this] { UpdateForm(); }, [this] { ThemeListClick(); }});
     const auto AddItem = [this](const QString &Name, const QString &Caption, const QKeySequence &Shortcut,
                                 void (TMainForm::*Handler)()) {
         QAction *Item = PopupMenu1->addAction(Caption);
