@@ -101,12 +101,15 @@ inline TTimes Repeat(const TSide &Side, int Rounds = DefaultRounds)
     return Result;
 }
 
-inline double Milliseconds(const std::function<void()> &Work)
+// The milliseconds of one call of Work; with Times, the mean of that many
+// calls in a row, for work too short to time once.
+inline double Milliseconds(const std::function<void()> &Work, int Times = 1)
 {
     QElapsedTimer Clock;
     Clock.start();
-    Work();
-    return double(Clock.nsecsElapsed()) / 1e6;
+    for (int Time = 0; Time < Times; ++Time)
+        Work();
+    return double(Clock.nsecsElapsed()) / 1e6 / Times;
 }
 
 // A whole process from its start until it has ended, its output thrown
@@ -134,7 +137,7 @@ inline double SelfMilliseconds(const QStringList &Arguments)
 inline std::string Times(const TTimes &Side)
 {
     char Text[96];
-    std::snprintf(Text, sizeof Text, "%.2f ms (%.2f-%.2f)", Side.Median(), Side.Min(), Side.Max());
+    std::snprintf(Text, sizeof Text, "%.4g ms (%.4g-%.4g)", Side.Median(), Side.Min(), Side.Max());
     return Text;
 }
 
