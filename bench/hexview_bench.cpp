@@ -136,8 +136,7 @@ double HexViewSearch(const QString &Name)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchRounds::StartDisplay();
     QApplication App(argc, argv);
     QTemporaryDir Dir;
     MakeFiles(Dir.path());

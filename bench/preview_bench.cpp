@@ -104,8 +104,7 @@ double PdfFirstPage(const QString &File)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchRounds::StartDisplay();
     QApplication App(argc, argv);
     QTemporaryDir Dir;
     const QString SmallBin = Dir.path() + QStringLiteral("/small.bin");
