@@ -340,10 +340,10 @@ void CompareTables()
                                                               [&] { return LongestPause(edit, paragraphText); }, 5);
     BenchRounds::PrintRatio("editor's longest pause, table" + rows, pause, "as paragraphs");
     BenchRounds::PrintWithin("editor's longest pause from setting the table" + rows, pause.Ours, 500);
-    BenchRounds::PrintRatio("editor lays out the whole table" + rows,
-                            BenchRounds::Alternate([&] { return LayOutWhole(edit, tableText); },
-                                                   [&] { return LayOutWhole(edit, paragraphText); }, 3),
-                            "as paragraphs");
+    const BenchRounds::TRounds whole = BenchRounds::Alternate([&] { return LayOutWhole(edit, tableText); },
+                                                              [&] { return LayOutWhole(edit, paragraphText); }, 3);
+    BenchRounds::PrintRatio("editor lays out the whole table" + rows, whole, "as paragraphs");
+    BenchRounds::PrintWithin("editor lays out the whole table" + rows, whole.Ours, 1000);
 }
 
 }  // namespace
