@@ -1,27 +1,32 @@
-// What every benchmark here shares: two sides timed in alternating rounds,
-// their medians and spread, and the verdict line against a goal.
+// What every benchmark here shares: two sides doing the same work on the
+// same input, timed in alternating rounds, their medians and spread, and
+// the verdict line against a goal.
 //
 //   int main(int argc, char **argv)
 //   {
-//       BenchRounds::StartDisplay();               // only where a window is shown: before the application
+//       BenchRounds::StartDisplay();               // where a window is shown: before the application
 //       BenchRounds::TPaintClock App(argc, argv);  // a QApplication that notes the end of every paint
+//       ... show Ours and Plain side by side, then App.Settle() ...
 //       const BenchRounds::TRounds Rounds = BenchRounds::Alternate(
-//           [&] { return BenchRounds::Milliseconds([&] { Ours(); }); },
+//           [&] { return App.Pause([&] { QTest::mouseClick(Ours.viewport(), Qt::LeftButton); }); },
 //           [&] { return App.Pause([&] { QTest::mouseClick(Plain.viewport(), Qt::LeftButton); }); });
-//       BenchRounds::PrintVerdict("open the file", Rounds, "QPlainTextEdit", 2);
+//       BenchRounds::PrintVerdict("click until repainted", Rounds, "QListView", 2);
 //   }
 //
 // prints
 //
-//   open the file: 12.30 ms (11.80-13.10) / QPlainTextEdit 8.10 ms (7.90-8.60) = 1.52x (goal <= 2x: met)
+//   click until repainted: 12.3 ms (11.8-13.1) / QListView 8.1 ms (7.9-8.6) = 1.52x (goal <= 2x: met)
 //
 // - Alternate runs each side once to warm up, then rounds of our side and
 //   then the baseline (7 unless given), so that both meet the same state of
 //   the machine. Each side returns the milliseconds of one round; Repeat
 //   does the same for one side alone.
-// - Milliseconds times a call; ProcessMilliseconds a whole process from its
-//   start to its end; TPaintClock::Pause an input event until the end of the
-//   last paint it causes.
+// - Milliseconds times a call (work that shows no window needs neither a
+//   display nor TPaintClock); ProcessMilliseconds a whole process from its
+//   start to its end, SelfMilliseconds this benchmark run as one (its main
+//   answers the arguments it is given); TPaintClock::Pause an input event
+//   until the end of the last paint it causes, Settle waits for the paints
+//   of a window just shown.
 // - PrintVerdict: ours <= Goal times the baseline; PrintSpeedup: the
 //   baseline >= Goal times ours; PrintWithin: ours <= a number of ms;
 //   PrintRatio: the ratio alone, for figures without a goal.
