@@ -6,9 +6,13 @@ PACKAGES = g++ cmake ninja-build make \
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-pdf-dev libgl1-mesa-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   qt6-translations-l10n fonts-liberation fonts-dejavu-core xvfb xauth
+# Only for the tests and benchmarks: another program's RTF reader to check
+# what we write against, and the programs the benchmarks compare with. The
+# tests that need them are skipped where they cannot be installed.
+CHECK_PACKAGES = libreoffice-writer-nogui unrtf
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build program setup configure bench clean
+.PHONY: run test build program setup check-setup configure bench clean
 
 run: program
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -19,11 +23,15 @@ run: program
 	fi
 	$(BUILD)/plenvo
 
-test: build
+test: check-setup build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+bench: check-setup build
+	@failed=""; for b in $(BUILD)/bench/*_bench; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  echo "== $$b"; "$$b" || failed="$$failed $$(basename $$b)"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "Benchmarks that failed:$$failed"; exit 1; fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -43,6 +51,17 @@ setup:
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+check-setup: setup
+	@missing=""; for p in $(CHECK_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing for the tests:$$missing"; \
+	  $(SUDO) apt-get update -qq; \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing || \
+	    echo "Could not install$$missing: the tests that need them are skipped."; \
 	fi
 
 clean:

@@ -1,7 +1,9 @@
 // The year calendar's work on every change of the document: rebuilding the
 // day marks from all entries, beside a pass that only reads the entries'
 // dates; and drawing the three sheets that the side panel shows, beside
-// filling the same area.
+// filling the same area. Each pair in alternating rounds.
+
+#include "BenchRounds.h"
 
 #include "app/calendar/DayMarks.h"
 #include "app/calendar/Vacations.h"
@@ -15,10 +17,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,40 +42,41 @@ void MakeEntries(int Count)
     }
 }
 
-void BM_ReadDates(benchmark::State &State)
+double ReadDates()
 {
-    MakeEntries(int(State.range(0)));
-    for (auto _ : State) {
-        long long Sum = 0;
-        for (const TThemeItem *Item : Entries)
-            Sum += Item->InDate() + Item->OutDate();
-        benchmark::DoNotOptimize(Sum);
-    }
+    return BenchRounds::Milliseconds(
+        [] {
+            long long Sum = 0;
+            for (const TThemeItem *Item : Entries)
+                Sum += Item->InDate() + Item->OutDate();
+            volatile long long Kept = Sum;
+            (void)Kept;
+        },
+        200);
 }
 
-void BM_ComputeDayMarks(benchmark::State &State)
+double ComputeMarks()
 {
-    MakeEntries(int(State.range(0)));
-    for (auto _ : State)
-        benchmark::DoNotOptimize(ComputeDayMarks(Entries, 2024));
+    return BenchRounds::Milliseconds([] { ComputeDayMarks(Entries, 2024); }, 20);
 }
 
 const QSize Cell(27, 17);
 
-void BM_FillSheets(benchmark::State &State)
+double FillSheets()
 {
     const TYearCalendarLayout Layout(Cell);
     QImage Image(Layout.Size().width(), 3 * Layout.SheetRect(1).height(), QImage::Format_RGB32);
-    for (auto _ : State) {
-        QPainter Canvas(&Image);
-        Canvas.fillRect(Image.rect(), Qt::white);
-    }
+    return BenchRounds::Milliseconds(
+        [&] {
+            QPainter Canvas(&Image);
+            Canvas.fillRect(Image.rect(), Qt::white);
+        },
+        20);
 }
 
-void BM_PaintSheets(benchmark::State &State)
+double PaintSheets()
 {
     const TYearCalendarLayout Layout(Cell);
-    MakeEntries(1000);
     const TDayMarks Marks = ComputeDayMarks(Entries, 2023);
     TVacations Vacations;
     Vacations.LoadVacations(gsThueringen, 2023);
@@ -88,42 +88,16 @@ void BM_PaintSheets(benchmark::State &State)
     View.Marks = &Marks;
     QImage Image(Layout.Size().width(), 3 * Layout.SheetRect(1).height(), QImage::Format_RGB32);
     const QFont Font = SheetFont(QFont(QStringLiteral("Tahoma"), 8), Cell.height());
-    for (auto _ : State) {
-        QPainter Canvas(&Image);
-        Canvas.setFont(Font);
-        Canvas.translate(0, -Layout.SheetRect(9).top());
-        for (int Month = 9; Month <= 11; ++Month)
-            PaintCalendarSheet(Canvas, Layout.SheetCells(2023, Month, View), View.Colors);
-    }
+    return BenchRounds::Milliseconds(
+        [&] {
+            QPainter Canvas(&Image);
+            Canvas.setFont(Font);
+            Canvas.translate(0, -Layout.SheetRect(9).top());
+            for (int Month = 9; Month <= 11; ++Month)
+                PaintCalendarSheet(Canvas, Layout.SheetCells(2023, Month, View), View.Colors);
+        },
+        20);
 }
-
-BENCHMARK(BM_ReadDates)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ComputeDayMarks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FillSheets)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PaintSheets)->Unit(benchmark::kMicrosecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &Reports) override
-    {
-        ConsoleReporter::ReportRuns(Reports);
-        for (const Run &Report : Reports) {
-            if (Report.run_type == Run::RT_Iteration && !Report.error_occurred)
-                Times[Report.benchmark_name()] = Report.GetAdjustedCPUTime();
-        }
-    }
-
-    void PrintRatio(const std::string &What, const std::string &Name, const std::string &Baseline) const
-    {
-        const auto Found = Times.find(Name);
-        const auto Base = Times.find(Baseline);
-        if (Found != Times.end() && Base != Times.end() && Base->second > 0)
-            std::printf("%-40s %9.1f us, %6.1f x %s\n", What.c_str(), Found->second, Found->second / Base->second,
-                        Baseline.c_str());
-    }
-
-    std::map<std::string, double> Times;
-};
 
 }  // namespace
 
@@ -135,14 +109,13 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Dir.path()));
     QApplication App(argc, argv);
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    for (const char *Count : {"1000", "10000"})
-        Reporter.PrintRatio(std::string("day marks of ") + Count + " entries", std::string("BM_ComputeDayMarks/") + Count,
-                            std::string("BM_ReadDates/") + Count);
-    Reporter.PrintRatio("three month sheets", "BM_PaintSheets", "BM_FillSheets");
-    benchmark::Shutdown();
+    for (const int Count : {1000, 10000}) {
+        MakeEntries(Count);
+        BenchRounds::PrintRatio("day marks of " + std::to_string(Count) + " entries",
+                                BenchRounds::Alternate(ComputeMarks, ReadDates), "reading their dates");
+    }
+    MakeEntries(1000);
+    BenchRounds::PrintRatio("three month sheets", BenchRounds::Alternate(PaintSheets, FillSheets), "filling the area");
     Items.clear();
     return 0;
 }

@@ -1,14 +1,18 @@
-// Typing into an entry's body, measured from the key press to the repaint
-// of the shown entry editor, for bodies of 100 KB and 1 MB (the larger one
-// with a picture) and a 1 MB body of plain text:
+// Typing into an entry's body, measured from the key press to the end of
+// the last paint it causes in the shown entry editor, for bodies of 100 KB
+// and 1 MB (the larger one with a picture) and a 1 MB body of plain text.
+// Two editors are shown side by side and take their keys in alternating
+// rounds:
 // - Stored: the program's editor, which leaves the edit pending and stores
 //   the body once the typing pauses;
-// - Unstored: the same key with no entry selected, so that nothing is
+// - Unstored: the same editor with no entry selected, so that nothing is
 //   stored at all (the baseline; goal: Stored <= 3x);
 // - EveryKey: storing the whole body on every key press, as the editor once
 //   did (for comparison).
 // The store itself, run once the typing pauses (RTF writing and the body
 // file), is measured on its own.
+
+#include "BenchRounds.h"
 
 #include "app/editor/EditFrame.h"
 #include "app/editor/EditFrameEditor.h"
@@ -22,14 +26,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
-
-#include <benchmark/benchmark.h>
+#include <QTest>
 
 #include <cstdio>
 #include <map>
@@ -96,14 +98,14 @@ std::map<int, QString> Bodies;
 
 enum TMode { mdStored, mdUnstored, mdEveryKey };
 
-// The entry editor as the main window holds it, shown, with the body loaded
-// and the caret at its end.
+// The entry editor as the main window holds it, shown at Left, with the
+// body loaded and the caret at its end.
 struct TShownEditor {
     TThemeItem Entry;
     bool Selected = true;
     TEditFrame *Frame = nullptr;
 
-    TShownEditor(TMode Mode, const QString &Body)
+    TShownEditor(TMode Mode, const QString &Body, int Left)
     {
         TEntryEditorHost Host;
         Host.SelectedEntry = [this] { return Selected ? &Entry : nullptr; };
@@ -113,12 +115,13 @@ struct TShownEditor {
         Selected = Mode != mdUnstored;
         if (Mode == mdEveryKey)
             Frame->OnChange = [this](TObject *) { Entry.SetRichText(Frame->Text()); };
-        Frame->resize(1000, 700);
+        Frame->setGeometry(Left, 0, 780, 700);
         Frame->show();
         Frame->SetText(Body);
+        Frame->activateWindow();
         Frame->Editor->setFocus();
         Frame->Editor->moveCursor(QTextCursor::End);
-        QApplication::processEvents();
+        App().Settle();
         if (!Frame->Editor->isVisible())
             qFatal("the editor is not shown");
     }
@@ -128,119 +131,59 @@ struct TShownEditor {
         delete Frame;
     }
 
-    // One key press, until the editor has repainted.
-    void PressKey()
+    static BenchRounds::TPaintClock &App() { return *static_cast<BenchRounds::TPaintClock *>(qApp); }
+
+    // The mean pause of a few key presses, each until the editor has
+    // repainted.
+    double TypeKeys()
     {
-        QKeyEvent Press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(Frame->Editor, &Press);
-        QKeyEvent Release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(Frame->Editor, &Release);
-        QApplication::processEvents();
-        Frame->Editor->viewport()->repaint();
+        constexpr int Keys = 5;
+        double Total = 0;
+        for (int Key = 0; Key < Keys; ++Key)
+            Total += App().Pause([this] { QTest::keyClick(Frame->Editor, Qt::Key_A); });
+        return Total / Keys;
     }
 };
 
-void KeyPress(benchmark::State &State, TMode Mode)
+void CompareBody(int Body)
 {
-    TShownEditor Shown(Mode, Bodies[int(State.range(0))]);
-    for (auto _ : State)
-        Shown.PressKey();
-    State.SetLabel(BodyNames[State.range(0)]);
-}
-
-void BM_KeyPressStored(benchmark::State &State)
-{
-    KeyPress(State, mdStored);
-}
-
-void BM_KeyPressUnstored(benchmark::State &State)
-{
-    KeyPress(State, mdUnstored);
-}
-
-void BM_KeyPressStoreEveryKey(benchmark::State &State)
-{
-    KeyPress(State, mdEveryKey);
-}
-
-// What runs once the typing pauses: the body written as RTF and stored in
-// the entry's body file.
-void BM_StoreWhenTypingPauses(benchmark::State &State)
-{
-    TShownEditor Shown(mdStored, Bodies[int(State.range(0))]);
-    for (auto _ : State) {
-        Shown.PressKey();
-        StorePendingBody();
-    }
-    State.SetLabel(BodyNames[State.range(0)]);
-}
-
-void Sizes(benchmark::internal::Benchmark *Bench)
-{
-    for (const int Body : {bdFormatted100K, bdFormatted1M, bdPlain1M})
-        Bench->Arg(Body);
-    Bench->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
-}
-
-BENCHMARK(BM_KeyPressUnstored)->Apply(Sizes);
-BENCHMARK(BM_KeyPressStored)->Apply(Sizes);
-BENCHMARK(BM_KeyPressStoreEveryKey)->Apply(Sizes);
-BENCHMARK(BM_StoreWhenTypingPauses)->Apply(Sizes);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &Reports) override
+    const std::string What = std::string(BodyNames[Body]) + ": key press until repainted";
+    TShownEditor Unstored(mdUnstored, Bodies[Body], 800);
     {
-        ConsoleReporter::ReportRuns(Reports);
-        for (const Run &Report : Reports) {
-            if (Report.run_type == Run::RT_Iteration && !Report.error_occurred)
-                Times[Report.run_name.function_name + "/" + Report.run_name.args] = Report.GetAdjustedRealTime();
-        }
+        TShownEditor Stored(mdStored, Bodies[Body], 0);
+        BenchRounds::PrintVerdict(What + ", stored when typing pauses",
+                                  BenchRounds::Alternate([&] { return Stored.TypeKeys(); },
+                                                         [&] { return Unstored.TypeKeys(); }),
+                                  "unstored", Goal);
+        // What runs once the typing pauses: the body written as RTF and
+        // stored in the entry's body file.
+        const BenchRounds::TTimes Store = BenchRounds::Repeat([&] {
+            Stored.TypeKeys();
+            return BenchRounds::Milliseconds([] { StorePendingBody(); });
+        });
+        std::printf("%s: store when typing pauses: %s\n", BodyNames[Body], BenchRounds::Times(Store).c_str());
     }
-
-    void PrintRatios() const
-    {
-        for (const int Body : {bdFormatted100K, bdFormatted1M, bdPlain1M}) {
-            const std::string Arg = "/" + std::to_string(Body);
-            const auto Base = Times.find("BM_KeyPressUnstored" + Arg);
-            if (Base == Times.end() || Base->second <= 0)
-                continue;
-            for (const char *Measured : {"BM_KeyPressStored", "BM_KeyPressStoreEveryKey"}) {
-                const auto Found = Times.find(Measured + Arg);
-                if (Found == Times.end())
-                    continue;
-                const double Ratio = Found->second / Base->second;
-                std::printf("%-26s %-28s %7.2f ms / unstored %6.2f ms = %5.2fx", Measured + 3, BodyNames[Body],
-                            Found->second, Base->second, Ratio);
-                if (std::string(Measured) == "BM_KeyPressStored")
-                    std::printf("  (goal <= %.0fx: %s)", Goal, Ratio <= Goal ? "met" : "MISSED");
-                std::printf("\n");
-            }
-        }
-    }
-
-    std::map<std::string, double> Times;
-};
+    TShownEditor EveryKey(mdEveryKey, Bodies[Body], 0);
+    BenchRounds::PrintRatio(What + ", stored on every key",
+                            BenchRounds::Alternate([&] { return EveryKey.TypeKeys(); },
+                                                   [&] { return Unstored.TypeKeys(); }, 5),
+                            "unstored");
+}
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchRounds::StartDisplay();
     // The frame keeps its dialog settings; not in the user's own.
     QTemporaryDir Dir;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Dir.path()));
-    QApplication App(argc, argv);
+    BenchRounds::TPaintClock App(argc, argv);
     DataDir = Dir.path() + QLatin1Char('/');
     Bodies[bdFormatted100K] = SampleBody(100, true);
     Bodies[bdFormatted1M] = SampleBody(1024, true);
     Bodies[bdPlain1M] = SampleBody(1024, false);
-
-    benchmark::Initialize(&argc, argv);
-    RatioReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    Reporter.PrintRatios();
-    benchmark::Shutdown();
+    for (const int Body : {bdFormatted100K, bdFormatted1M, bdPlain1M})
+        CompareBody(Body);
     return 0;
 }

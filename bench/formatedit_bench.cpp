@@ -1,40 +1,70 @@
-// The text control against QPlainTextEdit: open a 100,000-line Pascal
-// source and paint the first screen (goal: 10 times faster), the plain text
-// edit with a keyword QSyntaxHighlighter on the same file; and the peak
+// The text control against QPlainTextEdit on a 100,000-line Free Pascal
+// source, both in a shown window, neither wrapping lines, the plain text
+// edit with a keyword QSyntaxHighlighter: opening the file until the end of
+// the last paint of the first screen, in alternating rounds in this process
+// and as fresh processes (goal: 10 times faster in both). Then the peak
 // memory of either above Qt's base (goal for the control: at most twice the
-// file size). Each memory figure comes from a child process of its own.
+// file size), each from a child process of its own.
 //
 // Qt's base is the control showing a source of one screen: painting text
 // at all costs Qt its fonts and glyph caches, whatever the file's size. The
 // figure above an empty control is printed as well.
 
+#include "BenchRounds.h"
+
 #include "viewers/FormatEdit.h"
 
-#include <QApplication>
+#include <QDir>
 #include <QFile>
-#include <QPixmap>
+#include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
+#include <memory>
 
 namespace {
 
 constexpr int LineCount = 100000;
 constexpr int ScreenLineCount = 100;
+constexpr double Goal = 10;
+const QString PascalSources = QStringLiteral("/usr/share/fpcsrc");
 
 QString SourceFile;
 
-void MakeSource(const QString &Name, int Lines)
+BenchRounds::TPaintClock &App()
 {
+    return *static_cast<BenchRounds::TPaintClock *>(qApp);
+}
+
+// The first Lines lines of the Free Pascal compiler's own sources, where
+// they are installed; else lines of the same kinds made up.
+QString MakeSource(const QString &Name, int Lines)
+{
+    QByteArray Text;
+    int Count = 0;
+    QStringList Files;
+    for (const QString &Version : QDir(PascalSources).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir Compiler(PascalSources + QLatin1Char('/') + Version + QStringLiteral("/compiler"));
+        for (const QString &File : Compiler.entryList({QStringLiteral("*.pas")}, QDir::Files, QDir::Name))
+            Files.append(Compiler.filePath(File));
+    }
+    for (const QString &File : Files) {
+        QFile Source(File);
+        if (!Source.open(QIODevice::ReadOnly))
+            continue;
+        while (Count < Lines && !Source.atEnd()) {
+            Text += Source.readLine();
+            ++Count;
+        }
+        if (Count == Lines)
+            break;
+    }
+    const QString Origin = Count == Lines ? QStringLiteral("the Free Pascal compiler's sources")
+                                          : QStringLiteral("made-up Pascal lines");
     const char *Samples[] = {
         "procedure TMainForm.UpdateForm(Sender: TObject);",
         "var",
@@ -43,22 +73,16 @@ void MakeSource(const QString &Name, int Lines)
         "  if Count > 0 then Caption := 'Eintraege: ' + IntToStr(Count);",
         "  { keep the selection }",
         "  for i := 0 to List.Count - 1 do // every row",
-        "    with List.Items[i] do begin Checked := False; Update; end;",
-        "  (* a comment",
-        "     over three",
-        "     lines *)",
-        "  while not Done do Step(i);",
+        "    Update;",
         "end;",
         "",
     };
-    QByteArray Text;
-    for (int i = 0; i < Lines; ++i) {
-        Text += Samples[i % std::size(Samples)];
-        Text += "\r\n";
+    for (; Count < Lines; ++Count) {
+        Text += Samples[Count % std::size(Samples)];
+        Text += "\n";
     }
-    QFile File(Name);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Text) != Text.size())
-        std::abort();
+    BenchRounds::WriteFile(Name, Text);
+    return Origin;
 }
 
 class TKeywordHighlighter : public QSyntaxHighlighter {
@@ -86,64 +110,67 @@ private:
     QTextCharFormat FFormat;
 };
 
-void PaintFirstScreen(QWidget &Viewport)
+// The text control with the file Name, shown at Left.
+std::unique_ptr<QWidget> OpenFormatEdit(const QString &Name, int Left)
 {
-    QPixmap Target(Viewport.size());
-    Viewport.render(&Target);
+    auto Edit = std::make_unique<TFormatEdit>();
+    Edit->setGeometry(Left, 0, 780, 900);
+    Edit->SetFormatType(ftPas);
+    if (!Name.isEmpty())
+        Edit->Lines()->LoadFromFile(Name);
+    Edit->show();
+    return Edit;
 }
 
-void BM_FormatEditOpenAndPaint(benchmark::State &State)
+// QPlainTextEdit with the file Name, not wrapping lines, shown at Left.
+std::unique_ptr<QWidget> OpenPlainTextEdit(const QString &Name, int Left)
 {
-    for (auto _ : State) {
-        TFormatEdit Edit;
-        Edit.resize(800, 600);
-        Edit.SetFormatType(ftPas);
-        Edit.Lines()->LoadFromFile(SourceFile);
-        PaintFirstScreen(*Edit.viewport());
-    }
+    auto Edit = std::make_unique<QPlainTextEdit>();
+    Edit->setGeometry(Left, 0, 780, 900);
+    Edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    new TKeywordHighlighter(Edit->document());
+    QFile File(Name);
+    if (!File.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(Name));
+    Edit->setPlainText(QString::fromUtf8(File.readAll()));
+    Edit->show();
+    return Edit;
 }
 
-void BM_PlainTextEditOpenAndPaint(benchmark::State &State)
+using TOpen = std::unique_ptr<QWidget> (*)(const QString &, int);
+
+// Opening the file until the first screen has been painted; closing the
+// window afterwards is not counted.
+double OpenUntilPainted(TOpen Open, int Left)
 {
-    for (auto _ : State) {
-        QPlainTextEdit Edit;
-        Edit.resize(800, 600);
-        TKeywordHighlighter Highlighter(Edit.document());
-        QFile File(SourceFile);
-        if (!File.open(QIODevice::ReadOnly))
-            State.SkipWithError("cannot read the source");
-        Edit.setPlainText(QString::fromUtf8(File.readAll()));
-        PaintFirstScreen(*Edit.viewport());
-    }
+    std::unique_ptr<QWidget> Edit;
+    const double Pause = App().Pause([&] { Edit = Open(SourceFile, Left); });
+    Edit.reset();
+    App().Settle();
+    return Pause;
 }
 
 // Operations that walk every line (find, offsets of positions) read each
 // line once: the compact lines decode it, the plain string list copies a
 // reference.
 template <typename TList>
-void WalkLines(benchmark::State &State)
+double WalkLines()
 {
-    TList Lines;
-    QFile File(SourceFile);
-    if (!File.open(QIODevice::ReadOnly))
-        State.SkipWithError("cannot read the source");
-    Lines.SetText(QString::fromUtf8(File.readAll()));
-    for (auto _ : State) {
-        qsizetype Chars = 0;
+    static TList Lines = [] {
+        TList Result;
+        QFile File(SourceFile);
+        if (!File.open(QIODevice::ReadOnly))
+            qFatal("cannot read the source");
+        Result.SetText(QString::fromUtf8(File.readAll()));
+        return Result;
+    }();
+    volatile qsizetype Chars = 0;
+    return BenchRounds::Milliseconds([&] {
+        qsizetype Sum = 0;
         for (int i = 0; i < Lines.Count(); ++i)
-            Chars += Lines.Strings(i).size();
-        benchmark::DoNotOptimize(Chars);
-    }
-}
-
-void BM_WalkLinesCompact(benchmark::State &State)
-{
-    WalkLines<TEditList>(State);
-}
-
-void BM_WalkLinesStringList(benchmark::State &State)
-{
-    WalkLines<TStringList>(State);
+            Sum += Lines.Strings(i).size();
+        Chars = Sum;
+    });
 }
 
 long PeakKb()
@@ -157,34 +184,25 @@ long PeakKb()
     return -1;
 }
 
-// One measurement in a child process: "empty" shows an empty control,
-// "edit" the control with the file Name, "plain" the plain text edit with
-// it. "edit" prints the bytes of the lines' arena and the memory the lines
-// hold after the peak.
-int MeasurePeak(const char *Mode, const QString &Name)
+// The child processes: "--open edit|plain FILE" opens the file in a shown
+// window and ends once it is painted; "--peak empty|edit|plain FILE" does
+// the same and prints its peak memory in KB, for "edit" also the bytes of
+// the lines' arena and the memory the lines hold.
+int RunChild(const char *Mode, const char *What, const QString &Name)
 {
-    SourceFile = Name;
-    if (std::strcmp(Mode, "plain") == 0) {
-        QPlainTextEdit Edit;
-        Edit.resize(800, 600);
-        TKeywordHighlighter Highlighter(Edit.document());
-        QFile File(SourceFile);
-        if (!File.open(QIODevice::ReadOnly))
-            return 1;
-        Edit.setPlainText(QString::fromUtf8(File.readAll()));
-        PaintFirstScreen(*Edit.viewport());
-    } else {
-        TFormatEdit Edit;
-        Edit.resize(800, 600);
-        Edit.SetFormatType(ftPas);
-        if (std::strcmp(Mode, "edit") == 0)
-            Edit.Lines()->LoadFromFile(SourceFile);
-        PaintFirstScreen(*Edit.viewport());
-        std::printf("%ld %lld %lld\n", PeakKb(), static_cast<long long>(Edit.Lines()->Store().ArenaBytes()),
-                    static_cast<long long>(Edit.Lines()->Store().AllocatedBytes()));
+    std::unique_ptr<QWidget> Edit;
+    if (std::strcmp(What, "plain") == 0)
+        Edit = OpenPlainTextEdit(Name, 0);
+    else
+        Edit = OpenFormatEdit(std::strcmp(What, "edit") == 0 ? Name : QString(), 0);
+    App().Settle(20);
+    if (std::strcmp(Mode, "--peak") != 0)
         return 0;
-    }
-    std::printf("%ld\n", PeakKb());
+    std::printf("%ld", PeakKb());
+    if (auto *Control = dynamic_cast<TFormatEdit *>(Edit.get()))
+        std::printf(" %lld %lld", static_cast<long long>(Control->Lines()->Store().ArenaBytes()),
+                    static_cast<long long>(Control->Lines()->Store().AllocatedBytes()));
+    std::printf("\n");
     return 0;
 }
 
@@ -203,56 +221,36 @@ QList<long> ChildFigures(const char *Mode, const QString &Name)
     return Figures;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &Reports) override
-    {
-        ConsoleReporter::ReportRuns(Reports);
-        for (const Run &Report : Reports)
-            if (Report.run_type == Run::RT_Iteration && !Report.error_occurred)
-                Times[Report.benchmark_name()] = Report.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> Times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--peak") == 0)
-        return MeasurePeak(argv[2], QString::fromLocal8Bit(argv[3]));
+    BenchRounds::StartDisplay();
+    BenchRounds::TPaintClock App(argc, argv);
+    if (argc == 4 && (std::strcmp(argv[1], "--peak") == 0 || std::strcmp(argv[1], "--open") == 0))
+        return RunChild(argv[1], argv[2], QString::fromLocal8Bit(argv[3]));
 
     QTemporaryDir Dir;
     SourceFile = Dir.filePath(QStringLiteral("source.pas"));
-    MakeSource(SourceFile, LineCount);
+    const QString Origin = MakeSource(SourceFile, LineCount);
+    std::printf("%d lines from %s\n", LineCount, qPrintable(Origin));
     const QString ScreenFile = Dir.filePath(QStringLiteral("screen.pas"));
     MakeSource(ScreenFile, ScreenLineCount);
 
-    benchmark::RegisterBenchmark("BM_FormatEditOpenAndPaint", BM_FormatEditOpenAndPaint)
-        ->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_PlainTextEditOpenAndPaint", BM_PlainTextEditOpenAndPaint)
-        ->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_WalkLinesCompact", BM_WalkLinesCompact)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_WalkLinesStringList", BM_WalkLinesStringList)
-        ->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-
-    const double Ours = Reporter.Times["BM_FormatEditOpenAndPaint/real_time"];
-    const double Theirs = Reporter.Times["BM_PlainTextEditOpenAndPaint/real_time"];
-    if (Ours > 0 && Theirs > 0) {
-        const double Speedup = Theirs / Ours;
-        std::printf("\nopen and paint, QPlainTextEdit / text control: %.1f x faster (goal >= 10 x: %s)\n", Speedup,
-                    Speedup >= 10 ? "met" : "MISSED");
-    }
-    const double Compact = Reporter.Times["BM_WalkLinesCompact/real_time"];
-    const double Vector = Reporter.Times["BM_WalkLinesStringList/real_time"];
-    if (Compact > 0 && Vector > 0)
-        std::printf("reading every line, compact lines / string list: %.1f x the time\n", Compact / Vector);
+    BenchRounds::PrintSpeedup("open and paint the first screen, shown window",
+                              BenchRounds::Alternate([] { return OpenUntilPainted(OpenFormatEdit, 0); },
+                                                     [] { return OpenUntilPainted(OpenPlainTextEdit, 800); }, 5),
+                              "QPlainTextEdit", Goal);
+    const auto Process = [&SourceFile = SourceFile](const char *What) {
+        return BenchRounds::SelfMilliseconds({QStringLiteral("--open"), QString::fromLatin1(What), SourceFile});
+    };
+    BenchRounds::PrintSpeedup("open and paint the first screen, fresh process",
+                              BenchRounds::Alternate([&] { return Process("edit"); }, [&] { return Process("plain"); }, 5),
+                              "QPlainTextEdit", Goal);
+    BenchRounds::PrintRatio("reading every line",
+                            BenchRounds::Alternate([] { return WalkLines<TEditList>(); },
+                                                   [] { return WalkLines<TStringList>(); }),
+                            "string list");
 
     const long FileKb = long(QFileInfo(SourceFile).size() / 1024);
     const long Empty = ChildFigures("empty", SourceFile)[0];
@@ -260,13 +258,13 @@ int main(int argc, char **argv)
     const QList<long> Edit = ChildFigures("edit", SourceFile);
     const long Plain = ChildFigures("plain", SourceFile)[0];
     const long Above = Edit[0] - Base;
-    std::printf("file %ld KB; peak above Qt's base: text control %ld KB (%.2f x the file, goal <= 2: %s), "
-                "QPlainTextEdit %ld KB (%.2f x)\n",
-                FileKb, Above, double(Above) / FileKb, Above <= 2 * FileKb ? "met" : "MISSED", Plain - Base,
+    std::printf("file %ld KB; peak above Qt's base: text control %ld KB (%.2fx the file, goal <= 2x: %s), "
+                "QPlainTextEdit %ld KB (%.2fx)\n",
+                FileKb, Above, double(Above) / FileKb, BenchRounds::Verdict(Above <= 2 * FileKb), Plain - Base,
                 double(Plain - Base) / FileKb);
     std::printf("the lines hold %ld KB (%ld KB of text in their arena, %ld bytes per line besides); "
                 "one screen of text costs Qt %ld KB over an empty control, above which the text control "
-                "peaks at %ld KB (%.2f x)\n",
+                "peaks at %ld KB (%.2fx)\n",
                 Edit[2] / 1024, Edit[1] / 1024, (Edit[2] - Edit[1]) / LineCount, Base - Empty, Edit[0] - Empty,
                 double(Edit[0] - Empty) / FileKb);
     return 0;

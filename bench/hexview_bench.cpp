@@ -7,18 +7,18 @@
 //   view as the user's search runs, against `grep -c -F` over the same file
 //   (goal: within 2×; skipped without grep); and the same over 256 MB of
 //   random bytes, where neither can skip anything.
+// Each pair in alternating rounds.
+
+#include "BenchRounds.h"
 
 #include "viewers/HexView.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
@@ -48,18 +48,6 @@ QByteArray RandomBytes(qint64 Count, quint32 Seed)
     return Bytes;
 }
 
-// A file of Size bytes: holes, with the pieces written at their offsets.
-void MakeFile(const QString &Name, qint64 Size, const std::map<qint64, QByteArray> &Pieces)
-{
-    QFile File(Name);
-    if (!File.open(QIODevice::WriteOnly) || !File.resize(Size))
-        qFatal("cannot create %s", qPrintable(Name));
-    for (const auto &[Offset, Bytes] : Pieces) {
-        File.seek(Offset);
-        File.write(Bytes);
-    }
-}
-
 void MakeFiles(const QString &Dir)
 {
     BigFile = Dir + QStringLiteral("/big.bin");
@@ -67,22 +55,22 @@ void MakeFiles(const QString &Dir)
     SearchFile = Dir + QStringLiteral("/search.bin");
     // Real bytes where the screens show them, so both paint the same kind
     // of rows.
-    MakeFile(SmallFile, SmallSize, {{0, RandomBytes(SmallSize, 1)}});
-    MakeFile(BigFile, BigSize, {{0, RandomBytes(65536, 2)}, {BigSize - 65536, RandomBytes(65536, 3)}});
+    BenchRounds::WriteSparseFile(SmallFile, SmallSize, {{0, RandomBytes(SmallSize, 1)}});
+    BenchRounds::WriteSparseFile(BigFile, BigSize, {{0, RandomBytes(65536, 2)}, {BigSize - 65536, RandomBytes(65536, 3)}});
     // 64 KB of data every 16 MB, and the pattern a few times in between.
     std::map<qint64, QByteArray> Pieces;
     for (qint64 Offset = 0; Offset < SearchSize; Offset += qint64(16) << 20)
         Pieces[Offset] = RandomBytes(65536, quint32(Offset >> 20));
     for (int I = 0; I < PatternCount; ++I)
         Pieces[SearchSize / PatternCount * I + 100000] = Pattern;
-    MakeFile(SearchFile, SearchSize, Pieces);
+    BenchRounds::WriteSparseFile(SearchFile, SearchSize, Pieces);
     DenseFile = Dir + QStringLiteral("/dense.bin");
     Pieces.clear();
     for (qint64 Offset = 0; Offset < DenseSize; Offset += qint64(16) << 20)
         Pieces[Offset] = RandomBytes(qint64(16) << 20, quint32(Offset >> 20));
     for (int I = 0; I < PatternCount; ++I)
         Pieces[DenseSize / PatternCount * I + 100000] = Pattern;
-    MakeFile(DenseFile, DenseSize, Pieces);
+    BenchRounds::WriteSparseFile(DenseFile, DenseSize, Pieces);
 }
 
 // Resident memory of this process in KB.
@@ -110,120 +98,77 @@ struct TScreen {
 
 TScreen *Screen = nullptr;
 
-void BM_OpenAndPaintFirstScreen(benchmark::State &State, const QString *Name)
+double OpenAndPaintFirstScreen(const QString &Name)
 {
-    for (auto _ : State) {
-        Screen->View.LoadFromFile(*Name);
-        Screen->Paint();
-    }
+    return BenchRounds::Milliseconds(
+        [&] {
+            Screen->View.LoadFromFile(Name);
+            Screen->Paint();
+        },
+        20);
 }
 
-void BM_JumpToLastRowAndPaint(benchmark::State &State, const QString *Name)
+double JumpToLastRowAndPaint(const QString &Name)
 {
-    Screen->View.LoadFromFile(*Name);
-    for (auto _ : State) {
-        Screen->View.SetTopIndex(0);
-        Screen->View.SetTopIndex(Screen->View.ItemCount() - Screen->View.ShowItems());
-        Screen->Paint();
-    }
+    Screen->View.LoadFromFile(Name);
+    return BenchRounds::Milliseconds(
+        [] {
+            Screen->View.SetTopIndex(0);
+            Screen->View.SetTopIndex(Screen->View.ItemCount() - Screen->View.ShowItems());
+            Screen->Paint();
+        },
+        20);
 }
 
-void BM_HexViewSearch(benchmark::State &State, const QString *Name)
+double HexViewSearch(const QString &Name)
 {
-    Screen->View.LoadFromFile(*Name);
-    for (auto _ : State) {
+    Screen->View.LoadFromFile(Name);
+    return BenchRounds::Milliseconds([] {
         int Found = 0;
         for (qint64 P = Screen->View.InStr(1, Pattern); P > 0; P = Screen->View.InStr(P + 1, Pattern))
             ++Found;
         if (Found != PatternCount)
-            State.SkipWithError("wrong number of matches");
-    }
+            qFatal("wrong number of matches");
+    });
 }
-
-void BM_GrepCount(benchmark::State &State, const QString *Grep, const QString *Name)
-{
-    for (auto _ : State) {
-        QProcess Process;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        Env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        Process.setProcessEnvironment(Env);
-        Process.start(*Grep, {QStringLiteral("-c"), QStringLiteral("-F"), QString::fromLatin1(Pattern), *Name});
-        if (!Process.waitForFinished(60000) || Process.readAllStandardOutput().trimmed().toInt() < 1)
-            State.SkipWithError("grep failed");
-    }
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &Reports) override
-    {
-        ConsoleReporter::ReportRuns(Reports);
-        for (const Run &Report : Reports) {
-            if (Report.run_type == Run::RT_Iteration && !Report.error_occurred)
-                Times[Report.benchmark_name()] = Report.GetAdjustedRealTime();
-        }
-    }
-
-    void PrintRatio(const char *What, const std::string &Measured, const std::string &Baseline, double Goal) const
-    {
-        const auto M = Times.find(Measured);
-        const auto B = Times.find(Baseline);
-        if (M == Times.end() || B == Times.end() || B->second <= 0) {
-            std::printf("%-40s not measured\n", What);
-            return;
-        }
-        const double Ratio = M->second / B->second;
-        std::printf("%-40s %6.2f x  (goal <= %.0f x: %s)\n", What, Ratio, Goal, Ratio <= Goal ? "met" : "MISSED");
-    }
-
-    std::map<std::string, double> Times;
-};
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchRounds::StartDisplay();
     QApplication App(argc, argv);
     QTemporaryDir Dir;
     MakeFiles(Dir.path());
     TScreen Shown;
     Screen = &Shown;
 
-    benchmark::RegisterBenchmark("BM_OpenAndPaintFirstScreen/1KB", BM_OpenAndPaintFirstScreen, &SmallFile)
-        ->Unit(benchmark::kMicrosecond)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_OpenAndPaintFirstScreen/5GB", BM_OpenAndPaintFirstScreen, &BigFile)
-        ->Unit(benchmark::kMicrosecond)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_JumpToLastRowAndPaint/1KB", BM_JumpToLastRowAndPaint, &SmallFile)
-        ->Unit(benchmark::kMicrosecond)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_JumpToLastRowAndPaint/5GB", BM_JumpToLastRowAndPaint, &BigFile)
-        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+    std::printf("5 GB file against 1 KB file, view search against grep, %d alternating rounds:\n",
+                BenchRounds::DefaultRounds);
+    BenchRounds::PrintVerdict("open and paint the first screen of 5 GB",
+                              BenchRounds::Alternate([] { return OpenAndPaintFirstScreen(BigFile); },
+                                                     [] { return OpenAndPaintFirstScreen(SmallFile); }),
+                              "1 KB", 3);
+    BenchRounds::PrintVerdict("jump to the last row of 5 GB and paint",
+                              BenchRounds::Alternate([] { return JumpToLastRowAndPaint(BigFile); },
+                                                     [] { return JumpToLastRowAndPaint(SmallFile); }),
+                              "1 KB", 3);
     const QString Grep = QStandardPaths::findExecutable(QStringLiteral("grep"));
-    for (const auto &[Label, Name] : {std::pair{"1GB", &SearchFile}, std::pair{"256MBdense", &DenseFile}}) {
-        benchmark::RegisterBenchmark((std::string("BM_HexViewSearch/") + Label).c_str(), BM_HexViewSearch, Name)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-        if (!Grep.isEmpty())
-            benchmark::RegisterBenchmark((std::string("BM_GrepCount/") + Label).c_str(), BM_GrepCount, &Grep, Name)
-                ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-    }
-
-    benchmark::Initialize(&argc, argv);
-    RatioReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-
-    std::printf("\nRatios (5 GB file against 1 KB file, view search against grep):\n");
-    Reporter.PrintRatio("open and paint the first screen", "BM_OpenAndPaintFirstScreen/5GB/real_time",
-                        "BM_OpenAndPaintFirstScreen/1KB/real_time", 3);
-    Reporter.PrintRatio("jump to the last row and paint", "BM_JumpToLastRowAndPaint/5GB/real_time",
-                        "BM_JumpToLastRowAndPaint/1KB/real_time", 3);
     if (Grep.isEmpty()) {
-        std::printf("%-40s skipped: grep not found\n", "search against grep");
+        std::printf("search against grep skipped: grep not found\n");
     } else {
-        Reporter.PrintRatio("search 8 bytes in 1 GB against grep", "BM_HexViewSearch/1GB/iterations:5/real_time",
-                            "BM_GrepCount/1GB/iterations:5/real_time", 2);
-        Reporter.PrintRatio("the same in 256 MB of random bytes", "BM_HexViewSearch/256MBdense/iterations:5/real_time",
-                            "BM_GrepCount/256MBdense/iterations:5/real_time", 2);
+        qputenv("LC_ALL", "C");
+        for (const auto &[What, Name] : {std::pair{"search 8 bytes in 1 GB", &SearchFile},
+                                         std::pair{"the same in 256 MB of random bytes", &DenseFile}}) {
+            const QString File = *Name;
+            BenchRounds::PrintVerdict(What,
+                                      BenchRounds::Alternate([&] { return HexViewSearch(File); }, [&] {
+                                          return BenchRounds::ProcessMilliseconds(
+                                              Grep, {QStringLiteral("-c"), QStringLiteral("-F"),
+                                                     QString::fromLatin1(Pattern), File});
+                                      }, 5),
+                                      "grep -c -F", 2);
+        }
     }
 
     // Memory: the same steps on either file, after the other's.
@@ -240,6 +185,5 @@ int main(int argc, char **argv)
     std::printf("resident memory after 1 KB: %lld KB, after 5 GB: %lld KB (%+lld KB), after 1 KB again: %lld KB\n",
                 static_cast<long long>(Small), static_cast<long long>(Big), static_cast<long long>(Big - Small),
                 static_cast<long long>(SmallAgain));
-    benchmark::Shutdown();
     return 0;
 }

@@ -1,31 +1,40 @@
-// Filling and painting the entry list with "Alle" of 100,000 entries: the
-// main window's list (the entries sorted by theme and date into its model,
-// drawn as cards) against a QListView over a plain QAbstractListModel that
-// is handed the same rows ready made. Goal: at most twice the plain view.
-// The same once more after each change of an entry's incoming date, which
-// makes the order of the entries anew instead of reusing the kept one.
+// Switching the entry list from a theme to "Alle" with 100,000 entries, in
+// a shown window, in alternating rounds against a plain Qt program doing
+// the same with QListViews over string list models. Goal: at most twice
+// the plain program.
+// - the list: the main window's entry list (the entries sorted by theme and
+//   date into its model, drawn as cards) against a QListView handed the
+//   rows of "Alle", each until repainted;
+// - the whole click: a mouse click on "Alle" in the main window's theme
+//   list until the last paint it causes, against a click on "Alle" in the
+//   plain program's theme list;
+// - the list once more after each change of an entry's incoming date,
+//   which makes the order of the entries anew instead of reusing the kept
+//   one (for comparison).
 // Then the heap held after many theme clicks, which is to stay flat.
 
+#include "BenchRounds.h"
+
 #include "app/main/ListBox.h"
+#include "app/main/MainForm.h"
 #include "app/main/MainImages.h"
 #include "app/main/ThemeListDelegate.h"
 #include "data/ProgramState.h"
 #include "data/ThemeItems.h"
 #include "data/ThemeNamesModel.h"
+#include "library/FormManager.h"
 
-#include <QAbstractListModel>
-#include <QApplication>
+#include <QHBoxLayout>
 #include <QListView>
+#include <QStringListModel>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
+#include <QTest>
 
 #include <malloc.h>
 
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -33,66 +42,78 @@ constexpr int EntryCount = 100000;
 constexpr int ThemeCount = 40;
 constexpr double Goal = 2;
 
+BenchRounds::TPaintClock &App()
+{
+    return *static_cast<BenchRounds::TPaintClock *>(qApp);
+}
+
 // The entries of the data file: themes in mixed letter case, dates spread.
 std::unique_ptr<TThemeItems> SampleEntries()
 {
     auto items = std::make_unique<TThemeItems>();
     for (int i = 0; i < EntryCount; ++i) {
         const int theme = int((i * 7919LL) % ThemeCount);
-        const QString name = QStringLiteral("Eintrag %1").arg(i);
         const QString themeName = (i % 3 ? QStringLiteral("Thema %1") : QStringLiteral("THEMA %1")).arg(theme);
         auto item = std::make_unique<TThemeItem>(40000 + int((i * 104729LL) % 5000));
-        item->SetName(name);
+        item->SetName(QStringLiteral("Eintrag %1").arg(i));
         item->SetTheme(themeName);
         items->Items.Add(std::move(item));
     }
     return items;
 }
 
-class TPlainModel : public QAbstractListModel {
+// The plain program: a theme list with "Alle" first and the entry list,
+// whose rows for each theme are made ready beforehand.
+class TPlainWindow : public QWidget {
 public:
-    void SetRows(const QStringList &Rows)
+    explicit TPlainWindow(const TThemeItems &Items)
     {
-        beginResetModel();
-        FRows = Rows;
-        endResetModel();
+        QStringList themes = {QStringLiteral("Alle")};
+        for (int i = 0; i < Items.Items.Count(); ++i) {
+            const TThemeItem *item = Items.Items[i];
+            const QString theme = item->Theme().toLower();
+            FRows[theme].append(item->Name());
+            FRows[QString()].append(item->Name());
+            if (!themes.contains(theme))
+                themes.append(theme);
+        }
+        FThemeModel.setStringList(themes);
+        Themes.setModel(&FThemeModel);
+        Entries.setModel(&FEntryModel);
+        Entries.setUniformItemSizes(true);
+        auto *layout = new QHBoxLayout(this);
+        layout->addWidget(&Themes);
+        layout->addWidget(&Entries);
+        QObject::connect(&Themes, &QListView::pressed, [this](const QModelIndex &Index) {
+            ShowTheme(Index.row() == 0 ? QString() : Index.data().toString());
+        });
     }
-    int rowCount(const QModelIndex &Parent = QModelIndex()) const override { return Parent.isValid() ? 0 : FRows.size(); }
-    QVariant data(const QModelIndex &Index, int Role) const override
+
+    void ShowTheme(const QString &Theme)
     {
-        return Role == Qt::DisplayRole ? QVariant(FRows.at(Index.row())) : QVariant();
+        FEntryModel.setStringList(FRows[Theme]);
+        Entries.setCurrentIndex(FEntryModel.index(0));
     }
+
+    QListView Themes;
+    QListView Entries;
 
 private:
-    QStringList FRows;
+    std::map<QString, QStringList> FRows;
+    QStringListModel FThemeModel;
+    QStringListModel FEntryModel;
 };
 
-void Show(QWidget &View)
+void ShowAt(QWidget &Window, int Left)
 {
-    View.resize(300, 700);
-    View.show();
-    QApplication::processEvents();
+    Window.setGeometry(Left, 0, 780, 900);
+    Window.show();
+    App().Settle();
 }
 
-void BM_PlainViewAlle(benchmark::State &State)
+void Click(QListView &View, int Row)
 {
-    TMemoryEntryRowList rows;
-    ThemeItems->SetTheme(QString());
-    ThemeItems->GetThemeTodos(rows);
-    QStringList names;
-    names.reserve(rows.Count());
-    for (const TThemeItem *item : rows.Entries())
-        names.append(item->Name());
-    TPlainModel model;
-    QListView view;
-    view.setUniformItemSizes(true);
-    view.setModel(&model);
-    Show(view);
-    for (auto _ : State) {
-        model.SetRows(names);
-        view.setCurrentIndex(model.index(0));
-        view.viewport()->repaint();
-    }
+    QTest::mouseClick(View.viewport(), Qt::LeftButton, {}, View.visualRect(View.model()->index(Row, 0)).center());
 }
 
 // Sets the incoming date of one entry to the next of two days, which
@@ -109,114 +130,69 @@ private:
     int FStep = 0;
 };
 
-// The main window's entry list filled with "Alle" and painted; with
-// ChangeDate, after an entry's incoming date has changed each time.
-void FillAndPaintAlle(benchmark::State &State, bool ChangeDate)
+void CompareLists(const TThemeItems &Items)
 {
+    TPlainWindow plain(Items);
+    ShowAt(plain, 800);
     TEntryListBox list;
     auto *delegate = new TThemeListDelegate(&list);
     delegate->SetMarkers(SmallRowMarker(), LargeRowMarker());
     list.setItemDelegate(delegate);
     list.SetItemHeight(63);
-    Show(list);
-    TDateChanger changer;
-    for (auto _ : State) {
-        if (ChangeDate)
-            changer.Change();
-        ThemeItems->SetTheme(QString());
+    ShowAt(list, 0);
+    const QString theme = QStringLiteral("Thema 7");
+    const auto ours = [&list, &theme](const std::function<void()> &BeforeAlle) {
+        ThemeItems->SetTheme(theme);
         ThemeItems->GetThemeTodos(list);
-        list.SetItemIndex(0);
-        list.viewport()->repaint();
-    }
-}
-
-void BM_EntryListAlle(benchmark::State &State)
-{
-    FillAndPaintAlle(State, false);
-}
-
-void BM_EntryListAlleAfterDateChange(benchmark::State &State)
-{
-    FillAndPaintAlle(State, true);
-}
-
-// The part of the data layer: the entries handed to the rows in their kept
-// order.
-void BM_EntryRowsAlle(benchmark::State &State)
-{
-    TMemoryEntryRowList rows;
-    ThemeItems->SetTheme(QString());
-    for (auto _ : State)
-        ThemeItems->GetThemeTodos(rows);
-}
-
-// The same after each change of an entry's incoming date, which makes the
-// order anew.
-void BM_EntryRowsAfterDateChange(benchmark::State &State)
-{
-    TMemoryEntryRowList rows;
-    ThemeItems->SetTheme(QString());
+        App().Settle();
+        BeforeAlle();
+        return App().Pause([&list] {
+            ThemeItems->SetTheme(QString());
+            ThemeItems->GetThemeTodos(list);
+            list.SetItemIndex(0);
+        });
+    };
+    const auto baseline = [&plain, &theme] {
+        plain.ShowTheme(theme.toLower());
+        App().Settle();
+        return App().Pause([&plain] { plain.ShowTheme(QString()); });
+    };
+    BenchRounds::PrintVerdict("the list from a theme to \"Alle\", until repainted",
+                              BenchRounds::Alternate([&] { return ours([] {}); }, baseline), "plain QListView", Goal);
     TDateChanger changer;
-    for (auto _ : State) {
-        changer.Change();
-        ThemeItems->GetThemeTodos(rows);
-    }
+    BenchRounds::PrintRatio("the same with the order made anew after a date change",
+                            BenchRounds::Alternate([&] { return ours([&changer] { changer.Change(); }); }, baseline),
+                            "plain QListView");
 }
 
-// One theme click after another: the theme list refilled with its counts,
-// the entry list refilled for the theme.
-void BM_ThemeClicks(benchmark::State &State)
+void CompareClicks(const QString &DataFile, const TThemeItems &Items)
 {
-    TListBox themes(nullptr, new TThemeNamesModel);
-    TEntryListBox todos;
-    Show(todos);
-    ThemeItems->GetThemeNames(themes, true);
-    int row = 0;
-    for (auto _ : State) {
-        row = row % (themes.Count() - 1) + 1;
-        ThemeItems->SetTheme(themes.Rows().Strings(row));
-        ThemeItems->GetThemeNames(themes, true);
-        themes.SetItemIndex(ThemeItems->ThemeRow(themes));
-        ThemeItems->GetThemeTodos(todos);
-        todos.SetItemIndex(0);
-        todos.viewport()->repaint();
-    }
+    TFormManager::WriteOption(QStringLiteral("DataFile"), DataFile);
+    TMainForm form;
+    ShowAt(form, 0);
+    TPlainWindow plain(Items);
+    ShowAt(plain, 800);
+    const auto ours = [&form] {
+        Click(*form.ThemeView, 8);
+        App().Settle();
+        if (form.ThemeList->Count() >= EntryCount)
+            qFatal("the click did not list a theme");
+        const double pause = App().Pause([&form] { Click(*form.ThemeView, 0); });
+        if (form.ThemeList->Count() != EntryCount)
+            qFatal("the click did not list \"Alle\"");
+        return pause;
+    };
+    const auto baseline = [&plain] {
+        Click(plain.Themes, 8);
+        App().Settle();
+        const double pause = App().Pause([&plain] { Click(plain.Themes, 0); });
+        if (plain.Entries.model()->rowCount() != EntryCount)
+            qFatal("the click did not list all entries");
+        return pause;
+    };
+    BenchRounds::PrintVerdict("the whole click from a theme on \"Alle\", until repainted",
+                              BenchRounds::Alternate(ours, baseline), "plain Qt program", Goal);
 }
-
-BENCHMARK(BM_PlainViewAlle)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EntryListAlle)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EntryListAlleAfterDateChange)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EntryRowsAlle)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EntryRowsAfterDateChange)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ThemeClicks)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &Reports) override
-    {
-        ConsoleReporter::ReportRuns(Reports);
-        for (const Run &run : Reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    // The ratio of Measured to Plain; checked against the goal when
-    // WithGoal holds.
-    void PrintRatio(const char *What, const std::string &Measured, const std::string &Plain, bool WithGoal) const
-    {
-        const auto measured = Times.find(Measured);
-        const auto plain = Times.find(Plain);
-        if (measured == Times.end() || plain == Times.end() || plain->second <= 0)
-            return;
-        const double ratio = measured->second / plain->second;
-        std::printf("%s: %.2f ms / plain view %.2f ms = %.2fx", What, measured->second, plain->second, ratio);
-        if (WithGoal)
-            std::printf(" (goal <= %.0fx: %s)", Goal, ratio <= Goal ? "met" : "MISSED");
-        std::printf("\n");
-    }
-
-    std::map<std::string, double> Times;
-};
 
 double HeapMb()
 {
@@ -229,7 +205,7 @@ void PrintHeapAfterThemeClicks(int Rounds, int Clicks)
 {
     TListBox themes(nullptr, new TThemeNamesModel);
     TEntryListBox todos;
-    Show(todos);
+    ShowAt(todos, 0);
     ThemeItems->GetThemeNames(themes, true);
     std::printf("heap after rounds of %d theme clicks (MB):", Clicks);
     for (int round = 0; round < Rounds; ++round) {
@@ -253,22 +229,22 @@ void PrintHeapAfterThemeClicks(int Rounds, int Clicks)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchRounds::StartDisplay();
     QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    BenchRounds::TPaintClock app(argc, argv);
     DataDir = dir.path() + QStringLiteral("/");
+    TFormManager::SetRegistryKey(ProgramRegistryKey());
     std::unique_ptr<TThemeItems> items = SampleEntries();
     ThemeItems = items.get();
     std::printf("%d entries in %d themes\n", EntryCount, ThemeCount);
-
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("fill and paint \"Alle\"", "BM_EntryListAlle", "BM_PlainViewAlle", true);
-    reporter.PrintRatio("the same with the order made anew after a date change", "BM_EntryListAlleAfterDateChange",
-                        "BM_PlainViewAlle", false);
+    CompareLists(*items);
     PrintHeapAfterThemeClicks(8, 2 * (ThemeCount + 1));
-    benchmark::Shutdown();
+
+    // The main window loads its own file of as many entries.
     ThemeItems = nullptr;
+    const QString dataFile = dir.filePath(QStringLiteral("bench.thm"));
+    BenchRounds::WriteDataFile(dataFile, EntryCount, [](int) { return QStringLiteral("{\\rtf1\\ansi Notiz}"); });
+    CompareClicks(dataFile, *items);
     return 0;
 }

@@ -1,26 +1,25 @@
 // Reading RTF bodies: RtfToPlainText and ReadRtf on a 1 MB and a 10 MB
-// file with formatting, lists and tables, beside Debian's "unrtf --text" on
-// the same files. Prints how much faster we are than unrtf and how the
-// time grows from 1 MB to 10 MB.
+// file with formatting, lists and tables, each run as a process of its own
+// beside Debian's "unrtf --text" on the same files, and the speed of
+// RtfToPlainText alone.
 //
 // Long lists and a long table, each beside the same text without the list
-// or table: reading into a document, showing it in the body editor, laying
-// it out whole, and the editor's longest pause while Qt lays out the rest
-// in idle steps. A numbered list also beside Qt's own HTML importer and Qt
-// alone making one list of the same items: Qt marks every item of a list
-// changed whenever one joins it, so no reader gets a long numbered list
-// into a QTextDocument faster than that.
+// or table, in alternating rounds: reading into a document, and for the
+// table the body editor's longest pause from setting the text (as selecting
+// the entry does) until Qt has laid out the rest in idle steps. A numbered
+// list also beside Qt's own HTML importer and Qt alone making one list of
+// the same items.
+
+#include "BenchRounds.h"
 
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/RichEdit.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QList>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -28,11 +27,9 @@
 #include <QTextList>
 #include <QTimer>
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,49 +86,70 @@ QByteArray SampleRtf(int megabytes)
     return rtf;
 }
 
-QByteArray ReadSample(int megabytes)
+QByteArray ReadSample(const QString &FileName)
 {
-    QFile file(FileNames[megabytes]);
-    file.open(QIODevice::ReadOnly);
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(FileName));
     return file.readAll();
 }
 
-void BM_RtfToPlainText(benchmark::State &State)
+// Reading into a new document; freeing it is Qt's own cost, not counted.
+double ReadIntoDocument(const QByteArray &Rtf)
 {
-    const QByteArray rtf = ReadSample(int(State.range(0)));
-    for (auto _ : State)
-        benchmark::DoNotOptimize(RtfToPlainText(rtf));
-    State.SetBytesProcessed(State.iterations() * rtf.size());
+    auto doc = std::make_unique<QTextDocument>();
+    return BenchRounds::Milliseconds([&] { ReadRtf(Rtf, doc.get()); });
 }
 
-void BM_ReadRtf(benchmark::State &State)
+// The child processes: "--to-text FILE" writes the plain text of the file
+// to standard output, as unrtf --text does; "--read FILE" reads it into a
+// document.
+int RunChild(const char *Mode, const char *FileName)
 {
-    const QByteArray rtf = ReadSample(int(State.range(0)));
-    for (auto _ : State) {
-        auto doc = std::make_unique<QTextDocument>();
-        benchmark::DoNotOptimize(ReadRtf(rtf, doc.get()));
-        State.PauseTiming();  // Qt's own cost of freeing the document is not reading
-        doc.reset();
-        State.ResumeTiming();
+    const QByteArray rtf = ReadSample(QString::fromLocal8Bit(FileName));
+    if (std::strcmp(Mode, "--to-text") == 0) {
+        const QByteArray text = RtfToPlainText(rtf).toUtf8();
+        std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+        return 0;
     }
-    State.SetBytesProcessed(State.iterations() * rtf.size());
+    int argc = 1;
+    char name[] = "rtf_bench";
+    char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextDocument doc;
+    return ReadRtf(rtf, &doc) ? 0 : 1;
 }
 
-void BM_Unrtf(benchmark::State &State)
+void CompareWithUnrtf()
 {
     const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-    if (unrtf.isEmpty()) {
-        State.SkipWithError("unrtf is not installed");
-        return;
+    std::map<int, double> toText;
+    for (const int mb : Sizes) {
+        const QString file = FileNames[mb];
+        const std::string size = std::to_string(mb) + " MB, whole process";
+        const auto ours = [&file](const char *Mode) {
+            return BenchRounds::SelfMilliseconds({QString::fromLatin1(Mode), file});
+        };
+        if (unrtf.isEmpty()) {
+            std::printf("unrtf is not installed: RTF readers against unrtf skipped\n");
+        } else {
+            const auto theirs = [&] { return BenchRounds::ProcessMilliseconds(unrtf, {QStringLiteral("--text"), file}); };
+            BenchRounds::PrintSpeedup("RtfToPlainText " + size, BenchRounds::Alternate([&] { return ours("--to-text"); }, theirs, 5),
+                                      "unrtf --text", 1);
+            BenchRounds::PrintSpeedup("ReadRtf " + size, BenchRounds::Alternate([&] { return ours("--read"); }, theirs, 5),
+                                      "unrtf --text", 1);
+        }
+        const QByteArray rtf = ReadSample(file);
+        const BenchRounds::TTimes alone =
+            BenchRounds::Repeat([&] { return BenchRounds::Milliseconds([&] { RtfToPlainText(rtf); }); });
+        const double speed = double(rtf.size()) / (1024 * 1024) / (alone.Median() / 1000);
+        std::printf("RtfToPlainText %d MB in this process: %s, %.0f MB/s (goal >= 500 MB/s: %s)\n", mb,
+                    BenchRounds::Times(alone).c_str(), speed, BenchRounds::Verdict(speed >= 500));
+        toText[mb] = alone.Median();
     }
-    const QString fileName = FileNames[State.range(0)];
-    for (auto _ : State) {
-        QProcess process;
-        process.start(unrtf, {QStringLiteral("--text"), fileName});
-        process.waitForFinished(-1);
-        benchmark::DoNotOptimize(process.readAllStandardOutput());
-    }
-    State.SetBytesProcessed(State.iterations() * QFile(fileName).size());
+    std::printf("RtfToPlainText 10 MB / 1 MB: %.1fx the time for 10x the input (linear: about 10)\n",
+                toText[10] / toText[1]);
 }
 
 // Long lists -------------------------------------------------------------------
@@ -175,48 +193,31 @@ QByteArray ListRtf(ListKind kind, int items)
     return rtf + "}";
 }
 
-void BM_ReadList(benchmark::State &State, ListKind Kind)
-{
-    const QByteArray rtf = ListRtf(Kind, int(State.range(0)));
-    for (auto _ : State) {
-        auto doc = std::make_unique<QTextDocument>();
-        benchmark::DoNotOptimize(ReadRtf(rtf, doc.get()));
-        State.PauseTiming();
-        doc.reset();
-        State.ResumeTiming();
-    }
-}
-
 // Qt's own importer on the same items: one numbered list (<ol>) or plain
-// paragraphs (<p>). Where it takes as long as ours, the time is Qt's.
-void BM_HtmlList(benchmark::State &State, bool Numbered)
+// paragraphs (<p>).
+double HtmlList(int Items, bool Numbered)
 {
     QString html = QLatin1String(Numbered ? "<ol>" : "");
-    for (int i = 0; i < State.range(0); ++i)
+    for (int i = 0; i < Items; ++i)
         html += QLatin1String(Numbered ? "<li>" : "<p>") + QLatin1String(ItemText(i)) +
                 QLatin1String(Numbered ? "</li>" : "</p>");
     html += QLatin1String(Numbered ? "</ol>" : "");
-    for (auto _ : State) {
-        auto doc = std::make_unique<QTextDocument>();
-        doc->setHtml(html);
-        State.PauseTiming();
-        doc.reset();
-        State.ResumeTiming();
-    }
+    auto doc = std::make_unique<QTextDocument>();
+    return BenchRounds::Milliseconds([&] { doc->setHtml(html); });
 }
 
 // Qt alone: the items typed in through a cursor, each block then added to
 // one QTextList, or left as they are.
-void BM_QtList(benchmark::State &State, bool Numbered)
+double QtList(int Items, bool Numbered)
 {
     QTextListFormat format;
     format.setStyle(QTextListFormat::ListDecimal);
-    for (auto _ : State) {
-        auto doc = std::make_unique<QTextDocument>();
-        doc->setUndoRedoEnabled(false);
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    return BenchRounds::Milliseconds([&] {
         QTextCursor cursor(doc.get());
         QTextList *list = nullptr;
-        for (int i = 0; i < State.range(0); ++i) {
+        for (int i = 0; i < Items; ++i) {
             if (i > 0)
                 cursor.insertBlock();
             cursor.insertText(QLatin1String(ItemText(i)));
@@ -227,27 +228,33 @@ void BM_QtList(benchmark::State &State, bool Numbered)
             else
                 list = cursor.createList(format);
         }
-        State.PauseTiming();
-        doc.reset();
-        State.ResumeTiming();
-    }
+    });
 }
 
-void RegisterListBenchmarks()
+void CompareLists()
 {
-    const auto sized = [](benchmark::internal::Benchmark *bench) {
-        for (const int items : ListSizes)
-            bench->Arg(items);
-        bench->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-    };
-    sized(benchmark::RegisterBenchmark("BM_ReadList/none", BM_ReadList, ListKind::None));
-    sized(benchmark::RegisterBenchmark("BM_ReadList/bullets", BM_ReadList, ListKind::Bullets));
-    sized(benchmark::RegisterBenchmark("BM_ReadList/numbers", BM_ReadList, ListKind::Numbers));
-    sized(benchmark::RegisterBenchmark("BM_ReadList/oldstyle", BM_ReadList, ListKind::OldStyleBullets));
-    sized(benchmark::RegisterBenchmark("BM_HtmlList/paragraphs", BM_HtmlList, false));
-    sized(benchmark::RegisterBenchmark("BM_HtmlList/numbers", BM_HtmlList, true));
-    sized(benchmark::RegisterBenchmark("BM_QtList/paragraphs", BM_QtList, false));
-    sized(benchmark::RegisterBenchmark("BM_QtList/numbers", BM_QtList, true));
+    constexpr int rounds = 5;
+    for (const int items : ListSizes) {
+        const QByteArray plain = ListRtf(ListKind::None, items);
+        const std::string size = " of " + std::to_string(items) + " items";
+        for (const auto &[what, kind] : {std::pair{"bulleted list", ListKind::Bullets},
+                                         std::pair{"numbered list", ListKind::Numbers},
+                                         std::pair{"old-style bullets", ListKind::OldStyleBullets}}) {
+            const QByteArray rtf = ListRtf(kind, items);
+            BenchRounds::PrintVerdict(std::string("ReadRtf ") + what + size,
+                                      BenchRounds::Alternate([&] { return ReadIntoDocument(rtf); },
+                                                             [&] { return ReadIntoDocument(plain); }, rounds),
+                                      "the same text without the list", 2);
+        }
+        BenchRounds::PrintRatio("Qt setHtml numbered list" + size,
+                                BenchRounds::Alternate([&] { return HtmlList(items, true); },
+                                                       [&] { return HtmlList(items, false); }, rounds),
+                                "paragraphs");
+        BenchRounds::PrintRatio("Qt QTextList::add numbered list" + size,
+                                BenchRounds::Alternate([&] { return QtList(items, true); },
+                                                       [&] { return QtList(items, false); }, rounds),
+                                "paragraphs");
+    }
 }
 
 // A long table ------------------------------------------------------------------
@@ -269,269 +276,94 @@ QByteArray TableRtf(int rows, bool table)
     return rtf + "\\pard Ende\\par\r\n}\r\n";
 }
 
-// Reading into a document of its own, without layout.
-void BM_ReadTable(benchmark::State &State, bool Table)
+// The body editor's longest pause after its text is set, as selecting the
+// entry does: from setting the text until the event loop next runs, and
+// each later gap while Qt lays out the rest in idle steps, until it has
+// been idle for a second.
+double LongestPause(TRichEdit &Edit, const QString &Rtf)
 {
-    const QByteArray rtf = TableRtf(int(State.range(0)), Table);
-    for (auto _ : State) {
-        auto doc = std::make_unique<QTextDocument>();
-        benchmark::DoNotOptimize(ReadRtf(rtf, doc.get()));
-        State.PauseTiming();
-        doc.reset();
-        State.ResumeTiming();
-    }
-}
-
-// What selecting the entry costs: loading the body into the shown editor
-// up to its first paint; Qt lays out the rest in idle steps.
-// Complete: also the layout of the whole text, as scrolling to its end needs.
-void BM_ShowTable(benchmark::State &State, bool Table, bool Complete)
-{
-    const QString rtf = QString::fromLatin1(TableRtf(int(State.range(0)), Table));
-    TRichEdit edit;
-    edit.resize(800, 600);
-    edit.show();
+    constexpr qint64 busy = 20;  // ms: a gap this long is layout work
+    QElapsedTimer clock;
+    clock.start();
+    Edit.SetText(Rtf);
+    qint64 last = 0;
+    qint64 done = 0;
+    qint64 longest = 0;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        if (now - last >= busy)
+            done = now;
+        last = now;
+        if (now - done > 1000 || now > 20000)
+            loop.quit();
+    });
+    tick.start();
+    loop.exec();
+    Edit.SetText(QString());
     QApplication::processEvents();
-    for (auto _ : State) {
-        edit.SetText(rtf);
-        if (Complete)
-            benchmark::DoNotOptimize(edit.document()->documentLayout()->documentSize());
-        edit.viewport()->repaint();
-        QApplication::processEvents();
-        State.PauseTiming();
-        edit.SetText(QString());
-        QApplication::processEvents();
-        State.ResumeTiming();
-    }
+    return double(longest);
 }
 
-// After the first paint Qt lays out the rest in idle steps: how long the
-// editor stays busy with it, and the longest it does not answer meanwhile.
-// Watched for a fixed time, as Qt reports no end of the layout.
-void BM_TableInBackground(benchmark::State &State, bool Table)
+// The whole text laid out, as scrolling to its end needs.
+double LayOutWhole(TRichEdit &Edit, const QString &Rtf)
 {
-    constexpr qint64 watch = 6000;  // ms, more than the whole layout takes
-    constexpr qint64 busy = 20;     // ms: a pause this long is layout work
-    const QString rtf = QString::fromLatin1(TableRtf(int(State.range(0)), Table));
-    TRichEdit edit;
-    edit.resize(800, 600);
-    edit.show();
+    const double time = BenchRounds::Milliseconds([&] {
+        Edit.SetText(Rtf);
+        Edit.document()->documentLayout()->documentSize();
+    });
+    Edit.SetText(QString());
     QApplication::processEvents();
-    double longest = 0;
-    for (auto _ : State) {
-        edit.SetText(rtf);
-        edit.viewport()->repaint();
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        qint64 done = 0;
-        QEventLoop loop;
-        QTimer tick;
-        tick.setInterval(0);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, double(now - last));
-            if (now - last >= busy)
-                done = now;
-            last = now;
-            if (now > watch)
-                loop.quit();
-        });
-        tick.start();
-        loop.exec();
-        State.SetIterationTime(done / 1000.0);
-        State.PauseTiming();
-        edit.SetText(QString());
-        QApplication::processEvents();
-        State.ResumeTiming();
-    }
-    State.counters["longest_pause_ms"] = longest;
+    return time;
 }
 
-BENCHMARK_CAPTURE(BM_ReadTable, paragraphs, false)
-    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK_CAPTURE(BM_ReadTable, table, true)
-    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK_CAPTURE(BM_ShowTable, paragraphs, false, false)
-    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK_CAPTURE(BM_ShowTable, table, true, false)
-    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK_CAPTURE(BM_ShowTable, paragraphs_complete, false, true)
-    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_ShowTable, table_complete, true, true)
-    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_TableInBackground, paragraphs, false)
-    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_TableInBackground, table, true)
-    ->Arg(TableRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+void CompareTables()
+{
+    const QByteArray table = TableRtf(TableRows, true);
+    const QByteArray paragraphs = TableRtf(TableRows, false);
+    const std::string rows = " of " + std::to_string(TableRows) + " rows";
+    const BenchRounds::TRounds read = BenchRounds::Alternate([&] { return ReadIntoDocument(table); },
+                                                             [&] { return ReadIntoDocument(paragraphs); }, 5);
+    BenchRounds::PrintRatio("ReadRtf table" + rows, read, "as paragraphs");
+    BenchRounds::PrintWithin("ReadRtf table" + rows, read.Ours, 1000);
 
-// Files of megabytes -------------------------------------------------------------
-
-BENCHMARK(BM_RtfToPlainText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_ReadRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_Unrtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-// Keeps the time per iteration of every run for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &Reports) override
-    {
-        ConsoleReporter::ReportRuns(Reports);
-        for (const Run &run : Reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-                if (const auto pause = run.counters.find("longest_pause_ms"); pause != run.counters.end())
-                    Pauses[run.benchmark_name()] = pause->second.value;
-            }
-    }
-
-    // The time of a benchmark at a size, whatever options its name carries.
-    double Time(const std::string &Benchmark, int Size) const
-    {
-        const std::string prefix = Benchmark + "/" + std::to_string(Size) + "/";
-        for (const auto &[name, time] : Times)
-            if (name.rfind(prefix, 0) == 0)
-                return time;
-        return 0;
-    }
-
-    void PrintAgainstUnrtf(const char *What, const std::string &Benchmark) const
-    {
-        for (const int mb : Sizes) {
-            const double ours = Time(Benchmark, mb);
-            const double unrtf = Time("BM_Unrtf", mb);
-            if (ours > 0 && unrtf > 0)
-                std::printf("%-15s %2d MB: %8.1f ms, unrtf --text %8.1f ms: %.1fx faster (goal > 1x: %s)\n",
-                            What, mb, ours, unrtf, unrtf / ours, unrtf > ours ? "met" : "MISSED");
-        }
-    }
-
-    void PrintGrowth(const char *What, const std::string &Benchmark) const
-    {
-        const double small = Time(Benchmark, 1);
-        const double large = Time(Benchmark, 10);
-        if (small > 0)
-            std::printf("%-15s 10 MB / 1 MB: %.1fx the time for 10x the input (linear: about 10)\n", What,
-                        large / small);
-    }
-
-    // A case beside its baseline at the same size, against a goal for the ratio.
-    void PrintRatio(const char *What, const std::string &Benchmark, const std::string &Baseline, int Size,
-                    double Goal) const
-    {
-        const double ours = Time(Benchmark, Size);
-        const double base = Time(Baseline, Size);
-        if (ours > 0 && base > 0)
-            std::printf("%-28s %6d: %8.1f ms, without %8.1f ms: %5.2fx (goal <= %.0fx: %s)\n", What, Size, ours, base,
-                        ours / base, Goal, ours / base <= Goal ? "met" : "MISSED");
-    }
-
-    // How the time grows from each list size to the next.
-    void PrintListGrowth(const char *What, const std::string &Benchmark) const
-    {
-        for (qsizetype i = 1; i < ListSizes.size(); ++i) {
-            const int small = ListSizes.at(i - 1);
-            const int large = ListSizes.at(i);
-            if (Time(Benchmark, small) > 0)
-                std::printf("%-28s %d / %d items: %.1fx the time for %dx the items (linear: about %d)\n", What, large,
-                            small, Time(Benchmark, large) / Time(Benchmark, small), large / small, large / small);
-        }
-    }
-
-    // Our numbered list beside what bounds it: Qt's own HTML importer and Qt
-    // alone making one list of the same items, each against the same text
-    // without the list.
-    void PrintListFloor(int Size) const
-    {
-        const double ours = Time("BM_ReadList/numbers", Size);
-        const double plain = Time("BM_ReadList/none", Size);
-        const double html = Time("BM_HtmlList/numbers", Size);
-        const double htmlPlain = Time("BM_HtmlList/paragraphs", Size);
-        const double qt = Time("BM_QtList/numbers", Size);
-        const double qtPlain = Time("BM_QtList/paragraphs", Size);
-        if (ours <= 0 || plain <= 0 || html <= 0 || htmlPlain <= 0 || qt <= 0 || qtPlain <= 0)
-            return;
-        std::printf("Numbered list %6d items: ReadRtf %7.1f ms (%5.1fx without the list) | Qt setHtml <ol> %7.1f ms "
-                    "(%5.1fx <p>) | Qt QTextList::add %7.1f ms (%5.1fx without) | ReadRtf / setHtml: %.2fx, "
-                    "ReadRtf - Qt's list cost: %.1f ms\n",
-                    Size, ours, ours / plain, html, html / htmlPlain, qt, qt / qtPlain, ours / html,
-                    ours - (qt - qtPlain));
-    }
-
-    void PrintTable(const char *What, const std::string &Benchmark, const std::string &Baseline, double Goal) const
-    {
-        const double ours = Time(Benchmark, TableRows);
-        const double base = Time(Baseline, TableRows);
-        if (ours > 0 && base > 0)
-            std::printf("%-28s %6d rows: %8.1f ms (goal <= %.0f ms: %s), as paragraphs %8.1f ms: %5.2fx\n", What,
-                        TableRows, ours, Goal, ours <= Goal ? "met" : "MISSED", base, ours / base);
-    }
-
-    void PrintBackground() const
-    {
-        const std::string prefix = "BM_TableInBackground/table/" + std::to_string(TableRows) + "/";
-        for (const auto &[name, pause] : Pauses)
-            if (name.rfind(prefix, 0) == 0)
-                std::printf("%-28s %6d rows: busy %8.1f ms after the first paint, longest pause %6.1f ms "
-                            "(goal <= 1000 ms: %s)\n",
-                            "Editor, rest of the table", TableRows, Time("BM_TableInBackground/table", TableRows),
-                            pause, pause <= 1000 ? "met" : "MISSED");
-    }
-
-    std::map<std::string, double> Times;
-    std::map<std::string, double> Pauses;  // longest_pause_ms of the runs that count it
-};
+    TRichEdit edit;
+    edit.setGeometry(0, 0, 800, 600);
+    edit.show();
+    static_cast<BenchRounds::TPaintClock *>(qApp)->Settle();
+    const QString tableText = QString::fromLatin1(table);
+    const QString paragraphText = QString::fromLatin1(paragraphs);
+    const BenchRounds::TRounds pause = BenchRounds::Alternate([&] { return LongestPause(edit, tableText); },
+                                                              [&] { return LongestPause(edit, paragraphText); }, 5);
+    BenchRounds::PrintRatio("editor's longest pause, table" + rows, pause, "as paragraphs");
+    BenchRounds::PrintWithin("editor's longest pause from setting the table" + rows, pause.Ours, 500);
+    const BenchRounds::TRounds whole = BenchRounds::Alternate([&] { return LayOutWhole(edit, tableText); },
+                                                              [&] { return LayOutWhole(edit, paragraphText); }, 3);
+    BenchRounds::PrintRatio("editor lays out the whole table" + rows, whole, "as paragraphs");
+    BenchRounds::PrintWithin("editor lays out the whole table" + rows, whole.Ours, 1000);
+}
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    if (argc == 3 && (std::strcmp(argv[1], "--to-text") == 0 || std::strcmp(argv[1], "--read") == 0))
+        return RunChild(argv[1], argv[2]);
+    BenchRounds::StartDisplay();
+    BenchRounds::TPaintClock app(argc, argv);
     QTemporaryDir dir;
     for (const int mb : Sizes) {
         FileNames[mb] = dir.filePath(QStringLiteral("sample%1.rtf").arg(mb));
-        QFile file(FileNames[mb]);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(FileNames[mb]));
-        file.write(SampleRtf(mb));
+        BenchRounds::WriteFile(FileNames[mb], SampleRtf(mb));
     }
-
-    // --long_lists: also lists of 16,000 items (a minute more).
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--long_lists") == 0) {
-            ListSizes.append(16000);
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            argv[--argc] = nullptr;
-            break;
-        }
-    }
-    RegisterListBenchmarks();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintAgainstUnrtf("RtfToPlainText", "BM_RtfToPlainText");
-    reporter.PrintAgainstUnrtf("ReadRtf", "BM_ReadRtf");
-    reporter.PrintGrowth("RtfToPlainText", "BM_RtfToPlainText");
-    reporter.PrintGrowth("ReadRtf", "BM_ReadRtf");
-    for (const int items : ListSizes) {
-        reporter.PrintRatio("ReadRtf bulleted list", "BM_ReadList/bullets", "BM_ReadList/none", items, 2);
-        reporter.PrintRatio("ReadRtf numbered list", "BM_ReadList/numbers", "BM_ReadList/none", items, 2);
-        reporter.PrintRatio("ReadRtf old-style bullets", "BM_ReadList/oldstyle", "BM_ReadList/none", items, 2);
-    }
-    for (const int items : ListSizes)
-        reporter.PrintListFloor(items);
-    reporter.PrintListGrowth("ReadRtf bulleted list", "BM_ReadList/bullets");
-    reporter.PrintListGrowth("ReadRtf numbered list", "BM_ReadList/numbers");
-    reporter.PrintListGrowth("ReadRtf old-style bullets", "BM_ReadList/oldstyle");
-    reporter.PrintListGrowth("Qt setHtml <ol>", "BM_HtmlList/numbers");
-    reporter.PrintListGrowth("Qt QTextList::add", "BM_QtList/numbers");
-    reporter.PrintTable("ReadRtf table", "BM_ReadTable/table", "BM_ReadTable/paragraphs", 1000);
-    reporter.PrintTable("Editor shows table", "BM_ShowTable/table", "BM_ShowTable/paragraphs", 1000);
-    reporter.PrintTable("Editor lays out whole table", "BM_ShowTable/table_complete",
-                        "BM_ShowTable/paragraphs_complete", 1000);
-    reporter.PrintBackground();
-    benchmark::Shutdown();
+    // --long_lists: also lists of 16,000 items (a few minutes more).
+    if (argc > 1 && std::strcmp(argv[1], "--long_lists") == 0)
+        ListSizes.append(16000);
+    CompareWithUnrtf();
+    CompareLists();
+    CompareTables();
     return 0;
 }

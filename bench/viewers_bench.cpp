@@ -2,21 +2,20 @@
 // line's start state (LineOptions with All) against one pass of
 // QString::indexOf("{") over the same lines (goal: at most 5 times as
 // long), and painting lines, counting the heap allocations per token
-// (goal: none).
+// (goal: none). The two passes in alternating rounds.
+
+#include "BenchRounds.h"
 
 #include "platform/core/StringList.h"
 #include "viewers/FormatPASHighlighter.h"
 
 #include <QRandomGenerator>
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <functional>
 #include <new>
-#include <string>
 
 namespace {
 
@@ -77,34 +76,34 @@ const TStringList &Source()
     return Lines;
 }
 
-void BM_LineOptionsAll(benchmark::State &State)
+double LineOptionsAll()
 {
     TStringList &Lines = const_cast<TStringList &>(Source());
     TIntegerList Marks;
     Marks.AllocBy(Lines.Count());
     TFormatPASHighlighter Pas;
-    for (auto _ : State)
-        benchmark::DoNotOptimize(Pas.LineOptions(&Lines, &Marks, 0, Lines.Count() - 1, true));
+    return BenchRounds::Milliseconds([&] { Pas.LineOptions(&Lines, &Marks, 0, Lines.Count() - 1, true); });
 }
-BENCHMARK(BM_LineOptionsAll)->Unit(benchmark::kMillisecond);
 
-void BM_IndexOfBrace(benchmark::State &State)
+double IndexOfBrace()
 {
     const TStringList &Lines = Source();
     const QString Brace = QStringLiteral("{");
-    for (auto _ : State) {
+    volatile qsizetype Kept = 0;
+    return BenchRounds::Milliseconds([&] {
         qsizetype Found = 0;
         for (int i = 0; i < Lines.Count(); ++i)
             Found += Lines.Strings(i).indexOf(Brace);
-        benchmark::DoNotOptimize(Found);
-    }
+        Kept = Found;
+    });
 }
-BENCHMARK(BM_IndexOfBrace)->Unit(benchmark::kMillisecond);
 
-// A canvas that draws nothing and only counts the text outputs.
+// A canvas that draws nothing and only counts the text outputs and their
+// characters.
 class TCountingCanvas : public TFormatCanvas {
 public:
     long long Outputs = 0;
+    long long Chars = 0;
     TColor BrushColor() const override { return FBrush; }
     void SetBrushColor(TColor Color) override { FBrush = Color; }
     TColor FontColor() const override { return FFont; }
@@ -113,7 +112,7 @@ public:
     void SetFontStyle(TFontStyles Style) override { FStyle = Style; }
     void TextOutOpaque(const TRect &, int, int, QStringView Text) override
     {
-        benchmark::DoNotOptimize(Text.data());
+        Chars += Text.size();
         ++Outputs;
     }
     void FillRect(const TRect &) override {}
@@ -124,7 +123,8 @@ private:
     TFontStyles FStyle = 0;
 };
 
-void BM_PaintLines(benchmark::State &State)
+// Paints 1,000 lines and prints the heap allocations it made.
+void PrintAllocationsPerToken()
 {
     const TStringList &Lines = Source();
     TFormatPASHighlighter Pas;
@@ -135,54 +135,27 @@ void BM_PaintLines(benchmark::State &State)
     std::vector<QString> Texts;
     for (int i = 0; i < 1000; ++i)
         Texts.push_back(Lines.Strings(i));
-    long long Before = 0;
-    long long After = 0;
-    for (auto _ : State) {
-        Before = Allocations.load();
+    const std::function<void()> Paint = [&] {
         for (const QString &Text : Texts)
             Pas.DrawText(Canvas, clWhite, clBlack, 8, 16, Row, 1, Text, 0, false);
-        After = Allocations.load();
-    }
-    State.counters["allocations_per_token"] =
-        Canvas.Outputs ? double(After - Before) * double(State.iterations()) / double(Canvas.Outputs) : 0;
-    State.counters["tokens_per_line"] = double(Canvas.Outputs) / double(State.iterations() * Texts.size());
+    };
+    // Once first, for what is made once and kept.
+    Paint();
+    Canvas.Outputs = 0;
+    const long long Before = Allocations.load();
+    const double Time = BenchRounds::Milliseconds(Paint);
+    const long long After = Allocations.load();
+    std::printf("painting 1000 lines: %.3f ms, %lld tokens, %lld allocations (goal: none: %s)\n", Time,
+                Canvas.Outputs, After - Before, BenchRounds::Verdict(After == Before));
 }
-BENCHMARK(BM_PaintLines)->Unit(benchmark::kMicrosecond);
-
-// Prints the usual table and keeps each benchmark's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &Reports) override
-    {
-        ConsoleReporter::ReportRuns(Reports);
-        for (const Run &Report : Reports)
-            if (Report.run_type == Run::RT_Iteration && !Report.error_occurred)
-                Times[Report.benchmark_name()] = Report.GetAdjustedRealTime();
-    }
-    void PrintRatio(const char *What, const std::string &Measured, const std::string &Baseline, double Goal) const
-    {
-        const auto M = Times.find(Measured);
-        const auto B = Times.find(Baseline);
-        if (M == Times.end() || B == Times.end() || B->second <= 0)
-            return;
-        const double Ratio = M->second / B->second;
-        std::printf("%s: %.2f x the baseline (goal <= %.0f x): %s\n", What, Ratio, Goal,
-                    Ratio <= Goal ? "met" : "missed");
-    }
-
-private:
-    std::map<std::string, double> Times;
-};
 
 }  // namespace
 
-int main(int argc, char **argv)
+int main()
 {
     std::printf("%d lines of Pascal source\n", Source().Count());
-    benchmark::Initialize(&argc, argv);
-    RatioReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    Reporter.PrintRatio("LineOptions(All) against indexOf(\"{\")", "BM_LineOptionsAll", "BM_IndexOfBrace", 5);
-    benchmark::Shutdown();
+    BenchRounds::PrintVerdict("LineOptions(All)", BenchRounds::Alternate(LineOptionsAll, IndexOfBrace),
+                              "indexOf(\"{\")", 5);
+    PrintAllocationsPerToken();
     return 0;
 }
