@@ -81,11 +81,11 @@ bool IsWholeWordAt(QStringView Text, qsizetype Position, qsizetype Length)
     return !IsWordCharacterAt(Text, Position - 1) && !IsWordCharacterAt(Text, Position + Length);
 }
 
-bool ContainsTerm(QStringView Text, QStringView Term, bool WholeWords)
+bool ContainsTerm(QStringView Text, QStringView Term, bool WholeWords, Qt::CaseSensitivity Case)
 {
     if (Term.isEmpty())
         return false;
-    for (qsizetype At = Text.indexOf(Term); At >= 0; At = Text.indexOf(Term, At + 1)) {
+    for (qsizetype At = Text.indexOf(Term, 0, Case); At >= 0; At = Text.indexOf(Term, At + 1, Case)) {
         if (!WholeWords || IsWholeWordAt(Text, At, Term.size()))
             return true;
     }
@@ -100,10 +100,11 @@ TEntrySearch::TEntrySearch(const TFindCriteria &Criteria, TBodyTextCache &Cache)
 
 bool TEntrySearch::TextMatches(const TThemeItem &Item) const
 {
-    return ContainsTerm(FCache.PlainText(Item, !FCriteria.LowerUpper), FTerm, FCriteria.WholeWords);
+    return ContainsTerm(FCache.PlainText(Item), FTerm, FCriteria.WholeWords,
+                        FCriteria.LowerUpper ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
-bool TEntrySearch::Matches(const TThemeItem &Item) const
+TEntrySearch::TOutcome TEntrySearch::FilterOutcome(const TThemeItem &Item) const
 {
     const bool Any = FCriteria.Logic == flAnyCriterion;
     for (int Kind = 0; Kind < FindFilterCount; ++Kind) {
@@ -111,13 +112,28 @@ bool TEntrySearch::Matches(const TThemeItem &Item) const
             continue;
         const bool Equal = FindFilterValue(Item, Kind) == FCriteria.Filters[static_cast<size_t>(Kind)];
         if (Any && Equal)
-            return true;
+            return oMatch;
         if (!Any && !Equal)
-            return false;
+            return oNoMatch;
     }
     if (!FCriteria.HasText())
-        return !Any;
-    return TextMatches(Item);
+        return Any ? oNoMatch : oMatch;
+    return oBody;
+}
+
+bool TEntrySearch::Matches(const TThemeItem &Item) const
+{
+    const TOutcome Outcome = FilterOutcome(Item);
+    return Outcome == oBody ? TextMatches(Item) : Outcome == oMatch;
+}
+
+std::vector<const TThemeItem *> TEntrySearch::BodiesToRead(const TThemeItemList &Items) const
+{
+    std::vector<const TThemeItem *> Result;
+    for (int Index = 0; Index < Items.Count(); ++Index)
+        if (FilterOutcome(*Items[Index]) == oBody)
+            Result.push_back(Items[Index]);
+    return Result;
 }
 
 void TEntrySearch::Find(const TThemeItemList &Items, TStringList &Results) const

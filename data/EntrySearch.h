@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <array>
+#include <vector>
 
 class TBodyTextCache;
 class TEntryRowList;
@@ -61,9 +62,11 @@ bool IsWordCharacterAt(QStringView Text, qsizetype Index);
 bool IsWholeWordAt(QStringView Text, qsizetype Position, qsizetype Length);
 
 // Term occurs in Text, as a whole word when WholeWords: every occurrence is
-// looked at, not just the first. An empty Term occurs nowhere. Both are
-// compared exactly, so a search without regard to case folds both first.
-bool ContainsTerm(QStringView Text, QStringView Term, bool WholeWords);
+// looked at, not just the first. An empty Term occurs nowhere. Without
+// regard to case, code points compare by their simple case folding, as
+// FoldCase folds them.
+bool ContainsTerm(QStringView Text, QStringView Term, bool WholeWords,
+                  Qt::CaseSensitivity Case = Qt::CaseSensitive);
 
 // Tests entries against one set of criteria.
 class TEntrySearch {
@@ -78,12 +81,18 @@ public:
     // only when the outcome depends on it.
     bool Matches(const TThemeItem &Item) const;
 
+    // The entries of Items whose outcome depends on their body.
+    std::vector<const TThemeItem *> BodiesToRead(const TThemeItemList &Items) const;
+
     // Replaces Results by the matching entries of Items in list order: the
     // entry's name as text, the entry as object. Forgets the cached bodies
     // of entries no longer in Items.
     void Find(const TThemeItemList &Items, TStringList &Results) const;
 
 private:
+    enum TOutcome { oMatch, oNoMatch, oBody };
+    // What the filters decide; oBody when the body decides.
+    TOutcome FilterOutcome(const TThemeItem &Item) const;
     bool TextMatches(const TThemeItem &Item) const;
 
     TFindCriteria FCriteria;

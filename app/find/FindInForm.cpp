@@ -3,6 +3,7 @@
 #include "app/attributes/AttributePanel.h"
 #include "app/attributes/EntryAttributes.h"
 #include "app/dialogs/DialogParts.h"
+#include "app/find/BodyConversion.h"
 #include "data/BodyTextCache.h"
 #include "data/ThemeItems.h"
 #include "library/FormManager.h"
@@ -145,9 +146,17 @@ TFindCriteria TFindInForm::Criteria() const
     return Result;
 }
 
-void TFindInForm::Find(TStringList &Results)
+bool TFindInForm::Find(TStringList &Results)
 {
-    TEntrySearch(Criteria(), FCache).Find(FItems.Items, Results);
+    const TEntrySearch Search(Criteria(), FCache);
+    std::vector<TBodyTextJob> Jobs = FCache.MissingBodies(Search.BodiesToRead(FItems.Items));
+    if (!ConvertBodies(this, Jobs)) {
+        FCache.EndPass();
+        return false;
+    }
+    FCache.Keep(Jobs);
+    Search.Find(FItems.Items, Results);
+    return true;
 }
 
 void TFindInForm::ComboBox1Change()
@@ -174,7 +183,9 @@ void TFindInForm::done(int Result)
             return;
         FindInLowerUpper = CheckBox1->isChecked();
         FindInWholeWords = CheckBox2->isChecked();
-        Find(FFindResults);
+        // A search stopped by the user leaves the dialog open.
+        if (!Find(FFindResults))
+            return;
         FindInText = ComboBox1->currentText();
         if (FHistory.Add(FindInText))
             ComboBox1->addItem(FHistory.Items().constLast());

@@ -71,7 +71,10 @@ public:
     // The criteria as the controls show them.
     TFindCriteria Criteria() const;
     // Replaces Results by the entries that match Criteria(), in list order.
-    void Find(TStringList &Results);
+    // The bodies not searched before are converted on other threads, with
+    // a progress window when there are many; false, with Results as they
+    // were, when the user stopped it there.
+    bool Find(TStringList &Results);
     // The entries found when the dialog ended with OK; empty otherwise.
     const TStringList &FindResults() const { return FFindResults; }
     const TFindHistory &History() const { return FHistory; }

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -22,14 +24,18 @@ struct TTextCase {
     bool Found;
 };
 
-// The text criterion as a search applies it: folded unless letter case
-// must match.
+// The text criterion as a search applies it: the body as it is, the term
+// folded unless letter case must match. Without regard to case the outcome
+// is that of folding the body too.
 bool Found(const TTextCase &Case)
 {
     const QString Text = QString::fromUtf16(Case.Text);
     const QString Term = QString::fromUtf16(Case.Term);
-    return Case.LowerUpper ? ContainsTerm(Text, Term, Case.WholeWords)
-                           : ContainsTerm(FoldCase(Text), FoldCase(Term), Case.WholeWords);
+    if (Case.LowerUpper)
+        return ContainsTerm(Text, Term, Case.WholeWords);
+    const bool Found = ContainsTerm(Text, FoldCase(Term), Case.WholeWords, Qt::CaseInsensitive);
+    EXPECT_EQ(Found, ContainsTerm(FoldCase(Text), FoldCase(Term), Case.WholeWords)) << Text.toStdString();
+    return Found;
 }
 
 TEST(EntrySearchText, FindsTheTermByCaseAndWholeWords)
@@ -54,6 +60,11 @@ TEST(EntrySearchText, FindsTheTermByCaseAndWholeWords)
         {u"A\u0308rger", u"rger", false, true, false},
         {u"ÉTÉ à Paris", u"été", false, true, true},
         {u"МОСКВА зимой", u"москва", false, true, true},
+        {u"ΟΔΟΣ ΚΑΙ ΟΔΌς", u"οδος", false, true, true},
+        {u"Der FUẞ", u"fuß", false, true, true},
+        {u"Der FUSS", u"fuß", false, true, false},
+        {u"Wort 𐐀𐐁 Deseret", u"𐐨𐐩", false, true, true},
+        {u"İstanbul", u"istanbul", false, false, false},
         {u"Zahl 𝐀bc", u"bc", false, true, false},
         {u"gewöhnlich", u"hnlich", false, true, false},
         // Digits and punctuation separate words.
@@ -270,7 +281,64 @@ TEST_F(EntrySearchTest, BodiesOfTheWorkingCopyAreKnownByWhatTheyHold)
     ASSERT_TRUE(QFile::remove(TThemeItems::WorkingCopyName()));
     TEntrySearch(TextCriteria("ausflug"), Cache).Find(Loaded.Items, Results);
     EXPECT_EQ(Results.Count(), 0);
-    EXPECT_EQ(Cache.PlainText(*Loaded.Items[0], false), QString());
+    EXPECT_EQ(Cache.PlainText(*Loaded.Items[0]), QString());
+}
+
+// The bodies a search lacks, read ahead and converted on other threads, give
+// the results of a search that converts them one by one, each distinct body
+// converted once.
+TEST_F(EntrySearchTest, BodiesConvertedAheadOnOtherThreadsGiveTheSameResults)
+{
+    for (int Index = 0; Index < 60; ++Index)
+        AddEntry(QStringLiteral("E%1").arg(Index),
+                 Index % 3 == 0 ? QStringLiteral("Urlaub Nummer %1").arg(Index / 3) : QStringLiteral("Grüße aus Köln"),
+                 Index % 5 == 0 ? 2 : -1);
+    TMemoryRowList Themes;
+    TMemoryEntryRowList Todos;
+    Items.SaveToFile(Dir + "a.thm", &Todos);
+    TThemeItems Loaded;
+    ASSERT_TRUE(Loaded.LoadFromFile(Dir + "a.thm", &Themes, &Todos));
+    // One body in hand, not in the working copy.
+    Loaded.Items[1]->SetRichText("{\\rtf1\\ansi Ein URLAUB im Tal\\par}");
+
+    for (const bool LowerUpper : {false, true}) {
+        TFindCriteria Criteria = TextCriteria(QStringLiteral("urlaub"));
+        Criteria.LowerUpper = LowerUpper;
+        Criteria.Filters[0] = 2;
+        TStringList Expected;
+        TBodyTextCache OneByOne;
+        TEntrySearch(Criteria, OneByOne).Find(Loaded.Items, Expected);
+
+        TBodyTextCache Ahead;
+        const TEntrySearch Search(Criteria, Ahead);
+        // Any logic: the entries that the info filter takes in need no body.
+        const std::vector<const TThemeItem *> Needed = Search.BodiesToRead(Loaded.Items);
+        EXPECT_EQ(Needed.size(), 48u);
+        std::vector<TBodyTextJob> Jobs = Ahead.MissingBodies(Needed);
+        // 16 distinct stored "Urlaub" bodies, the shared greeting, the body in hand.
+        EXPECT_EQ(Jobs.size(), 18u);
+        const size_t Middle = Jobs.size() / 2;
+        std::vector<std::thread> Workers;
+        for (const auto &[From, To] : {std::pair(size_t(0), Middle), std::pair(Middle, Jobs.size())})
+            Workers.emplace_back([&Jobs, From, To] {
+                for (size_t Index = From; Index < To; ++Index)
+                    TBodyTextCache::Convert(Jobs[Index]);
+            });
+        for (std::thread &Worker : Workers)
+            Worker.join();
+        Ahead.Keep(Jobs);
+        TStringList Results;
+        Search.Find(Loaded.Items, Results);
+        EXPECT_EQ(Ahead.Conversions(), 18);
+        ASSERT_EQ(Results.Count(), Expected.Count()) << LowerUpper;
+        for (int Index = 0; Index < Results.Count(); ++Index)
+            EXPECT_EQ(Results.Objects(Index), Expected.Objects(Index)) << Index;
+        EXPECT_EQ(Results.Count(), LowerUpper ? 12 : 29);
+
+        // Nothing is left to convert for the next search.
+        EXPECT_TRUE(Ahead.MissingBodies(Needed).empty());
+        Ahead.EndPass();
+    }
 }
 
 TEST_F(EntrySearchTest, CriteriaNeedATextThatIsNotBlankOrAFilter)
