@@ -1,9 +1,12 @@
 // Searching the bodies of a large data file for a word, beside grep counting
 // the word in the same bodies kept as plain text files, in alternating
-// rounds. The first search turns every body from RTF into plain text; a
+// rounds. The first search turns every body from RTF into plain text, as
+// the search dialog does: on worker threads behind a progress window; a
 // repeated search finds the plain texts kept from the first.
 
 #include "BenchRounds.h"
+
+#include "app/find/BodyConversion.h"
 
 #include "data/BodyTextCache.h"
 #include "data/EntrySearch.h"
@@ -13,7 +16,7 @@
 #include "platform/core/StringList.h"
 #include "platform/rtf/Rtf.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -61,8 +64,12 @@ int Search(TBodyTextCache &Cache)
 {
     TFindCriteria Criteria;
     Criteria.Text = Word;
+    const TEntrySearch Search(Criteria, Cache);
+    std::vector<TBodyTextJob> Jobs = Cache.MissingBodies(Search.BodiesToRead(Items->Items));
+    ConvertBodies(nullptr, Jobs);
+    Cache.Keep(Jobs);
     TStringList Results;
-    TEntrySearch(Criteria, Cache).Find(Items->Items, Results);
+    Search.Find(Items->Items, Results);
     return Results.Count();
 }
 
@@ -84,7 +91,8 @@ double FindFirst()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication App(argc, argv);
+    BenchRounds::StartDisplay();
+    QApplication App(argc, argv);
     QTemporaryDir Dir;
     DataDir = Dir.path() + QStringLiteral("/");
     const QString DataFileName = Dir.filePath(QStringLiteral("bench.thm"));
