@@ -55,9 +55,9 @@ const QString StringType = QStringLiteral("str");
 const QString BoolType = QStringLiteral("bool");
 const QString BinaryType = QStringLiteral("bin");
 
-QString EncodeName(const QString &Name)
+QString EncodeName(QString Name)
 {
-    QString Encoded = Name.toCaseFolded();
+    QString Encoded = std::move(Name).toCaseFolded();
     Encoded.replace(u'%', QStringLiteral("%25"));
     Encoded.replace(u'/', QStringLiteral("%2F"));
     Encoded.replace(u'!', QStringLiteral("%21"));
@@ -232,7 +232,7 @@ bool KnownType(QLatin1StringView Type)
     return Type == IntegerType || Type == StringType || Type == BoolType || Type == BinaryType;
 }
 
-bool IsValueName(const QString &Name)
+bool IsValueName(QStringView Name)
 {
     return !Name.contains(NameSeparator);
 }
@@ -315,14 +315,28 @@ TEntries ParseFile(const QByteArray &Bytes)
         if (!InKey || Equals < 0 || Colon < 0
             || !KnownType(QLatin1StringView(Text.sliced(Equals + 1, Colon - Equals - 1))))
             continue;
-        const std::optional<QString> Name = UnescapeText(QString::fromUtf8(Text.first(Equals)));
-        const std::optional<QString> Data = UnescapeText(QString::fromUtf8(Text.sliced(Colon + 1)));
-        if (!Name || !Data || !IsValueName(*Name))
+        // A line without escapes is its value's text but for the separator.
+        QString Value;
+        qsizetype NameLength = 0;
+        if (!Text.contains('%')) {
+            Value = QString::fromUtf8(Text);
+            NameLength = Value.indexOf(u'=');
+            Value[NameLength] = NameSeparator;
+        } else {
+            const std::optional<QString> Name = UnescapeText(QString::fromUtf8(Text.first(Equals)));
+            const std::optional<QString> Data = UnescapeText(QString::fromUtf8(Text.sliced(Colon + 1)));
+            if (!Name || !Data)
+                continue;
+            Value = *Name % NameSeparator % QLatin1StringView(Text.sliced(Equals + 1, Colon - Equals)) % *Data;
+            NameLength = Name->size();
+        }
+        const QStringView Name = QStringView(Value).first(NameLength);
+        if (!IsValueName(Name))
             continue;
-        const QString Encoded = EncodeName(*Name);
+        const QString Encoded = EncodeName(Name.toString());
         QString Entry = Group.isEmpty() ? QString(ValuePrefix % Encoded) : QString(Group % u'/' % ValuePrefix % Encoded);
-        Map.insert(std::move(Entry),
-                   *Name % NameSeparator % QLatin1StringView(Text.sliced(Equals + 1, Colon - Equals)) % *Data);
+        // The file lists the entries in order: each goes in at the end.
+        Map.insert(Map.cend(), std::move(Entry), std::move(Value));
     }
     return Map;
 }
