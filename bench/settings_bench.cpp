@@ -40,7 +40,7 @@ constexpr double Goal = 1.2;
 // or through the window's own close for a whole session.
 class TFirstPaint : public QObject {
 public:
-    TFirstPaint(QWidget *Form, bool Close) : FForm(Form), FClose(Close) {}
+    TFirstPaint(QWidget *Form, bool Close) : FForm(Form), FClose(Close) { }
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override

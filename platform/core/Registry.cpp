@@ -334,7 +334,8 @@ TEntries ParseFile(const QByteArray &Bytes)
         if (!IsValueName(Name))
             continue;
         const QString Encoded = EncodeName(Name.toString());
-        QString Entry = Group.isEmpty() ? QString(ValuePrefix % Encoded) : QString(Group % u'/' % ValuePrefix % Encoded);
+        QString Entry = Group.isEmpty() ? QString(ValuePrefix % Encoded)
+                                        : QString(Group % u'/' % ValuePrefix % Encoded);
         // The file lists the entries in order: each goes in at the end.
         Map.insert(Map.cend(), std::move(Entry), std::move(Value));
     }
@@ -394,7 +395,10 @@ QByteArray FileText(const TEntries &Map)
             const auto Parent = Groups.find(Group.left(End));
             if (Begin > 0)
                 Out += u'\\';
-            AppendEscaped(Out, Parent != Groups.end() && Parent->second.Name ? QStringView(*Parent->second.Name) : Group.mid(Begin, End - Begin), false);
+            AppendEscaped(Out,
+                          Parent != Groups.end() && Parent->second.Name ? QStringView(*Parent->second.Name)
+                                                                        : Group.mid(Begin, End - Begin),
+                          false);
             Begin = End + 1;
         }
         Out += QLatin1StringView("]\n");
@@ -443,9 +447,11 @@ struct TFileStamp {
 
     bool operator==(const TFileStamp &Other) const
     {
-        const auto Same = [](const timespec &A, const timespec &B) { return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec; };
+        const auto Same = [](const timespec &A, const timespec &B) {
+            return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+        };
         return Exists == Other.Exists && Device == Other.Device && Inode == Other.Inode && Size == Other.Size
-               && Mode == Other.Mode && Same(Modified, Other.Modified) && Same(Changed, Other.Changed);
+            && Mode == Other.Mode && Same(Modified, Other.Modified) && Same(Changed, Other.Changed);
     }
 };
 
@@ -497,8 +503,8 @@ public:
         for (const auto &[Entry, Text] : Changes) {
             Before.emplace_back(Entry, Value(Entry));
             const auto Pending = FPending.constFind(Entry);
-            PendingBefore.emplace_back(Entry, Pending == FPending.constEnd() ? std::nullopt
-                                                                             : std::optional<std::optional<QString>>(*Pending));
+            PendingBefore.emplace_back(
+                Entry, Pending == FPending.constEnd() ? std::nullopt : std::optional<std::optional<QString>>(*Pending));
             Apply(FEntries, Entry, Text);
             FPending.insert(Entry, Text);
         }

@@ -475,12 +475,9 @@ TEST_F(Registry, KeyPathsTooDeepOrWithTooLongANameAreSkipped)
     const QStringList Depth33 = QStringList(33, QStringLiteral("u"));
     const QString Name256(256, u'n');
     const QString Name257(257, u'm');
-    PlantSettings(Section(Deep) + "Tief=str:x\n"
-                  + Section(Depth32) + "Tief=str:32\n"
-                  + Section(Depth33) + "Tief=str:33\n"
-                  + Section({"Software", Name256}) + "Lang=str:256\n"
-                  + Section({"Software", Name257}) + "Lang=str:257\n"
-                  + "[Software\\Zentavo\\Plenvo\\1.0]\nGood=str:ok\n");
+    PlantSettings(Section(Deep) + "Tief=str:x\n" + Section(Depth32) + "Tief=str:32\n" + Section(Depth33)
+                  + "Tief=str:33\n" + Section({"Software", Name256}) + "Lang=str:256\n" + Section({"Software", Name257})
+                  + "Lang=str:257\n" + "[Software\\Zentavo\\Plenvo\\1.0]\nGood=str:ok\n");
     TRegistry Reader;
     EXPECT_FALSE(Reader.KeyExists("a"));
     EXPECT_FALSE(Reader.KeyExists("u"));
@@ -573,7 +570,8 @@ TEST_F(DeferredRegistry, PendingChangesWaitForAFileThatCanBeWritten)
         ASSERT_TRUE(File.Blocked);
         EXPECT_FALSE(TRegistry::Flush());
     }
-    ASSERT_EQ(RunProbe({QStringLiteral("regwrite"), ProgramKey, QStringLiteral("SaveDir"), QStringLiteral("/home/c")}), 0);
+    ASSERT_EQ(RunProbe({QStringLiteral("regwrite"), ProgramKey, QStringLiteral("SaveDir"), QStringLiteral("/home/c")}),
+              0);
     EXPECT_EQ(Writer.ReadString("SaveDir"), "/home/c");
     EXPECT_EQ(Writer.ReadInteger("WinFlags"), 2);
     ASSERT_TRUE(TRegistry::Flush());
@@ -585,7 +583,9 @@ TEST_F(DeferredRegistry, PendingChangesWaitForAFileThatCanBeWritten)
 // the signal, before its application object ends.
 TEST_F(Registry, DeferredWritesOfAProcessEndedBySigtermAreKept)
 {
-    ASSERT_EQ(RunProbe({QStringLiteral("regterm"), ProgramKey, QStringLiteral("DataFile"), QStringLiteral("/home/d.thm")}), 0);
+    ASSERT_EQ(
+        RunProbe({QStringLiteral("regterm"), ProgramKey, QStringLiteral("DataFile"), QStringLiteral("/home/d.thm")}),
+        0);
     TRegistry Reader;
     ASSERT_TRUE(Reader.OpenKeyReadOnly(ProgramKey));
     EXPECT_EQ(Reader.ReadString("DataFile"), "/home/d.thm");
