@@ -37,7 +37,8 @@ public:
     static QString FileName();
 
     // Opens Key (relative to the root, "\" separated, a leading or trailing
-    // "\" ignored; an empty name between two "\" makes the path invalid).
+    // "\" ignored; an empty name between two "\", a path of more than 32
+    // names or a name of more than 256 characters makes the path invalid).
     // With CanCreate the key and its parents come into being when missing.
     // The local machine root is never created or written. An empty path is
     // the root itself. When opening fails, the key open before stays open.
