@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int Rounds = 7;
+constexpr int Rounds = 15;
 constexpr qint64 LargeSize = 1024 * 1024;
 constexpr double Goal = 1.2;
 
