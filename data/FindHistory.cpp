@@ -4,8 +4,10 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextFile.h"
 
+#include <QByteArray>
 #include <QFileInfo>
 
+#include <optional>
 #include <utility>
 
 TFindHistory::TFindHistory(QString FileName) : FFileName(std::move(FileName))
@@ -24,14 +26,12 @@ void TFindHistory::Load()
     FUnreadable = false;
     if (!QFileInfo::exists(FFileName))
         return;
-    QString Text;
-    try {
-        Text = ReadTextFile(FFileName);
-    } catch (const Exception &) {
+    const std::optional<QByteArray> Bytes = ReadRegularFile(FFileName, MaxFileSize);
+    if (!Bytes) {
         FUnreadable = true;
         return;
     }
-    for (const QString &Line : Text.split(u'\n')) {
+    for (const QString &Line : DecodeText(*Bytes).split(u'\n')) {
         const QString Item = WithoutLineBreaks(Line);
         if (!Item.isEmpty())
             FItems.append(Item);

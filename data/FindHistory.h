@@ -15,9 +15,13 @@ public:
 
     const QString &FileName() const { return FFileName; }
 
+    // The largest file read: the history holds a few short texts.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+
     // Reads the texts of the file. A missing file gives an empty history; so
-    // does a file that cannot be read, and Save then leaves it alone, so
-    // that texts it may hold are not lost.
+    // does a file that cannot be read, one larger than MaxFileSize and
+    // anything but a regular file (a pipe is never waited on), and Save then
+    // leaves it alone, so that texts it may hold are not lost.
     void Load();
 
     const QStringList &Items() const { return FItems; }

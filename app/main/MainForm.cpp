@@ -504,9 +504,11 @@ void TMainForm::BindEvents()
 void TMainForm::ReadAreaOptions()
 {
     // The stored sizes may be anything; no area is wider than a large screen.
+    // A size out of that range is no size at all, so the default applies.
     static constexpr int MaxAreaSize = 16384;
     const auto StoredSize = [](const QString &Name, int Default) {
-        return std::clamp(TFormManager::ReadOption(Name, Default), 0, MaxAreaSize);
+        const int Size = TFormManager::ReadOption(Name, Default);
+        return Size >= 0 && Size <= MaxAreaSize ? Size : Default;
     };
     FLeftArea = StoredSize(LeftAreaValue, FLeftArea);
     FBottomArea = StoredSize(BottomAreaValue, FBottomArea);

@@ -12,6 +12,7 @@
 #include "library/LanguageManager.h"
 #include "platform/core/ApplicationTitle.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Registry.h"
 #include "platform/widgets/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,9 @@ void InitProgram()
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(Translator);
     StartLanguageResources();
+    // The options and placement changed in one go reach the settings file
+    // together.
+    TRegistry::SetDeferWrites(true);
     TFormManager::SetRegistryKey(ProgramRegistryKey());
     SetApplicationTitle(QStringLiteral("Plenvo 1.0"));
 }
@@ -126,4 +130,5 @@ void FinishMainForm(std::unique_ptr<TMainForm> Form)
     WriteOptions();
     TFormManager::WritePlacement(Form.get());
     Form.reset();
+    TRegistry::Flush();
 }

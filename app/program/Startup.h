@@ -29,8 +29,8 @@ void CheckSingleInstance();
 // Shows StartRefusal in a message box titled with the application title.
 void ShowStartRefusal();
 
-// Opens the language library, roots the settings at the program's key and
-// sets the application title "Plenvo 1.0".
+// Opens the language library, roots the settings at the program's key
+// (deferring their writes) and sets the application title "Plenvo 1.0".
 void InitProgram();
 
 // Creates the main window (which opens the data file), restores its
@@ -40,5 +40,5 @@ void InitProgram();
 std::unique_ptr<TMainForm> CreateMainForm(TMainFormSetup Setup = {});
 
 // Stores the program options and the window's placement, then destroys the
-// window.
+// window and writes the settings file.
 void FinishMainForm(std::unique_ptr<TMainForm> Form);

@@ -1,41 +1,50 @@
 #include "platform/core/Registry.h"
 
+#include "platform/core/TextFile.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QMap>
-#include <QSettings>
+#include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringBuilder>
 #include <QStringList>
+#include <QTimer>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
-// How the current user's keys sit in the settings object. A key path
-// becomes a settings group: each name case-folded, with "%", "/", "!" and
-// "=" written as "%25", "%2F", "%21" and "%3D", the names joined by "/". A
-// key exists when its group holds the marker entry "!", whose text is the
-// key's name as it was created; a value is the entry "=" followed by its
-// encoded name. An encoded name holds no "/", "!" or "=", so markers, values
-// and subkeys cannot meet. A value's text is its name as written, the
-// separator U+001F, its type, ":" and its data.
+// How the current user's keys sit in the store. A key path becomes a
+// group: each name case-folded, with "%", "/", "!" and "=" written as "%25",
+// "%2F", "%21" and "%3D", the names joined by "/". A key exists when its
+// group holds the marker entry "!", whose text is the key's name as it was
+// created; a value is the entry "=" followed by its encoded name. An encoded
+// name holds no "/", "!" or "=", so markers, values and subkeys cannot meet.
+// A value's text is its name as written, the separator U+001F, its type, ":"
+// and its data.
 //
-// The file itself is read and written by the format functions below, never
-// by QSettings' own INI code (which decodes "@Variant(...)" values): one
-// section per key, "[Software\Zentavo\Plenvo\1.0]", and one line
-// "Name=type:data" per value; the root's values come before the first
-// section. In names and data "%", CR and LF are written
-// as "%25", "%0D" and "%0A", and "=" and "[" in names as "%3D" and "%5B".
-// Anything else in the
-// file (lines of other programs, values of unknown types, overlong lines)
-// is skipped when read.
+// The file has one section per key, "[Software\Zentavo\Plenvo\1.0]", and one
+// line "Name=type:data" per value; the root's values come before the first
+// section. In names and data "%", CR and LF are written as "%25", "%0D" and
+// "%0A", and "=" and "[" in names as "%3D" and "%5B". Anything else in the
+// file (lines of other programs, values of unknown types, overlong lines,
+// damaged key paths) is skipped when read; a file larger than MaxFileSize,
+// or one that is no regular file, reads as empty.
 namespace {
+
+// A key path deeper than MaxKeyDepth, or with a name longer than
+// MaxKeyNameLength, is damaged: its section in the file is skipped, and it
+// cannot be opened or created.
+constexpr qsizetype MaxKeyDepth = 32;
+constexpr qsizetype MaxKeyNameLength = 256;
 
 const QString KeyMarker = QStringLiteral("!");
 const QString ValuePrefix = QStringLiteral("=");
@@ -46,9 +55,9 @@ const QString StringType = QStringLiteral("str");
 const QString BoolType = QStringLiteral("bool");
 const QString BinaryType = QStringLiteral("bin");
 
-QString EncodeName(const QString &Name)
+QString EncodeName(QString Name)
 {
-    QString Encoded = Name.toCaseFolded();
+    QString Encoded = std::move(Name).toCaseFolded();
     Encoded.replace(u'%', QStringLiteral("%25"));
     Encoded.replace(u'/', QStringLiteral("%2F"));
     Encoded.replace(u'!', QStringLiteral("%21"));
@@ -56,7 +65,8 @@ QString EncodeName(const QString &Name)
     return Encoded;
 }
 
-// The group of a key path; no value for a path with an empty name in it.
+// The group of a key path; no value for a path with an empty name in it, or
+// one too deep or with too long a name.
 std::optional<QString> GroupOf(const QString &Key)
 {
     QString Path = Key;
@@ -67,8 +77,10 @@ std::optional<QString> GroupOf(const QString &Key)
     if (Path.isEmpty())
         return QString();
     QStringList Names = Path.split(u'\\');
+    if (Names.size() > MaxKeyDepth)
+        return std::nullopt;
     for (QString &Name : Names) {
-        if (Name.isEmpty())
+        if (Name.isEmpty() || Name.size() > MaxKeyNameLength)
             return std::nullopt;
         Name = EncodeName(Name);
     }
@@ -149,25 +161,29 @@ constexpr qsizetype MaxBinaryLength = 2 * 65536;
 constexpr qsizetype MaxLineLength = 3 * MaxBinaryLength + 1024;
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
-QString EscapeText(const QString &Text, bool InName)
+void AppendEscaped(QString &Out, QStringView Text, bool InName)
 {
-    QString Result;
-    Result.reserve(Text.size());
+    const auto Plain = [InName](QChar C) {
+        return C != u'%' && C != u'\r' && C != u'\n' && !(InName && (C == u'=' || C == u'['));
+    };
+    if (std::all_of(Text.begin(), Text.end(), Plain)) {
+        Out += Text;
+        return;
+    }
     for (const QChar C : Text) {
         if (C == u'%')
-            Result += QStringLiteral("%25");
+            Out += QLatin1StringView("%25");
         else if (C == u'\r')
-            Result += QStringLiteral("%0D");
+            Out += QLatin1StringView("%0D");
         else if (C == u'\n')
-            Result += QStringLiteral("%0A");
+            Out += QLatin1StringView("%0A");
         else if (InName && C == u'=')
-            Result += QStringLiteral("%3D");
+            Out += QLatin1StringView("%3D");
         else if (InName && C == u'[')
-            Result += QStringLiteral("%5B");
+            Out += QLatin1StringView("%5B");
         else
-            Result += C;
+            Out += C;
     }
-    return Result;
 }
 
 // No value for a malformed escape.
@@ -198,12 +214,25 @@ std::optional<QString> UnescapeText(QStringView Text)
     return Result;
 }
 
-bool KnownType(QStringView Type)
+std::optional<QString> UnescapeText(QString &&Text)
+{
+    if (!Text.contains(u'%'))
+        return std::move(Text);
+    return UnescapeText(QStringView(Text));
+}
+
+qsizetype IndexOf(QByteArrayView Bytes, char C, qsizetype From)
+{
+    const auto Found = std::find(Bytes.begin() + From, Bytes.end(), C);
+    return Found == Bytes.end() ? -1 : Found - Bytes.begin();
+}
+
+bool KnownType(QLatin1StringView Type)
 {
     return Type == IntegerType || Type == StringType || Type == BoolType || Type == BinaryType;
 }
 
-bool IsValueName(const QString &Name)
+bool IsValueName(QStringView Name)
 {
     return !Name.contains(NameSeparator);
 }
@@ -213,103 +242,169 @@ bool IsKeyName(const QString &Name)
     return !Name.isEmpty() && !Name.contains(u'\\') && IsValueName(Name);
 }
 
-bool ReadFile(QIODevice &Device, QSettings::SettingsMap &Map)
+bool IsKeyPath(const QStringList &Names)
 {
+    return Names.size() <= MaxKeyDepth && std::all_of(Names.begin(), Names.end(), [](const QString &Name) {
+               return IsKeyName(Name) && Name.size() <= MaxKeyNameLength;
+           });
+}
+
+// The entries of the file's text: a key's marker "group/!" holds its name as
+// created, a value's entry "group/=name" its text.
+using TEntries = QMap<QString, QString>;
+
+TEntries ParseFile(const QByteArray &Bytes)
+{
+    TEntries Map;
+    // A file that this store wrote names each key once, in its own section
+    // line: its markers take no more characters than the file has. Deep keys
+    // of new names in every section would take many times more.
+    qsizetype KeyBudget = Bytes.size() + 65536;
     // Values before the first section belong to the root.
     QString Group;
     bool InKey = true;
-    qint64 Read = 0;
-    while (!Device.atEnd() && Read < MaxFileSize) {
-        QByteArray Bytes = Device.readLine(MaxLineLength);
-        Read += Bytes.size();
-        if (!Bytes.endsWith('\n') && !Device.atEnd()) {
-            // Overlong: skip the rest of it.
-            while (!Device.atEnd() && !Bytes.endsWith('\n') && Read < MaxFileSize) {
-                Bytes = Device.readLine(MaxLineLength);
-                Read += Bytes.size();
-            }
+    qsizetype Begin = 0;
+    while (Begin < Bytes.size()) {
+        qsizetype End = Bytes.indexOf('\n', Begin);
+        if (End < 0)
+            End = Bytes.size();
+        const QByteArrayView Raw(Bytes.constData() + Begin, End - Begin);
+        Begin = End + 1;
+        if (Raw.size() > MaxLineLength)
             continue;
-        }
-        QString Line = QString::fromUtf8(Bytes);
-        while (Line.endsWith(u'\n') || Line.endsWith(u'\r'))
-            Line.chop(1);
-        if (Line.startsWith(u'[') && Line.endsWith(u']')) {
+        QByteArrayView Text = Raw;
+        while (Text.endsWith('\r'))
+            Text.chop(1);
+        if (Text.startsWith('[') && Text.endsWith(']')) {
             InKey = false;
+            if (Text.count('\\') >= MaxKeyDepth)
+                continue;
+            const QString Line = QString::fromUtf8(Text);
             const std::optional<QString> Path = UnescapeText(QStringView(Line).mid(1, Line.size() - 2));
             if (!Path || Path->isEmpty())
                 continue;
             const QStringList Names = Path->split(u'\\');
-            if (!std::all_of(Names.begin(), Names.end(), IsKeyName))
+            if (!IsKeyPath(Names))
                 continue;
-            Group.clear();
+            // The markers of the keys new to the map; a section whose markers
+            // would take more than the budget left is skipped as damaged.
+            std::vector<std::pair<QString, QString>> Markers;
+            qsizetype Cost = 0;
+            QString KeyGroup;
             for (const QString &Name : Names) {
-                Group = Child(Group, EncodeName(Name));
-                const QString Marker = Child(Group, KeyMarker);
-                if (!Map.contains(Marker))
-                    Map.insert(Marker, Name);
+                KeyGroup = Child(KeyGroup, EncodeName(Name));
+                QString Marker = Child(KeyGroup, KeyMarker);
+                if (!Map.contains(Marker)) {
+                    Cost += Marker.size() + Name.size();
+                    Markers.emplace_back(std::move(Marker), Name);
+                }
             }
+            if (Cost > KeyBudget)
+                continue;
+            KeyBudget -= Cost;
+            for (const auto &[Marker, Name] : Markers)
+                Map.insert(Marker, Name);
+            Group = KeyGroup;
             InKey = true;
             continue;
         }
-        const qsizetype Equals = Line.indexOf(u'=');
-        const qsizetype Colon = Line.indexOf(u':', Equals + 1);
-        if (!InKey || Equals < 0 || Colon < 0 || !KnownType(QStringView(Line).mid(Equals + 1, Colon - Equals - 1)))
+        // "=" and ":" are single bytes in UTF-8, never part of another
+        // character.
+        const qsizetype Equals = IndexOf(Text, '=', 0);
+        const qsizetype Colon = IndexOf(Text, ':', Equals + 1);
+        if (!InKey || Equals < 0 || Colon < 0
+            || !KnownType(QLatin1StringView(Text.sliced(Equals + 1, Colon - Equals - 1))))
             continue;
-        const std::optional<QString> Name = UnescapeText(QStringView(Line).left(Equals));
-        const std::optional<QString> Data = UnescapeText(QStringView(Line).mid(Colon + 1));
-        if (!Name || !Data || !IsValueName(*Name))
+        // A line without escapes is its value's text but for the separator.
+        QString Value;
+        qsizetype NameLength = 0;
+        if (!Text.contains('%')) {
+            Value = QString::fromUtf8(Text);
+            NameLength = Value.indexOf(u'=');
+            Value[NameLength] = NameSeparator;
+        } else {
+            const std::optional<QString> Name = UnescapeText(QString::fromUtf8(Text.first(Equals)));
+            const std::optional<QString> Data = UnescapeText(QString::fromUtf8(Text.sliced(Colon + 1)));
+            if (!Name || !Data)
+                continue;
+            Value = *Name % NameSeparator % QLatin1StringView(Text.sliced(Equals + 1, Colon - Equals)) % *Data;
+            NameLength = Name->size();
+        }
+        const QStringView Name = QStringView(Value).first(NameLength);
+        if (!IsValueName(Name))
             continue;
-        Map.insert(Child(Group, ValuePrefix + EncodeName(*Name)),
-                   *Name + NameSeparator + Line.mid(Equals + 1, Colon - Equals) + *Data);
+        const QString Encoded = EncodeName(Name.toString());
+        QString Entry = Group.isEmpty() ? QString(ValuePrefix % Encoded)
+                                        : QString(Group % u'/' % ValuePrefix % Encoded);
+        // The file lists the entries in order: each goes in at the end.
+        Map.insert(Map.cend(), std::move(Entry), std::move(Value));
     }
-    return true;
+    return Map;
 }
 
-bool WriteFile(QIODevice &Device, const QSettings::SettingsMap &Map)
+QByteArray FileText(const TEntries &Map)
 {
-    // The sections in the order of their groups; a key's section shows the
-    // names of it and its parents as they were created.
-    QMap<QString, QString> Names;
-    QMap<QString, QStringList> Lines;
+    // The keys in the order of their groups, each with its name as created
+    // and its values; views into Map's entries.
+    struct TGroup {
+        const QString *Name = nullptr;
+        std::vector<const QString *> Values;
+    };
+    std::map<QStringView, TGroup> Groups;
+    qsizetype Size = 0;
     for (auto It = Map.constBegin(); It != Map.constEnd(); ++It) {
-        const QString &Entry = It.key();
+        Size += It.key().size() + It.value().size() + 4;
+        const QStringView Entry = It.key();
         const qsizetype Slash = Entry.lastIndexOf(u'/');
-        const QString Group = Slash < 0 ? QString() : Entry.left(Slash);
-        const QString Last = Entry.mid(Slash + 1);
-        const QString Text = It.value().toString();
-        if (Last == KeyMarker) {
-            Names.insert(Group, Text);
-        } else if (Last.startsWith(ValuePrefix)) {
-            const qsizetype Separator = Text.indexOf(NameSeparator);
-            const qsizetype Colon = Text.indexOf(u':', Separator + 1);
-            if (Separator >= 0 && Colon > Separator)
-                Lines[Group].append(EscapeText(Text.left(Separator), true) + u'=' + Text.mid(Separator + 1, Colon - Separator)
-                                    + EscapeText(Text.mid(Colon + 1), false));
-        }
+        const QStringView Group = Slash < 0 ? QStringView() : Entry.left(Slash);
+        const QStringView Last = Entry.mid(Slash + 1);
+        if (Last == KeyMarker)
+            Groups[Group].Name = &It.value();
+        else if (Last.startsWith(ValuePrefix))
+            Groups[Group].Values.push_back(&It.value());
     }
-    QByteArray Out;
-    for (const QString &Line : Lines.value(QString()))
-        Out += Line.toUtf8() + '\n';
-    for (auto It = Names.constBegin(); It != Names.constEnd(); ++It) {
-        QStringList Path;
-        QString Group;
-        for (const QString &Encoded : It.key().split(u'/')) {
-            Group = Child(Group, Encoded);
-            Path.append(EscapeText(Names.value(Group, Encoded), false));
+    QString Out;
+    Out.reserve(Size);
+    const auto AppendValues = [&Out](const TGroup &Group) {
+        for (const QString *Text : Group.Values) {
+            const qsizetype Separator = Text->indexOf(NameSeparator);
+            const qsizetype Colon = Text->indexOf(u':', Separator + 1);
+            if (Separator < 0 || Colon < Separator)
+                continue;
+            AppendEscaped(Out, QStringView(*Text).left(Separator), true);
+            Out += u'=';
+            Out += QStringView(*Text).mid(Separator + 1, Colon - Separator);
+            AppendEscaped(Out, QStringView(*Text).mid(Colon + 1), false);
+            Out += u'\n';
         }
+    };
+    // The root's values come first; a key's section shows the names of it
+    // and its parents as they were created.
+    if (const auto Root = Groups.find(QStringView()); Root != Groups.end())
+        AppendValues(Root->second);
+    for (const auto &[Group, Key] : Groups) {
+        if (!Key.Name)
+            continue;
         if (!Out.isEmpty())
-            Out += '\n';
-        Out += '[' + Path.join(u'\\').toUtf8() + "]\n";
-        for (const QString &Line : Lines.value(It.key()))
-            Out += Line.toUtf8() + '\n';
+            Out += u'\n';
+        Out += u'[';
+        for (qsizetype Begin = 0; Begin < Group.size();) {
+            qsizetype End = Group.indexOf(u'/', Begin);
+            if (End < 0)
+                End = Group.size();
+            const auto Parent = Groups.find(Group.left(End));
+            if (Begin > 0)
+                Out += u'\\';
+            AppendEscaped(Out,
+                          Parent != Groups.end() && Parent->second.Name ? QStringView(*Parent->second.Name)
+                                                                        : Group.mid(Begin, End - Begin),
+                          false);
+            Begin = End + 1;
+        }
+        Out += QLatin1StringView("]\n");
+        AppendValues(Key);
     }
-    return Device.write(Out) == Out.size();
-}
-
-QSettings::Format FileFormat()
-{
-    static const QSettings::Format Format = QSettings::registerFormat(QStringLiteral("ini"), ReadFile, WriteFile);
-    return Format;
+    return Out.toUtf8();
 }
 
 std::optional<QString> MachineValue(const QString &Group, const QString &Name)
@@ -324,80 +419,229 @@ std::optional<QString> MachineValue(const QString &Group, const QString &Name)
     return std::nullopt;
 }
 
-// The current user's file, read afresh where another object or process has
-// changed it since.
-class TStore : public QSettings {
-public:
-    TStore() : QSettings(TRegistry::FileName(), FileFormat()) {}
+// What stat tells of the file: it is read again only when this changes.
+struct TFileStamp {
+    bool Exists = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    mode_t Mode = 0;
+    timespec Modified{};
+    timespec Changed{};
 
-    // The file names the user's data file: only its owner may reach it.
-    void Sync()
+    static TFileStamp Of(const QString &FileName)
     {
-        MakePrivateFolder();
-        sync();
-        QFile::setPermissions(fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        TFileStamp Stamp;
+        struct stat Info;
+        if (::stat(QFile::encodeName(FileName).constData(), &Info) != 0)
+            return Stamp;
+        Stamp.Exists = true;
+        Stamp.Device = Info.st_dev;
+        Stamp.Inode = Info.st_ino;
+        Stamp.Size = Info.st_size;
+        Stamp.Mode = Info.st_mode;
+        Stamp.Modified = Info.st_mtim;
+        Stamp.Changed = Info.st_ctim;
+        return Stamp;
+    }
+
+    bool operator==(const TFileStamp &Other) const
+    {
+        const auto Same = [](const timespec &A, const timespec &B) {
+            return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+        };
+        return Exists == Other.Exists && Device == Other.Device && Inode == Other.Inode && Size == Other.Size
+            && Mode == Other.Mode && Same(Modified, Other.Modified) && Same(Changed, Other.Changed);
+    }
+};
+
+// The current user's file as this process knows it, shared by every
+// registry object: read once, and again only when the file has changed on
+// disk since it was last read or written (another process wrote it). The
+// changes not yet written are kept apart, so that a file read again keeps
+// them.
+class TStore {
+public:
+    static TStore &Instance()
+    {
+        static TStore Store;
+        const QString FileName = TRegistry::FileName();
+        if (Store.FFileName != FileName) {
+            Store.FFileName = FileName;
+            Store.FLoaded = false;
+            Store.FPending.clear();
+        }
+        Store.Refresh();
+        return Store;
+    }
+
+    bool Contains(const QString &Entry) const { return FEntries.contains(Entry); }
+    std::optional<QString> Value(const QString &Entry) const
+    {
+        const auto Found = FEntries.constFind(Entry);
+        return Found == FEntries.constEnd() ? std::nullopt : std::optional<QString>(*Found);
+    }
+    // The entries of Group and of all its subkeys, the key's own marker
+    // among them.
+    QStringList EntriesBelow(const QString &Group) const
+    {
+        QStringList Result;
+        const QString Prefix = Group + u'/';
+        for (auto It = FEntries.lowerBound(Prefix); It != FEntries.constEnd() && It.key().startsWith(Prefix); ++It)
+            Result.append(It.key());
+        return Result;
+    }
+
+    // Applies Changes (an entry with its new text, or none to remove it) and
+    // writes them: at once, or with the other writes of this turn of the
+    // event loop when writes are deferred. A change that cannot be written
+    // at once is undone and fails.
+    bool Change(const std::vector<std::pair<QString, std::optional<QString>>> &Changes)
+    {
+        std::vector<std::pair<QString, std::optional<QString>>> Before;
+        std::vector<std::pair<QString, std::optional<std::optional<QString>>>> PendingBefore;
+        for (const auto &[Entry, Text] : Changes) {
+            Before.emplace_back(Entry, Value(Entry));
+            const auto Pending = FPending.constFind(Entry);
+            PendingBefore.emplace_back(
+                Entry, Pending == FPending.constEnd() ? std::nullopt : std::optional<std::optional<QString>>(*Pending));
+            Apply(FEntries, Entry, Text);
+            FPending.insert(Entry, Text);
+        }
+        if (FDeferred && QCoreApplication::instance()) {
+            QueueFlush();
+            return true;
+        }
+        if (Write())
+            return true;
+        for (const auto &[Entry, Text] : Before)
+            Apply(FEntries, Entry, Text);
+        for (const auto &[Entry, Pending] : PendingBefore) {
+            if (Pending)
+                FPending.insert(Entry, *Pending);
+            else
+                FPending.remove(Entry);
+        }
+        return false;
+    }
+
+    // Writes what is pending; what cannot be written stays pending.
+    bool Flush()
+    {
+        if (FPending.isEmpty())
+            return true;
+        Refresh();
+        return Write();
+    }
+
+    bool Deferred() const { return FDeferred; }
+    void SetDeferred(bool Deferred)
+    {
+        if (Deferred && !FFlushAtEnd) {
+            // The application object's end is the last turn of its event
+            // loop: what is still pending is written then.
+            qAddPostRoutine([] { Instance().Flush(); });
+            FFlushAtEnd = true;
+        }
+        FDeferred = Deferred;
+        if (!Deferred)
+            Flush();
     }
 
 private:
-    void MakePrivateFolder()
+    TStore() = default;
+
+    static void Apply(TEntries &Entries, const QString &Entry, const std::optional<QString> &Text)
     {
-        const QFileInfo Folder(QFileInfo(fileName()).path());
-        if (!Folder.isDir())
-            QDir().mkpath(Folder.absolutePath());
+        if (Text)
+            Entries.insert(Entry, *Text);
+        else
+            Entries.remove(Entry);
+    }
+
+    void Refresh()
+    {
+        const TFileStamp Stamp = TFileStamp::Of(FFileName);
+        if (FLoaded && Stamp == FStamp)
+            return;
+        // The stamp is taken before the file is read: a change made while it
+        // is read makes it be read again next time, never go unseen.
+        FStamp = Stamp;
+        FLoaded = true;
+        const std::optional<QByteArray> Bytes = ReadRegularFile(FFileName, MaxFileSize);
+        FEntries = Bytes ? ParseFile(*Bytes) : TEntries();
+        for (auto It = FPending.constBegin(); It != FPending.constEnd(); ++It)
+            Apply(FEntries, It.key(), It.value());
+    }
+
+    // The file names the user's data file: only its owner may reach it.
+    bool Write()
+    {
+        MakePrivateFolder();
+        const QByteArray Text = FileText(FEntries);
+        QSaveFile File(FFileName);
+        File.setDirectWriteFallback(false);
+        if (!File.open(QIODevice::WriteOnly) || File.write(Text) != Text.size() || !File.commit())
+            return false;
+        QFile::setPermissions(FFileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        FPending.clear();
+        FStamp = TFileStamp::Of(FFileName);
+        return true;
+    }
+
+    void MakePrivateFolder() const
+    {
+        QFileInfo Folder(QFileInfo(FFileName).path());
+        if (!Folder.isDir()) {
+            QDir().mkpath(Folder.absoluteFilePath());
+            Folder.refresh();
+        }
         if (Folder.isDir() && !Folder.isSymLink())
             QFile::setPermissions(Folder.absoluteFilePath(),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+
+    void QueueFlush()
+    {
+        if (FFlushQueued)
+            return;
+        FFlushQueued = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            TStore &Store = Instance();
+            Store.FFlushQueued = false;
+            Store.Flush();
+        });
+    }
+
+    QString FFileName;
+    TEntries FEntries;
+    QMap<QString, std::optional<QString>> FPending;
+    TFileStamp FStamp;
+    bool FLoaded = false;
+    bool FDeferred = false;
+    bool FFlushQueued = false;
+    bool FFlushAtEnd = false;
 };
 
-bool GroupExists(const QSettings &Store, const QString &Group)
+bool GroupExists(const TStore &Store, const QString &Group)
 {
-    return Group.isEmpty() || Store.contains(Child(Group, KeyMarker));
-}
-
-// Applies Change, which touches only Entries, and writes it to the file. When
-// the file cannot be written, Entries are put back as they were: the
-// settings objects of a process share what they have read and changed of a
-// file, so a change left behind would be seen by every registry object and
-// written by the next change that succeeds.
-bool Commit(TStore &Store, const QStringList &Entries, const std::function<void()> &Change)
-{
-    std::vector<std::pair<QString, QVariant>> Before;
-    for (const QString &Entry : Entries)
-        Before.emplace_back(Entry, Store.value(Entry));
-    Change();
-    Store.Sync();
-    if (Store.status() == QSettings::NoError)
-        return true;
-    for (const auto &[Entry, Value] : Before) {
-        if (Value.isValid())
-            Store.setValue(Entry, Value);
-        else
-            Store.remove(Entry);
-    }
-    return false;
+    return Group.isEmpty() || Store.Contains(Child(Group, KeyMarker));
 }
 
 // Creates the missing keys of Group, each named as in Key.
 bool CreateGroup(TStore &Store, const QString &Group, const QString &Key)
 {
-    QStringList Markers;
-    QStringList Names;
+    std::vector<std::pair<QString, std::optional<QString>>> Changes;
     QString Path;
     const QStringList Given = Key.split(u'\\', Qt::SkipEmptyParts);
     const QStringList Encoded = Group.split(u'/');
     for (qsizetype I = 0; I < Encoded.size(); ++I) {
         Path = Child(Path, Encoded[I]);
         const QString Marker = Child(Path, KeyMarker);
-        if (Store.contains(Marker))
-            continue;
-        Markers.append(Marker);
-        Names.append(I < Given.size() ? Given[I] : Encoded[I]);
+        if (!Store.Contains(Marker))
+            Changes.emplace_back(Marker, I < Given.size() ? Given[I] : Encoded[I]);
     }
-    return Commit(Store, Markers, [&] {
-        for (qsizetype I = 0; I < Markers.size(); ++I)
-            Store.setValue(Markers[I], Names[I]);
-    });
+    return Store.Change(Changes);
 }
 
 }  // namespace
@@ -430,7 +674,7 @@ bool TRegistry::Open(const QString &Key, bool CanCreate, bool ReadOnly)
         if (!MachineKeyExists(*Group))
             return false;
     } else {
-        TStore Store;
+        TStore &Store = TStore::Instance();
         if (!GroupExists(Store, *Group) && !(CanCreate && CreateGroup(Store, *Group, Key)))
             return false;
     }
@@ -456,7 +700,7 @@ bool TRegistry::KeyExists(const QString &Key) const
         return false;
     if (FRoot == TRootKey::LocalMachine)
         return MachineKeyExists(*Group);
-    return GroupExists(TStore(), *Group);
+    return GroupExists(TStore::Instance(), *Group);
 }
 
 bool TRegistry::DeleteKey(const QString &Key)
@@ -464,15 +708,13 @@ bool TRegistry::DeleteKey(const QString &Key)
     const std::optional<QString> Group = GroupOf(Key);
     if (FRoot == TRootKey::LocalMachine || !Group || Group->isEmpty())
         return false;
-    TStore Store;
+    TStore &Store = TStore::Instance();
     if (!GroupExists(Store, *Group))
         return false;
-    Store.beginGroup(*Group);
-    QStringList Entries = Store.allKeys();
-    Store.endGroup();
-    for (QString &Entry : Entries)
-        Entry = Child(*Group, Entry);
-    return Commit(Store, Entries, [&] { Store.remove(*Group); });
+    std::vector<std::pair<QString, std::optional<QString>>> Changes;
+    for (const QString &Entry : Store.EntriesBelow(*Group))
+        Changes.emplace_back(Entry, std::nullopt);
+    return Store.Change(Changes);
 }
 
 bool TRegistry::ValueExists(const QString &Name) const
@@ -484,11 +726,11 @@ bool TRegistry::DeleteValue(const QString &Name)
 {
     if (!FOpen || FReadOnly)
         return false;
-    TStore Store;
+    TStore &Store = TStore::Instance();
     const QString Entry = ValueEntry(FGroup, Name);
-    if (!Store.contains(Entry))
+    if (!Store.Contains(Entry))
         return false;
-    return Commit(Store, {Entry}, [&] { Store.remove(Entry); });
+    return Store.Change({{Entry, std::nullopt}});
 }
 
 std::optional<TRegistry::TStoredValue> TRegistry::Stored(const QString &Name) const
@@ -501,10 +743,10 @@ std::optional<TRegistry::TStoredValue> TRegistry::Stored(const QString &Name) co
             return std::nullopt;
         return TStoredValue{StringType, *Value};
     }
-    const QVariant Entry = TStore().value(ValueEntry(FGroup, Name));
-    if (Entry.typeId() != QMetaType::QString)
+    const std::optional<QString> Entry = TStore::Instance().Value(ValueEntry(FGroup, Name));
+    if (!Entry)
         return std::nullopt;
-    const QString Text = Entry.toString();
+    const QString &Text = *Entry;
     const qsizetype Separator = Text.indexOf(NameSeparator);
     const qsizetype Colon = Text.indexOf(u':', Separator + 1);
     if (Separator < 0 || Colon < 0)
@@ -558,11 +800,10 @@ bool TRegistry::Write(const QString &Name, const TStoredValue &Value)
 {
     if (!FOpen || FReadOnly)
         return false;
-    TStore Store;
+    TStore &Store = TStore::Instance();
     if (!GroupExists(Store, FGroup))
         return false;
-    const QString Entry = ValueEntry(FGroup, Name);
-    return Commit(Store, {Entry}, [&] { Store.setValue(Entry, Name + NameSeparator + Value.Type + u':' + Value.Data); });
+    return Store.Change({{ValueEntry(FGroup, Name), Name + NameSeparator + Value.Type + u':' + Value.Data}});
 }
 
 bool TRegistry::WriteInteger(const QString &Name, int Value)
@@ -583,4 +824,19 @@ bool TRegistry::WriteBool(const QString &Name, bool Value)
 bool TRegistry::WriteBinaryData(const QString &Name, const QByteArray &Value)
 {
     return Write(Name, {BinaryType, QString::fromLatin1(Value.toHex())});
+}
+
+bool TRegistry::DeferWrites()
+{
+    return TStore::Instance().Deferred();
+}
+
+void TRegistry::SetDeferWrites(bool Defer)
+{
+    TStore::Instance().SetDeferred(Defer);
+}
+
+bool TRegistry::Flush()
+{
+    return TStore::Instance().Flush();
 }

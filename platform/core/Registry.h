@@ -18,9 +18,11 @@
 // ReadBool of an integer value gives value != 0, and ReadInteger of a Boolean
 // value gives 0 or 1.
 //
-// Every read first picks up what other registry objects of this process and
-// other processes have written; every write reaches the file at once. A
-// change that cannot be written to the file fails and leaves no trace.
+// The registry objects of a process share one copy of the file, read once
+// and again only when another process has changed it, so every read sees
+// what other registry objects and processes have written. Every write
+// reaches the file at once, and a change that cannot be written to the file
+// fails and leaves no trace; unless writes are deferred (SetDeferWrites).
 enum class TRootKey { CurrentUser, LocalMachine };
 
 class TRegistry {
@@ -35,7 +37,8 @@ public:
     static QString FileName();
 
     // Opens Key (relative to the root, "\" separated, a leading or trailing
-    // "\" ignored; an empty name between two "\" makes the path invalid).
+    // "\" ignored; an empty name between two "\", a path of more than 32
+    // names or a name of more than 256 characters makes the path invalid).
     // With CanCreate the key and its parents come into being when missing.
     // The local machine root is never created or written. An empty path is
     // the root itself. When opening fails, the key open before stays open.
@@ -62,6 +65,17 @@ public:
     bool WriteString(const QString &Name, const QString &Value);
     bool WriteBool(const QString &Name, bool Value);
     bool WriteBinaryData(const QString &Name, const QByteArray &Value);
+
+    // While writes are deferred, the changes of this process are written
+    // together, once the event loop next runs, at Flush, and at the latest
+    // when the application object ends; a change then succeeds when it is
+    // taken, and what cannot be written stays pending for the next try.
+    // Without an application object writes reach the file at once.
+    // Switching deferral off writes what is pending.
+    static bool DeferWrites();
+    static void SetDeferWrites(bool Defer);
+    // Writes the pending changes; false when they cannot be written.
+    static bool Flush();
 
 private:
     struct TStoredValue {

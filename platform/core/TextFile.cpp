@@ -10,10 +10,16 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +84,37 @@ QString ReadTextFile(const QString &FileName)
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
                               .arg(NativeName(FileName), file.errorString()));
     return DecodeText(bytes);
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSize)
+{
+    // Opened without waiting, so that a pipe with no writer cannot hold the
+    // caller; its type is checked on what was opened, not on the name.
+    const int Fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> Result;
+    struct stat Info;
+    if (::fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_size <= MaxSize) {
+        // The file may grow while it is read: never more than MaxSize.
+        QByteArray Bytes(qsizetype(Info.st_size) + 1, Qt::Uninitialized);
+        qsizetype Size = 0;
+        ssize_t Got = 0;
+        while ((Got = ::read(Fd, Bytes.data() + Size, size_t(Bytes.size() - Size))) != 0) {
+            if (Got < 0 && errno == EINTR)
+                continue;
+            if (Got < 0 || (Size += Got) > MaxSize)
+                break;
+            if (Size == Bytes.size())
+                Bytes.resize(std::min<qsizetype>(Bytes.size() * 2, MaxSize + 1));
+        }
+        if (Got == 0) {
+            Bytes.truncate(Size);
+            Result = std::move(Bytes);
+        }
+    }
+    ::close(Fd);
+    return Result;
 }
 
 void WriteTextFile(const QString &FileName, const QString &Text)

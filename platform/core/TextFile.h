@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 // Text files as the program reads and writes them.
 
 // Bytes as Windows-1252 text, one character per byte; the five bytes the
@@ -18,6 +20,12 @@ QString DecodeText(const QByteArray &Bytes);
 // The whole decoded text of FileName. Raises EInOutError when the file cannot
 // be read.
 QString ReadTextFile(const QString &FileName);
+
+// The bytes of FileName when it is a regular file (or a link to one) of at
+// most MaxSize bytes. No value when it is missing, cannot be read, is larger
+// or is something else: a folder, a device or a pipe (which is never waited
+// on).
+std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSize);
 
 // Replaces FileName by Text in UTF-8 without a byte-order mark. The file is
 // written beside its final name and renamed over it at the end, so it is

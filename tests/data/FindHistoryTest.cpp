@@ -4,6 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +68,70 @@ TEST_F(FindHistoryTest, AMissingOrUnreadableFileGivesAnEmptyHistoryAndIsLeftAlon
     EXPECT_TRUE(History.Add("Urlaub"));
     EXPECT_TRUE(History.Save());
     EXPECT_TRUE(QFileInfo(HistoryFile()).isDir());
+}
+
+// Files that are no history of ours read as an empty history and are left
+// as they are, whatever is searched for later.
+TEST_F(FindHistoryTest, AFileTooLargeOrNoRegularFileReadsAsEmptyAndIsLeftAlone)
+{
+    const QByteArray Lines = QByteArray("Urlaub\n").repeated(TFindHistory::MaxFileSize / 7 + 1);
+    const QByteArray OneLine(2 * TFindHistory::MaxFileSize, 'x');
+    const struct {
+        const char *Name;
+        std::function<void(const QString &)> Make;
+    } Cases[] = {
+        {"link to /dev/zero", [](const QString &Path) { ASSERT_TRUE(QFile::link("/dev/zero", Path)); }},
+        {"too many lines", [&](const QString &Path) { Plant(Path, Lines); }},
+        {"one huge line", [&](const QString &Path) { Plant(Path, OneLine); }},
+    };
+    for (const auto &Case : Cases) {
+        QFile::remove(HistoryFile());
+        Case.Make(HistoryFile());
+        const QFileInfo Before(HistoryFile());
+        TFindHistory History = Loaded();
+        EXPECT_TRUE(History.Items().isEmpty()) << Case.Name;
+        EXPECT_TRUE(History.Add("Rechnung"));
+        EXPECT_TRUE(History.Save()) << Case.Name;
+        const QFileInfo After(HistoryFile());
+        EXPECT_EQ(After.isSymLink(), Before.isSymLink()) << Case.Name;
+        EXPECT_EQ(After.size(), Before.size()) << Case.Name;
+        EXPECT_EQ(After.lastModified(), Before.lastModified()) << Case.Name;
+    }
+
+    // A file of the largest size is read whole.
+    QFile::remove(HistoryFile());
+    Plant(HistoryFile(), QByteArray(TFindHistory::MaxFileSize - 7, 'a') + "\nUrlaub");
+    EXPECT_EQ(Loaded().Items().value(1), "Urlaub");
+}
+
+// A pipe in the file's place holds no history, and reading it must not wait
+// for a writer that never comes. The load runs on a thread of its own so that
+// a wait fails the test instead of hanging it.
+TEST_F(FindHistoryTest, APipeIsNotWaitedOn)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(HistoryFile()).constData(), 0600), 0);
+    TFindHistory History(HistoryFile());
+    std::promise<void> Done;
+    std::future<void> Loading = Done.get_future();
+    std::thread Loader([&] {
+        History.Load();
+        Done.set_value();
+    });
+    const bool InTime = Loading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!InTime) {
+        // Ends the wait: a writer that opens and closes at once.
+        const int Writer = ::open(QFile::encodeName(HistoryFile()).constData(), O_WRONLY | O_NONBLOCK);
+        if (Writer >= 0)
+            ::close(Writer);
+    }
+    Loader.join();
+    ASSERT_TRUE(InTime) << "the load waited on the pipe";
+    EXPECT_TRUE(History.Items().isEmpty());
+    EXPECT_TRUE(History.Add("Urlaub"));
+    EXPECT_TRUE(History.Save());
+    struct stat Info;
+    ASSERT_EQ(::lstat(QFile::encodeName(HistoryFile()).constData(), &Info), 0);
+    EXPECT_TRUE(S_ISFIFO(Info.st_mode)) << "the pipe is not replaced";
 }
 
 TEST_F(FindHistoryTest, AddsANewTextOnceWithoutLineBreaks)

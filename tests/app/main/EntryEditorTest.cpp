@@ -27,6 +27,8 @@
 
 #include <QTest>
 #include <functional>
+#include <limits>
+#include <utility>
 
 namespace MainTest {
 namespace {
@@ -302,6 +304,30 @@ TEST_F(EntryEditorTest, WordWrapAndTheAttributeAreaWidthAreKept)
     CloseAndKeep();
     EXPECT_TRUE(TFormManager::ReadOption(QStringLiteral("WordWrap"), false));
     EXPECT_EQ(TFormManager::ReadOption(QStringLiteral("RightArea"), 0), 250);
+}
+
+// A stored size far out of range is no size: the area gets its default
+// instead of vanishing, and the default is what is stored again.
+TEST_F(EntryEditorTest, AreaSizesOutOfRangeGiveTheDefaults)
+{
+    const std::pair<int, int> Cases[] = {
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()},
+        {16385, -1},
+    };
+    for (const auto &[LeftArea, RightArea] : Cases) {
+        TFormManager::WriteOption(QStringLiteral("LeftArea"), LeftArea);
+        TFormManager::WriteOption(QStringLiteral("RightArea"), RightArea);
+        Form = CreateMainForm({Dialogs, {}});
+        Form->setGeometry(20, 20, 1300, 800);
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        Frame = dynamic_cast<TEditFrameEditor *>(Form->EntryEditor)->Frame();
+        EXPECT_EQ(Form->Panel1->width(), 305) << LeftArea;
+        EXPECT_EQ(Frame->TodoPanelWidth(), 300) << RightArea;
+        CloseAndKeep();
+        EXPECT_EQ(TFormManager::ReadOption(QStringLiteral("LeftArea"), 0), 305) << LeftArea;
+        EXPECT_EQ(TFormManager::ReadOption(QStringLiteral("RightArea"), 0), 300) << RightArea;
+    }
 }
 
 // The menu's body commands reach the frame's editor, and the frame's own

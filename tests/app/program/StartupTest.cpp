@@ -6,6 +6,7 @@
 #include "common/TestFiles.h"
 #include "data/DataFolder.h"
 #include "data/ProgramState.h"
+#include "platform/core/Registry.h"
 #include "platform/widgets/SingleInstance.h"
 
 #include <QDir>
@@ -92,7 +93,7 @@ TEST_F(Startup, ADataFolderThatCannotBeMadeEndsTheStartWithAdvice)
     EXPECT_TRUE(StartRefusal.contains("starten Sie Plenvo dann erneut")) << StartRefusal.toStdString();
 }
 
-// Stored sizes may be anything: each is kept in range when it is read.
+// Stored sizes may be anything: one out of range is ignored when it is read.
 class HostileSettings : public MainTest::MainFormTest {};
 
 TEST_F(HostileSettings, StoredSizesAreKeptInRange)
@@ -105,11 +106,26 @@ TEST_F(HostileSettings, StoredSizesAreKeptInRange)
                                     Editor = new MainTest::TFakeEditor(Parent);
                                     return Editor;
                                 }});
-    EXPECT_EQ(Editor->AttributeWidth, 0);
+    EXPECT_EQ(Editor->AttributeWidth, 300) << "a stored size out of range gives the default";
     EXPECT_EQ(EditFontSize, 10) << "a stored size out of range is ignored";
     Form->show();
     EXPECT_LE(Form->Panel1->width(), Form->width());
     FinishMainForm(std::move(Form));
+}
+
+// With the settings' writes deferred, as the program runs, what the window
+// stores at its end is in the settings file once it is gone.
+TEST_F(HostileSettings, TheEndWritesTheSettingsFile)
+{
+    TRegistry::SetDeferWrites(true);
+    auto Form = CreateMainForm({Dialogs, [this](QWidget *Parent) {
+                                    Editor = new MainTest::TFakeEditor(Parent);
+                                    return Editor;
+                                }});
+    EditFontSize = 14;
+    FinishMainForm(std::move(Form));
+    EXPECT_TRUE(Contents(TRegistry::FileName()).contains("EditFontSize=int:14\n"));
+    TRegistry::SetDeferWrites(false);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "common/ProbeProcess.h"
 #include "common/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -453,6 +455,140 @@ TEST_F(Registry, OnlyItsOwnerCanReachTheFile)
     ASSERT_TRUE(Written);
     EXPECT_EQ(Mode(TRegistry::FileName()), 0600);
     EXPECT_EQ(Mode(QFileInfo(TRegistry::FileName()).path()), 0700);
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray Section(const QStringList &Names)
+{
+    return '[' + Names.join(u'\\').toUtf8() + "]\n";
+}
+
+// A key path too deep or with too long a name is damaged: its section is
+// skipped, and such a key can be neither opened nor created.
+TEST_F(Registry, KeyPathsTooDeepOrWithTooLongANameAreSkipped)
+{
+    const QStringList Deep(100000, QStringLiteral("a"));
+    const QStringList Depth32 = QStringList(32, QStringLiteral("t"));
+    const QStringList Depth33 = QStringList(33, QStringLiteral("u"));
+    const QString Name256(256, u'n');
+    const QString Name257(257, u'm');
+    PlantSettings(Section(Deep) + "Tief=str:x\n" + Section(Depth32) + "Tief=str:32\n" + Section(Depth33)
+                  + "Tief=str:33\n" + Section({"Software", Name256}) + "Lang=str:256\n" + Section({"Software", Name257})
+                  + "Lang=str:257\n" + "[Software\\Zentavo\\Plenvo\\1.0]\nGood=str:ok\n");
+    TRegistry Reader;
+    EXPECT_FALSE(Reader.KeyExists("a"));
+    EXPECT_FALSE(Reader.KeyExists("u"));
+    EXPECT_FALSE(Reader.KeyExists("Software\\" + Name257));
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(Depth32.join(u'\\')));
+    EXPECT_EQ(Reader.ReadString("Tief"), "32");
+    ASSERT_TRUE(Reader.OpenKeyReadOnly("Software\\" + Name256));
+    EXPECT_EQ(Reader.ReadString("Lang"), "256");
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(ProgramKey));
+    EXPECT_EQ(Reader.ReadString("Good"), "ok");
+
+    TRegistry Writer;
+    EXPECT_FALSE(Writer.OpenKey(Depth33.join(u'\\'), true));
+    EXPECT_FALSE(Writer.OpenKey("Software\\" + Name257, true));
+    EXPECT_FALSE(Writer.KeyExists("u"));
+    EXPECT_TRUE(Writer.OpenKey(QStringList(32, QStringLiteral("v")).join(u'\\'), true));
+}
+
+// Keys with new names at every level in every section would take many times
+// the file's size: the keys of such a file are read only as far as they fit
+// the file's own size, while a file of ordinary keys is read whole.
+TEST_F(Registry, ManyDeepKeysAreReadOnlyAsFarAsTheFileIsLarge)
+{
+    QByteArray Text;
+    for (int I = 0; I < 300; ++I) {
+        QStringList Names;
+        for (int Level = 0; Level < 32; ++Level)
+            Names.append(QStringLiteral("k%1-%2-").arg(I).arg(Level) + QString(200, u'x'));
+        Text += Section(Names);
+    }
+    PlantSettings(Text + "[Software\\Zentavo\\Plenvo\\1.0]\nGood=str:ok\n");
+    TRegistry Reader;
+    EXPECT_TRUE(Reader.KeyExists("k0-0-" + QString(200, u'x')));
+    EXPECT_FALSE(Reader.KeyExists("k299-0-" + QString(200, u'x')));
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(ProgramKey));
+    EXPECT_EQ(Reader.ReadString("Good"), "ok");
+}
+
+// A file larger than the read limit is not read at all: it reads as empty.
+TEST_F(Registry, AFileTooLargeReadsAsEmpty)
+{
+    PlantSettings("[Software\\Zentavo\\Plenvo\\1.0]\nGood=str:ok\n");
+    ASSERT_TRUE(QFile(TRegistry::FileName()).resize(64 * 1024 * 1024 + 1));
+    TRegistry Reader;
+    EXPECT_FALSE(Reader.KeyExists(ProgramKey));
+}
+
+// Deferred writes reach the file together once the event loop runs; until
+// then the file is as it was, and every registry object of the process sees
+// the changes.
+class DeferredRegistry : public Registry {
+protected:
+    void SetUp() override
+    {
+        Registry::SetUp();
+        TRegistry::SetDeferWrites(true);
+    }
+    void TearDown() override
+    {
+        TRegistry::SetDeferWrites(false);
+        Registry::TearDown();
+    }
+};
+
+TEST_F(DeferredRegistry, WritesReachTheFileTogetherWhenTheEventLoopRuns)
+{
+    const QByteArray Before = SettingsText();
+    TRegistry Writer;
+    ASSERT_TRUE(Writer.OpenKey(ProgramKey + "\\Options", true));
+    ASSERT_TRUE(Writer.WriteInteger("LeftArea", 400));
+    ASSERT_TRUE(Writer.WriteBool("WordWrap", false));
+    EXPECT_EQ(SettingsText(), Before) << "nothing written yet";
+    TRegistry Reader;
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(ProgramKey + "\\Options"));
+    EXPECT_EQ(Reader.ReadInteger("LeftArea"), 400);
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SettingsText().contains("LeftArea=int:400\nWordWrap=bool:0\n"));
+}
+
+// A pending change survives a file that cannot be written for a while, and
+// a change another process made meanwhile.
+TEST_F(DeferredRegistry, PendingChangesWaitForAFileThatCanBeWritten)
+{
+    TRegistry Writer;
+    ASSERT_TRUE(Writer.OpenKey(ProgramKey, true));
+    ASSERT_TRUE(Writer.WriteInteger("WinFlags", 2));
+    {
+        const TBlockedFile File;
+        ASSERT_TRUE(File.Blocked);
+        EXPECT_FALSE(TRegistry::Flush());
+    }
+    ASSERT_EQ(RunProbe({QStringLiteral("regwrite"), ProgramKey, QStringLiteral("SaveDir"), QStringLiteral("/home/c")}),
+              0);
+    EXPECT_EQ(Writer.ReadString("SaveDir"), "/home/c");
+    EXPECT_EQ(Writer.ReadInteger("WinFlags"), 2);
+    ASSERT_TRUE(TRegistry::Flush());
+    EXPECT_TRUE(SettingsText().contains("SaveDir=str:/home/c\n"));
+    EXPECT_TRUE(SettingsText().contains("WinFlags=int:2\n"));
+}
+
+// A process that ends on a termination signal writes what it changed after
+// the signal, before its application object ends.
+TEST_F(Registry, DeferredWritesOfAProcessEndedBySigtermAreKept)
+{
+    ASSERT_EQ(
+        RunProbe({QStringLiteral("regterm"), ProgramKey, QStringLiteral("DataFile"), QStringLiteral("/home/d.thm")}),
+        0);
+    TRegistry Reader;
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(ProgramKey));
+    EXPECT_EQ(Reader.ReadString("DataFile"), "/home/d.thm");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "platform/core/Registry.h"
 #include "platform/widgets/SingleInstance.h"
+#include "platform/widgets/TerminationSignals.h"
 
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 
+#include <csignal>
 #include <cstdlib>
 
 // A second process for the platform tests.
@@ -17,6 +20,9 @@
 //   regwrite KEY NAME VALUE
 //                       creates KEY in the current user's registry and writes
 //                       the string VALUE; exits with 0 on success.
+//   regterm KEY NAME VALUE
+//                       defers its registry writes, sends itself SIGTERM and,
+//                       on it, does as regwrite and ends its event loop.
 int main(int argc, char **argv)
 {
     QApplication App(argc, argv);
@@ -34,6 +40,18 @@ int main(int argc, char **argv)
     if (Args.size() == 5 && Args.at(1) == u"regwrite") {
         TRegistry Registry;
         return Registry.OpenKey(Args.at(2), true) && Registry.WriteString(Args.at(3), Args.at(4)) ? 0 : 1;
+    }
+    if (Args.size() == 5 && Args.at(1) == u"regterm") {
+        TRegistry::SetDeferWrites(true);
+        TRegistry Registry;
+        bool Written = false;
+        CloseOnTerminationSignals([&] {
+            Written = Registry.OpenKey(Args.at(2), true) && Registry.WriteString(Args.at(3), Args.at(4));
+            QCoreApplication::quit();
+        });
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        App.exec();
+        return Written ? 0 : 1;
     }
     return 2;
 }
