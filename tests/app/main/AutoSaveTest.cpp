@@ -41,7 +41,7 @@ TEST_F(AutoSaveTest, ChangesAreSavedOnceTheyPause)
         Saver.Changed();
     EXPECT_EQ(Tries, 0) << "not at once";
     EXPECT_TRUE(Saver.Unsaved());
-    QTRY_COMPARE(Saves, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Saves == 1; }));
     EXPECT_FALSE(Saver.Unsaved());
     QTest::qWait(200);
     EXPECT_EQ(Tries, 1) << "saved once";
@@ -56,7 +56,7 @@ TEST_F(AutoSaveTest, AChangeMadeByTheSaveItselfAsksForNoOtherSave)
         ++Saves;
     };
     Saver.Changed();
-    QTRY_COMPARE(Saves, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Saves == 1; }));
     QTest::qWait(200);
     EXPECT_EQ(Saves, 1);
     EXPECT_FALSE(Saver.Unsaved());
@@ -69,7 +69,7 @@ TEST_F(AutoSaveTest, NoSaveRunsWhileItMayNot)
     QTest::qWait(300);
     EXPECT_EQ(Tries, 0);
     Allowed = true;
-    QTRY_COMPARE(Saves, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Saves == 1; }));
 }
 
 // A failing save is reported once and tried again until it succeeds; the
@@ -78,16 +78,16 @@ TEST_F(AutoSaveTest, AFailureIsReportedOnceAndTriedAgain)
 {
     Failing = true;
     Saver.Changed();
-    QTRY_VERIFY(Tries >= 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Tries >= 3; }));
     EXPECT_EQ(Reports, QStringList{"Platte voll"});
     EXPECT_TRUE(Saver.Unsaved());
     Failing = false;
-    QTRY_COMPARE(Saves, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Saves == 1; }));
     EXPECT_FALSE(Saver.Unsaved());
 
     Failing = true;
     Saver.Changed();
-    QTRY_COMPARE(Reports.size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Reports.size() == 2; }));
 }
 
 // Changes that never pause are saved all the same.
@@ -101,7 +101,7 @@ TEST_F(AutoSaveWithoutPause, ChangesThatGoOnAreSavedAtTheLatestAfterTheLongestWa
     QTimer Typing;
     QObject::connect(&Typing, &QTimer::timeout, [this] { Saver.Changed(); });
     Typing.start(5);
-    QTRY_VERIFY(Saves >= 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Saves >= 2; }));
 }
 
 }  // namespace

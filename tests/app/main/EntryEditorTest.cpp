@@ -258,7 +258,7 @@ TEST_F(EntryEditorTest, TheDataFileIsSavedWhenTheTypingPauses)
     Frame->Editor->setFocus();
     Frame->Editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(Frame->Editor, QStringLiteral("von selbst"));
-    QTRY_VERIFY_WITH_TIMEOUT(StoredBody(First).trimmed().endsWith("von selbst"), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StoredBody(First).trimmed().endsWith("von selbst"); }, 10000));
 
     QTest::keyClicks(Frame->Editor, QStringLiteral(" und mehr"));
     {
@@ -269,7 +269,7 @@ TEST_F(EntryEditorTest, TheDataFileIsSavedWhenTheTypingPauses)
         QTest::qWait(5000);
         EXPECT_FALSE(StoredBody(First).contains("und mehr")) << "saved under a modal dialog";
     }
-    QTRY_VERIFY_WITH_TIMEOUT(StoredBody(First).trimmed().endsWith("und mehr"), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StoredBody(First).trimmed().endsWith("und mehr"); }, 10000));
     EXPECT_TRUE(Dialogs->Errors.isEmpty());
 }
 
