@@ -2,10 +2,20 @@
 
 #include "data/ProgramState.h"
 #include "data/ScrambledString.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/WriteFailure.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,7 +85,56 @@ QString LoadTextFromFile(const QString &FileName)
     return WithCrLfLines(ReadTextFile(FileName));
 }
 
+TBodyFileHold::~TBodyFileHold()
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
+}
+
+TBodyFileHold &TBodyFileHold::operator=(TBodyFileHold &&Other) noexcept
+{
+    if (this != &Other) {
+        if (FHandle >= 0)
+            ::close(FHandle);
+        FHandle = std::exchange(Other.FHandle, -1);
+    }
+    return *this;
+}
+
+TBodyFileHold SaveHeldTextToFile(const QString &FileName, const QString &Text)
+{
+    const auto Fail = [&FileName](int Error) {
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                              .arg(QDir::toNativeSeparators(FileName),
+                                   WriteFailureReason(FileName, QString::fromLocal8Bit(std::strerror(Error)), Error)));
+    };
+    const QByteArray Bytes = WithCrLfLines(Text.toUtf8());
+    // The new text goes to a temporary file that is renamed over the body
+    // file once it is whole. The handle that writes it keeps it marked as in
+    // use, and through the rename the body file too.
+    const QString Temp = CreateUniqueTempFile(QFileInfo(FileName).path(), QStringLiteral("~"));
+    TTempFileGuard Guard(Temp);
+    TBodyFileHold Hold(::open(QFile::encodeName(Temp).constData(), O_WRONLY | O_CLOEXEC));
+    if (!Hold.Holds())
+        Fail(errno);
+    const int Handle = Hold.Handle();
+    if (!MarkTempFileInUse(Handle, Temp))
+        Fail(errno ? errno : ENOENT);
+    for (qsizetype Written = 0; Written < Bytes.size();) {
+        const ssize_t Count = ::write(Handle, Bytes.constData() + Written, size_t(Bytes.size() - Written));
+        if (Count < 0 && errno == EINTR)
+            continue;
+        if (Count <= 0)
+            Fail(Count < 0 ? errno : ENOSPC);
+        Written += Count;
+    }
+    if (std::rename(QFile::encodeName(Temp).constData(), QFile::encodeName(FileName).constData()) != 0)
+        Fail(errno);
+    Guard.Keep();
+    return Hold;
+}
+
 void SaveTextToFile(const QString &FileName, const QString &Text)
 {
-    ReplaceFileUnsynced(FileName, WithCrLfLines(Text.toUtf8()));
+    SaveHeldTextToFile(FileName, Text);
 }

@@ -29,3 +29,12 @@ int RemoveStaleSaveFiles(const QString &Folder)
             ++Removed;
     return Removed;
 }
+
+int RemoveStaleBodyFiles(const QString &Folder)
+{
+    int Removed = 0;
+    for (const QString &FileName : UnusedTempFiles(Folder, QStringLiteral("$")))
+        if (QFile::remove(FileName))
+            ++Removed;
+    return Removed;
+}

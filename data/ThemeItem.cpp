@@ -4,6 +4,7 @@
 #include "data/DataConst.h"
 #include "data/PendingBody.h"
 #include "data/WorkingCopy.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/TempFile.h"
 
 #include <QDate>
@@ -128,27 +129,33 @@ void TThemeItem::SetOutDate(int Value)
     Change();
 }
 
-void TThemeItem::StorePendingBody() const
+bool TThemeItem::BodyStillPending() const
 {
-    if (PendingBodyEntry() == this)
-        ::StorePendingBody();
+    if (!BodyPending(this))
+        return false;
+    try {
+        StorePendingBody(this);
+    } catch (const Exception &) {
+        // The body stays pending; the save that needs it stored reports it.
+    }
+    return BodyPending(this);
 }
 
 qint64 TThemeItem::Position() const
 {
-    StorePendingBody();
-    return FPosition;
+    return BodyStillPending() ? -1 : FPosition;
 }
 
 const QString &TThemeItem::RichFile() const
 {
-    StorePendingBody();
+    StorePendingBody(this);
     return FRichFile;
 }
 
 QString TThemeItem::RichText() const
 {
-    StorePendingBody();
+    if (BodyStillPending())
+        return WithCrLfLines(PendingBodyText(this));
     QString text;
     if (FPosition > -1)
         ReadBodyFromBackup(WorkingCopyName(), text, FPosition);
@@ -162,9 +169,10 @@ void TThemeItem::SetRichText(const QString &Value)
     const bool reuse = !FRichFile.isEmpty() && QFileInfo(FRichFile).isFile();
     const QString file = reuse ? FRichFile : CreateTempFileName();
     TTempFileGuard guard(reuse ? QString() : file);
-    SaveTextToFile(file, Value);
+    TBodyFileHold hold = SaveHeldTextToFile(file, Value);
     guard.Keep();
     FRichFile = file;
+    FRichHold = std::move(hold);
     FPosition = -1;
     Change();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/BodyStorage.h"
 #include "platform/core/Classes.h"
 #include "platform/core/Colors.h"
 #include "platform/core/StringList.h"
@@ -58,7 +59,8 @@ public:
 
     // Where the body stands and the body itself. Each of these reads first
     // stores a body still pending in the editor for this entry
-    // (data/PendingBody.h).
+    // (data/PendingBody.h). While that store fails, RichText gives the
+    // pending body and Position -1; RichFile raises the error.
     //
     // The offset of the body's length field in the working copy; -1 when
     // the body is not taken from there.
@@ -68,6 +70,7 @@ public:
     int Flags() const { return FFlags; }
     void SetFlags(int Value) { FFlags = Value; }
     // The body file's full path; empty until the body is first assigned.
+    // The file is marked as in use by this session while the entry holds it.
     const QString &RichFile() const;
 
     // The body as rich text, read anew on every call; empty when there is
@@ -88,7 +91,9 @@ public:
 
 private:
     void Assign(int &Field, int Value);
-    void StorePendingBody() const;
+    // Stores a body pending for this entry; true when one is still pending
+    // because its store failed.
+    bool BodyStillPending() const;
 
     QString FName;
     QString FTheme;
@@ -101,5 +106,6 @@ private:
     int FOutDate = -1;
     qint64 FPosition = -1;
     QString FRichFile;
+    TBodyFileHold FRichHold;
     int FFlags = 0;
 };

@@ -5,8 +5,10 @@
 #include "data/RowList.h"
 #include "data/SaveTransaction.h"
 #include "data/WorkingCopy.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/TextFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -226,7 +228,13 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *
 
 void TThemeItems::SaveToFile(const QString &Fn, const TEntryRowList *Lb2)
 {
-    StorePendingBody();
+    try {
+        StorePendingBody();
+    } catch (const Exception &E) {
+        throw EInOutError(QStringLiteral("Die Datendatei \"%1\" wurde nicht gespeichert, weil der zuletzt "
+                                         "eingegebene Text eines Todos nicht abgelegt werden kann:\n%2")
+                              .arg(QDir::toNativeSeparators(Fn), E.Message()));
+    }
     const bool searchResults = FTheme == SearchResultTheme;
     TSaveTransaction save(Fn);
     WriteDataFile(save.Stream(), Fn, (Lb2 && !searchResults) ? Lb2->ItemIndex() : -1,

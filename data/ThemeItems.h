@@ -113,7 +113,8 @@ public:
     // as they were.
     bool LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *Lb2);
     // Writes all entries to Fn and the same bytes to its backup (a body
-    // still pending in the editor is stored first), the
+    // still pending in the editor is stored first, and while it cannot be
+    // stored nothing is written), the
     // selected row of lb2 included (-1 in search-result mode, whose filter
     // is written empty). Each file is replaced whole or not at all: the data
     // file first (forced to disk), then the backup. Any failure raises

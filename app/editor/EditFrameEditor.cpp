@@ -14,7 +14,14 @@ TEditFrameEditor::TEditFrameEditor(QWidget *Parent, TEntryEditorHost Host)
     FFrame->EntrySelected = [this] { return FHost.SelectedEntry && FHost.SelectedEntry() != nullptr; };
     FStoreTimer.setSingleShot(true);
     FStoreTimer.setInterval(StoreDelay);
-    connect(&FStoreTimer, &QTimer::timeout, this, [] { StorePendingBody(); });
+    connect(&FStoreTimer, &QTimer::timeout, this, [] {
+        try {
+            StorePendingBody();
+        } catch (const Exception &) {
+            // The body stays pending; the next save, automatic or not,
+            // stores it or says why it cannot.
+        }
+    });
     FFrame->OnChange = [this](TObject *) { BodyEdited(); };
     FFrame->AttributePanel->SelectedEntry = [this] {
         return FHost.SelectedEntry ? FHost.SelectedEntry() : nullptr;
@@ -35,19 +42,18 @@ void TEditFrameEditor::BodyEdited()
     TThemeItem *Item = FHost.SelectedEntry ? FHost.SelectedEntry() : nullptr;
     if (!Item)
         return;
-    if (FPendingEntry != Item || PendingBodyEntry() != Item) {
-        SetPendingBody(Item, [this](TThemeItem *Target) { StoreBody(Target); });
-        FPendingEntry = Item;
-    }
+    // Made pending anew on every edit: a body whose store failed was kept
+    // with its text of then, and the editor's text is newer.
+    SetPendingBody(
+        Item, [this] { return FFrame->Text(); },
+        [Change = FHost.BodyChange](TThemeItem *Target, const QString &Body) {
+            if (Change)
+                Change(Target, Body);
+        });
+    FPendingEntry = Item;
     FStoreTimer.start();
-}
-
-void TEditFrameEditor::StoreBody(TThemeItem *Item)
-{
-    FStoreTimer.stop();
-    FPendingEntry = nullptr;
-    if (FHost.BodyChange)
-        FHost.BodyChange(Item, FFrame->Text());
+    if (OnEdit)
+        OnEdit();
 }
 
 QWidget *TEditFrameEditor::Widget()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class TRichEdit;
 class TYearCalendar;
 
@@ -51,6 +53,10 @@ public:
     // cut and paste leave a read-only body alone.
     enum TEditCommand { ecUndo, ecRedo, ecCut, ecCopy, ecPaste };
     virtual void RunEditCommand(TEditCommand Command);
+
+    // Raised after every change that the user makes to the body, before the
+    // body is stored.
+    std::function<void()> OnEdit;
 };
 
 // An empty editor page for a main window built without the entry editor

@@ -7,6 +7,7 @@
 #include "app/dialogs/ThemeDialog.h"
 #include "app/documents/DocumentList.h"
 #include "app/find/FindInForm.h"
+#include "app/main/AutoSave.h"
 #include "app/main/BodyCommands.h"
 #include "app/main/EntryEditor.h"
 #include "app/main/FileNames.h"
@@ -166,6 +167,7 @@ TMainForm::TMainForm(TMainFormSetup Setup)
     ThemeItems = new TThemeItems;
     CreateDateAlarm(std::move(Setup.AlarmSound));
     BindCalendar();
+    StartAutoSave(*this);
     FThemeNames->SetThemeItems(ThemeItems);
     StartDataFile();
     qApp->installEventFilter(this);

@@ -75,6 +75,7 @@ void CheckSingleInstance()
     switch (Gate->State()) {
     case TSingleInstance::gsFirst:
         RemoveStaleSaveFiles(DataDir);
+        RemoveStaleBodyFiles(DataDir);
         break;
     case TSingleInstance::gsBusy:
         StartRefusal = QStringLiteral("Plenvo ist mit dem Datenordner \"%1\" bereits geöffnet, in einer anderen "

@@ -20,7 +20,8 @@ extern QString StartRefusal;
 // application object exists. The first instance keeps the gate until the
 // application object is destroyed and comes to the front when the program
 // is started again; holding it, it removes what a save or load cut short by
-// an earlier session left in the data folder. A later start on the same
+// an earlier session left in the data folder, and the body files that no
+// session holds. A later start on the same
 // data folder has by then asked the first to come to the front, or learnt
 // that it cannot, and should end at once without touching the data folder.
 // A data folder that cannot be created or written ends the start too.

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -31,10 +35,22 @@ protected:
 
     void Edit(TThemeItem *Item, const QString &Body)
     {
-        SetPendingBody(Item, [this, Body](TThemeItem *Target) {
-            ++Stores;
-            Target->SetRichText(Body);
-        });
+        SetPendingBody(
+            Item, [Body] { return Body; },
+            [this](TThemeItem *Target, const QString &Text) {
+                ++Stores;
+                Target->SetRichText(Text);
+            });
+    }
+
+    // The body of the only entry of the data file FileName.
+    static QString SavedBody(const QString &FileName)
+    {
+        TThemeItems Saved;
+        TMemoryRowList Themes;
+        TMemoryEntryRowList Todos;
+        EXPECT_TRUE(Saved.LoadFromFile(FileName, &Themes, &Todos));
+        return Saved.Items.Count() == 1 ? Saved.Items[0]->RichText() : QString();
     }
 
     TThemeItems Items;
@@ -99,12 +115,85 @@ TEST_F(PendingBody, AnEntryThatGoesTakesItsPendingBodyAlong)
     EXPECT_EQ(Stores, 0);
 }
 
-TEST_F(PendingBody, AFailedStoreReachesTheReaderAndIsNotRepeated)
+// Writes fail as on a full disk while it lives: no file of the process may
+// grow past a few bytes.
+class TFullDisk {
+public:
+    TFullDisk()
+    {
+        FHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit Limited = FOld;
+        Limited.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &Limited);
+    }
+    ~TFullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FHandler);
+    }
+    TFullDisk(const TFullDisk &) = delete;
+    TFullDisk &operator=(const TFullDisk &) = delete;
+
+private:
+    rlimit FOld{};
+    void (*FHandler)(int) = nullptr;
+};
+
+// A body whose store fails stays pending for every reader and for the save,
+// which fails saying so, until a store succeeds.
+TEST_F(PendingBody, ABodyWhoseStoreFailsStaysPendingUntilAStoreSucceeds)
 {
-    SetPendingBody(Entry, [](TThemeItem *) { throw EInOutError("Platte voll"); });
-    EXPECT_THROW(Entry->RichText(), EInOutError);
+    TMemoryEntryRowList todos;
+    const QString FileName = Dir + "gespeichert.thm";
+    QString EditorText = "neu";
+    SetPendingBody(
+        Entry, [&EditorText] { return EditorText; },
+        [](TThemeItem *Target, const QString &Body) { Target->SetRichText(Body); });
+    {
+        TFullDisk Full;
+        EXPECT_EQ(Entry->RichText(), "neu\r\n") << "readers see the pending body";
+        EXPECT_EQ(Entry->Position(), -1);
+        EXPECT_THROW(Entry->RichFile(), EInOutError);
+        EXPECT_THROW(StorePendingBody(), EInOutError);
+        EXPECT_EQ(PendingBodyEntry(), Entry);
+        try {
+            Items.SaveToFile(FileName, &todos);
+            ADD_FAILURE() << "saved";
+        } catch (const EInOutError &E) {
+            EXPECT_TRUE(E.Message().contains("wurde nicht gespeichert")) << E.what();
+            EXPECT_TRUE(E.Message().contains("kann nicht geschrieben werden")) << E.what();
+        }
+        EXPECT_EQ(PendingBodyEntry(), Entry);
+    }
+    EXPECT_FALSE(QFile::exists(FileName));
+    // The editor shows another entry now; the failed body kept its text.
+    EditorText = "anderer";
+
+    Items.SaveToFile(FileName, &todos);
     EXPECT_EQ(PendingBodyEntry(), nullptr);
-    EXPECT_EQ(Entry->RichText(), "alt\r\n");
+    EXPECT_EQ(SavedBody(FileName), "neu\r\n");
+}
+
+// An edit of another entry leaves a body that cannot be stored pending
+// beside it; both are stored once the disk has room.
+TEST_F(PendingBody, AFailedBodyStaysBesideTheNextEdit)
+{
+    TThemeItem other;
+    {
+        TFullDisk Full;
+        Edit(Entry, "neu");
+        EXPECT_THROW(StorePendingBody(), EInOutError);
+        EXPECT_NO_THROW(Edit(&other, "anders"));
+        EXPECT_TRUE(BodyPending(Entry));
+        EXPECT_TRUE(BodyPending(&other));
+        EXPECT_EQ(other.RichText(), "anders\r\n");
+    }
+    StorePendingBody();
+    EXPECT_FALSE(BodyPending(Entry));
+    EXPECT_FALSE(BodyPending(&other));
+    EXPECT_EQ(Entry->RichText(), "neu\r\n");
+    EXPECT_EQ(other.RichText(), "anders\r\n");
 }
 
 }  // namespace

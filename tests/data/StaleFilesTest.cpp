@@ -59,6 +59,36 @@ TEST_F(StaleFiles, ASaveInProgressIsNotDisturbed)
     EXPECT_EQ(Contents(Dir + "a.pvb"), DataFileStart);
 }
 
+// Body files that an entry holds stay, also across the stores that replace
+// them; those of our naming that nobody holds go.
+TEST_F(StaleFiles, OnlyBodyFilesThatNobodyHoldsAreRemoved)
+{
+    const struct {
+        const char *Name;
+        bool Removed;
+    } Cases[] = {
+        {"$0001.tmp", true},
+        {"$BEEF.tmp", true},
+        {"$plenvo.tmp", false},
+        {"~0002.tmp", false},
+        {"temp.bak", false},
+    };
+    for (const auto &Case : Cases)
+        Plant(DataDir + Case.Name, "{\\rtf1 a body}");
+    TThemeItem Entry;
+    Entry.SetRichText("gehalten");
+    const QString Held = Entry.RichFile();
+
+    EXPECT_EQ(RemoveStaleBodyFiles(DataDir), 2);
+    for (const auto &Case : Cases)
+        EXPECT_EQ(QFile::exists(DataDir + Case.Name), !Case.Removed) << Case.Name;
+    EXPECT_TRUE(QFile::exists(Held)) << "an entry's body file stays";
+
+    Entry.SetRichText("neu");
+    EXPECT_EQ(RemoveStaleBodyFiles(DataDir), 0);
+    EXPECT_EQ(Entry.RichText(), "neu\r\n");
+}
+
 TEST(DataWriter, AFullDeviceIsReportedAsSuch)
 {
     QFile Full(QStringLiteral("/dev/full"));

@@ -16,18 +16,23 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/RichEdit.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QScopeGuard>
 #include <QTextCursor>
 
 #include <QTest>
+#include <csignal>
 #include <functional>
 #include <limits>
+#include <sys/resource.h>
 #include <utility>
 
 namespace MainTest {
@@ -77,6 +82,11 @@ protected:
     // data file when not given).
     QString StoredBody(const QString &Name, const QString &File = QString())
     {
+        // Loaded with a working copy of its own, so that an open window's
+        // stays as it is.
+        const QString WindowDataDir = std::exchange(DataDir, Dir + "lesen/");
+        QDir().mkpath(DataDir);
+        const auto Restore = qScopeGuard([&WindowDataDir] { DataDir = WindowDataDir; });
         TThemeItems Items;
         TMemoryRowList Themes;
         TMemoryEntryRowList Rows;
@@ -187,6 +197,82 @@ TEST_F(EntryEditorTest, AnEditIsKeptWhateverFollowsItAtOnce)
         EXPECT_FALSE(StoredBody(Second, Case.File).contains("sofort"));
         EXPECT_TRUE(Dialogs->Errors.isEmpty());
     }
+}
+
+// Writes fail as on a full disk while it lives: no file of the process may
+// grow past a few bytes.
+class TFullDisk {
+public:
+    TFullDisk()
+    {
+        FHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit Limited = FOld;
+        Limited.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &Limited);
+    }
+    ~TFullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FHandler);
+    }
+    TFullDisk(const TFullDisk &) = delete;
+    TFullDisk &operator=(const TFullDisk &) = delete;
+
+private:
+    rlimit FOld{};
+    void (*FHandler)(int) = nullptr;
+};
+
+// A body typed while the disk is full stays in the editor and is saved once
+// the disk has room again; the saves meanwhile fail and say why.
+TEST_F(EntryEditorTest, ABodyTypedOnAFullDiskIsSavedOnceThereIsRoom)
+{
+    WriteSampleFile(FileName);
+    Open();
+    const QString First = Entry(0)->Name();
+    Frame->Editor->setFocus();
+    Frame->Editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Frame->Editor, QStringLiteral("Platte voll"));
+    {
+        TFullDisk Full;
+        QTest::keyClick(Frame->Editor, Qt::Key_S, Qt::ControlModifier);
+        QTest::qWait(2 * TEditFrameEditor::StoreDelay);
+    }
+    ASSERT_FALSE(Dialogs->Errors.isEmpty());
+    EXPECT_TRUE(Dialogs->Errors.first().contains("wurde nicht gespeichert")) << Dialogs->Errors.first().toStdString();
+    EXPECT_EQ(PendingBodyEntry(), Entry(0));
+    ClickRow(1);
+    ClickRow(0);
+    EXPECT_TRUE(Frame->Editor->toPlainText().endsWith("Platte voll"));
+
+    CloseAndKeep();
+    EXPECT_TRUE(StoredBody(First).trimmed().endsWith("Platte voll"));
+}
+
+// Once the typing pauses the data file is saved without being asked, but
+// not while a modal dialog is open.
+TEST_F(EntryEditorTest, TheDataFileIsSavedWhenTheTypingPauses)
+{
+    WriteSampleFile(FileName);
+    Open();
+    const QString First = Entry(0)->Name();
+    Frame->Editor->setFocus();
+    Frame->Editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Frame->Editor, QStringLiteral("von selbst"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StoredBody(First).trimmed().endsWith("von selbst"); }, 10000));
+
+    QTest::keyClicks(Frame->Editor, QStringLiteral(" und mehr"));
+    {
+        QDialog Modal(Form.get());
+        Modal.setModal(true);
+        Modal.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &Modal);
+        QTest::qWait(5000);
+        EXPECT_FALSE(StoredBody(First).contains("und mehr")) << "saved under a modal dialog";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StoredBody(First).trimmed().endsWith("und mehr"); }, 10000));
+    EXPECT_TRUE(Dialogs->Errors.isEmpty());
 }
 
 TEST_F(EntryEditorTest, SelectingAnEntryShowsItsAttributesOnTheButtons)

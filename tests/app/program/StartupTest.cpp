@@ -7,6 +7,7 @@
 #include "data/DataFolder.h"
 #include "data/ProgramState.h"
 #include "platform/core/Registry.h"
+#include "platform/core/TempFile.h"
 #include "platform/widgets/SingleInstance.h"
 
 #include <QDir>
@@ -54,6 +55,10 @@ TEST_F(Startup, TheFirstSessionHoldsTheDataFolderAndClearsWhatAKillLeft)
 {
     const QString Folder = UseNewDataHome();
     PlantLeftovers(Folder);
+    Plant(Folder + "$0003.tmp", "{\\rtf1 Held}");
+    QFile Holder(Folder + "$0003.tmp");
+    ASSERT_TRUE(Holder.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(MarkTempFileInUse(Holder.handle(), Holder.fileName()));
     FirstInstance = false;
     CheckSingleInstance();
     EXPECT_TRUE(FirstInstance);
@@ -61,7 +66,8 @@ TEST_F(Startup, TheFirstSessionHoldsTheDataFolderAndClearsWhatAKillLeft)
     EXPECT_EQ(DataDir, Folder);
     EXPECT_TRUE(QFileInfo::exists(TSingleInstance::LockFileName(ProductName, Folder)));
     EXPECT_FALSE(QFileInfo::exists(Folder + "~0001.tmp")) << "the save's temporary file goes";
-    EXPECT_EQ(Contents(Folder + "$0002.tmp"), "{\\rtf1 Text}") << "body files stay";
+    EXPECT_FALSE(QFileInfo::exists(Folder + "$0002.tmp")) << "a body file that nobody holds goes";
+    EXPECT_EQ(Contents(Folder + "$0003.tmp"), "{\\rtf1 Held}") << "a body file in use stays";
     EXPECT_EQ(Contents(Folder + "temp.bak"), DataFileStart) << "the working copy stays";
 }
 
@@ -79,6 +85,7 @@ TEST_F(Startup, ASecondSessionOnTheSameDataFolderEndsWithoutTouchingIt)
     EXPECT_TRUE(StartRefusal.contains("bereits geöffnet")) << StartRefusal.toStdString();
     EXPECT_TRUE(StartRefusal.contains(QDir::toNativeSeparators(Folder.chopped(1)))) << StartRefusal.toStdString();
     EXPECT_TRUE(QFileInfo::exists(Folder + "~0001.tmp")) << "may be the other session's save";
+    EXPECT_TRUE(QFileInfo::exists(Folder + "$0002.tmp")) << "may be the other session's body";
     EXPECT_EQ(Contents(Folder + "temp.bak"), DataFileStart);
 }
 

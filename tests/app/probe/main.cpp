@@ -1,0 +1,44 @@
+#include "app/editor/EditFrame.h"
+#include "app/editor/EditFrameEditor.h"
+#include "app/main/ListBox.h"
+#include "app/program/Startup.h"
+#include "data/ProgramState.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/RichEdit.h"
+
+#include <QTest>
+#include <QTextCursor>
+
+#include <cstdio>
+
+// The organiser in a second process, for the tests that end it abruptly.
+//   type TEXT   starts as the program does on its data folder, types TEXT
+//               at the end of the selected entry's body, prints "getippt"
+//               and goes on running until it is killed; exits with 1 when
+//               it cannot start or no entry is selected.
+//   start       starts as the program does and ends at once.
+int main(int argc, char **argv)
+{
+    TApplication Application(argc, argv);
+    const QStringList Args = Application.arguments();
+    CheckSingleInstance();
+    if (!FirstInstance)
+        return 1;
+    InitProgram();
+    std::unique_ptr<TMainForm> Form = CreateMainForm();
+    if (Args.size() == 3 && Args.at(1) == u"type") {
+        Form->show();
+        auto *Editor = dynamic_cast<TEditFrameEditor *>(Form->EntryEditor);
+        if (!Editor || Form->ThemeList->ItemIndex() < 0)
+            return 1;
+        TRichEdit *Memo = Editor->Frame()->Editor;
+        Memo->setFocus();
+        Memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Memo, Args.at(2));
+        std::puts("getippt");
+        std::fflush(stdout);
+        return Application.exec();
+    }
+    FinishMainForm(std::move(Form));
+    return Args.size() == 2 && Args.at(1) == u"start" ? 0 : 2;
+}
