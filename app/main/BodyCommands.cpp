@@ -399,10 +399,10 @@ bool TBodyCommands::ContinueInNextEntry(const QString &Text)
 {
     const int Row = FForm->ThemeList->ItemIndex();
     if (Row < 0 || Row >= FForm->ThemeList->Count() - 1) {
-        ShowMessage(NotFoundMessage(Text, false));
+        FForm->Dialogs().ShowInformation(FForm, NotFoundMessage(Text, false));
         return false;
     }
-    if (!FForm->Dialogs().Ask(FForm, NotFoundMessage(Text, true)))
+    if (!FForm->Dialogs().AskInformation(FForm, NotFoundMessage(Text, true)))
         return false;
     FForm->ThemeList->SetItemIndex(Row + 1);
     FForm->ThemeListClick();

@@ -77,8 +77,8 @@ bool AnyState(int State)
 
 bool HasAllSaints(int State)
 {
-    return AnyState(State) || State == gsBadenWuerttemberg || State == gsBayern
-        || State == gsNordrheinWestfalen || State == gsRheinlandPfalz || State == gsSaarland;
+    return AnyState(State) || State == gsBadenWuerttemberg || State == gsBayern || State == gsNordrheinWestfalen
+        || State == gsRheinlandPfalz || State == gsSaarland;
 }
 
 bool HasCorpusChristi(int State)
@@ -89,8 +89,7 @@ bool HasCorpusChristi(int State)
 
 bool HasEpiphany(int State)
 {
-    return AnyState(State) || State == gsBadenWuerttemberg || State == gsBayern
-        || State == gsSachsenAnhalt;
+    return AnyState(State) || State == gsBadenWuerttemberg || State == gsBayern || State == gsSachsenAnhalt;
 }
 
 bool HasAssumption(int State)
@@ -101,12 +100,11 @@ bool HasAssumption(int State)
 // The northern states keep Reformation Day since 2018.
 bool HasReformationDay(int State, int Year)
 {
-    if (AnyState(State) || State == gsBrandenburg || State == gsMecklenburgVorpommern
-        || State == gsSachsen || State == gsSachsenAnhalt || State == gsThueringen)
+    if (AnyState(State) || State == gsBrandenburg || State == gsMecklenburgVorpommern || State == gsSachsen
+        || State == gsSachsenAnhalt || State == gsThueringen)
         return true;
     return Year >= 2018
-        && (State == gsBremen || State == gsHamburg || State == gsNiedersachsen
-            || State == gsSchleswigHolstein);
+        && (State == gsBremen || State == gsHamburg || State == gsNiedersachsen || State == gsSchleswigHolstein);
 }
 
 bool HasRepentanceDay(int State)

@@ -262,22 +262,22 @@ TEST(YearCalendarLayoutTest, StateHolidaysAreRedOnlyInTheirStates)
         TColor Text;
     };
     const TCase Cases[] = {
-        {QDate(2023, 10, 31), gsThueringen, Colors.Holiday},   // Reformationstag
+        {QDate(2023, 10, 31), gsThueringen, Colors.Holiday},  // Reformationstag
         {QDate(2023, 10, 31), gsBayern, clBlack},
         {QDate(2023, 10, 31), -1, Colors.Holiday},
-        {QDate(2024, 3, 8), gsBerlin, Colors.Holiday},         // Internationaler Frauentag
+        {QDate(2024, 3, 8), gsBerlin, Colors.Holiday},  // Internationaler Frauentag
         {QDate(2024, 3, 8), gsThueringen, clBlack},
-        {QDate(2024, 9, 20), gsThueringen, Colors.Holiday},    // Weltkindertag
+        {QDate(2024, 9, 20), gsThueringen, Colors.Holiday},  // Weltkindertag
         {QDate(2024, 9, 20), gsSachsen, clBlack},
         {QDate(2024, 11, 1), gsThueringen, clBlack},
         {QDate(2024, 11, 1), gsSaarland, Colors.Holiday},
-        {QDate(2024, 5, 30), gsBayern, Colors.Holiday},       // Fronleichnam
+        {QDate(2024, 5, 30), gsBayern, Colors.Holiday},  // Fronleichnam
         {QDate(2024, 5, 30), gsBerlin, clBlack},
         {QDate(2024, 5, 30), gsThueringen, clBlack},
         {QDate(2024, 1, 6), gsBadenWuerttemberg, Colors.Holiday},
-        {QDate(2024, 11, 20), gsSachsen, Colors.Holiday},     // Buß- und Bettag
+        {QDate(2024, 11, 20), gsSachsen, Colors.Holiday},  // Buß- und Bettag
         {QDate(2024, 11, 20), gsThueringen, clBlack},
-        {QDate(2024, 2, 14), gsBerlin, Colors.Observance},    // Valentinstag
+        {QDate(2024, 2, 14), gsBerlin, Colors.Observance},  // Valentinstag
         {QDate(2024, 12, 25), gsHamburg, Colors.Holiday},
     };
     for (const TCase &Case : Cases) {
@@ -461,8 +461,9 @@ TEST(YearCalendarVacationsTest, EveryPeriodIsHintedByName)
                   "<B>Datum: " + Case.Day.toString("dd.MM.yyyy") + "</B><BR>" + Case.Name + " in Thüringen");
         QString Name;
         ASSERT_TRUE(Vacations.FindVacation(Name, Case.Day));
-        const auto Period = std::find_if(Vacations.VacationItems().begin(), Vacations.VacationItems().end(),
-                                         [&](const TVacationItem &Item) { return Item.StartOf <= Case.Day && Case.Day <= Item.EndOf; });
+        const auto Period = std::find_if(
+            Vacations.VacationItems().begin(), Vacations.VacationItems().end(),
+            [&](const TVacationItem &Item) { return Item.StartOf <= Case.Day && Case.Day <= Item.EndOf; });
         EXPECT_EQ(Period->StartOf, Case.First);
         EXPECT_EQ(Period->EndOf, Case.Last);
     }
