@@ -1,15 +1,14 @@
 #include "library/Utils.h"
 
-#include "platform/core/ApplicationTitle.h"
 #include "platform/core/Registry.h"
 #include "platform/core/StringList.h"
 #include "platform/widgets/KeyState.h"
+#include "platform/widgets/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 #include <QStringList>
 #include <QWidget>
@@ -94,8 +93,9 @@ TScreenResolution ScreenResolution()
 
 int QuestionBox(QWidget *Wnd, const QString &Text)
 {
-    QMessageBox Box(QMessageBox::NoIcon, ApplicationTitle(), Text, QMessageBox::Yes | QMessageBox::No, Wnd);
-    return Box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+    return ShowMessageBox(Wnd, QMessageBox::NoIcon, Text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
+        ? IDYES
+        : IDNO;
 }
 
 void Delay(unsigned Ms)

@@ -13,8 +13,8 @@ class TStringList;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-// Asks Text with Yes and No buttons, no icon, the application's title as
-// caption and Wnd as owner; gives IDYES or IDNO.
+// Asks Text, shown as plain text, with Yes and No buttons, no icon, the
+// application's title as caption and Wnd as owner; gives IDYES or IDNO.
 int QuestionBox(QWidget *Wnd, const QString &Text);
 
 // Processes the application's events until more than Ms milliseconds have

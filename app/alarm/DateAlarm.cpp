@@ -4,8 +4,10 @@
 #include "app/alarm/ThreadProc.h"
 #include "data/ThemeItems.h"
 #include "library/HyperLabel.h"
+#include "platform/widgets/ApplicationEvents.h"
 
 #include <QFont>
+#include <QKeyEvent>
 
 THyperLabel *NewAlarmBar(QWidget *Parent)
 {
@@ -37,6 +39,12 @@ TDateAlarm::TDateAlarm(TThemeItems *Entries, THyperLabel *Bar, std::shared_ptr<T
 {
     if (FBar)
         FBar->OnJump = [this](TObject *, int JumpInfo) { HyperLabel1Jump(JumpInfo); };
+    auto *Keys = new TApplicationEvents(this);
+    Keys->OnKeyDown = [this](const QKeyEvent &Event) {
+        if (Event.key() == Qt::Key_F2)
+            AnnounceAll();
+        return false;
+    };
 }
 
 TDateAlarm::~TDateAlarm()

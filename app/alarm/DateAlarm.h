@@ -26,7 +26,8 @@ THyperLabel *NewAlarmBar(QWidget *Parent);
 // Watches the outgoing dates of the entries and announces those that fall
 // due: the sound plays and the bar lists them as links, one per entry, until
 // the next check. An entry is announced once (its alarm flag is set); F2
-// (AnnounceAll) announces every due entry again.
+// (AnnounceAll) announces every due entry again, pressed in any window of
+// the program, and the key still goes on to the focused control.
 //
 // The checks run on the main thread: the first as soon as the main thread
 // serves it after Start, then one per interval. A click on a link hands the

@@ -15,9 +15,10 @@ struct TVacationItem {
 using TVacationItems = QList<TVacationItem>;
 
 // The school holidays of one German state in one year, from the built-in
-// table. The table knows Thüringen (state index 15) in 2022 and 2023; any
-// other state or year has none, so a year past the table's end never shows
-// the periods of another year.
+// table. The table knows Thüringen (state index 15) from 2022 to 2028 (and
+// the Christmas days of 2028 that reach into 2029); any other state or year
+// has none, so a year past the table's end never shows the periods of
+// another year.
 class TVacations {
 public:
     // Replaces the loaded periods by those of State in Year. The Christmas

@@ -4,13 +4,17 @@
 #include "app/dialogs/DialogParts.h"
 #include "library/UpDownEdit.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TTableForm *TableForm = nullptr;
 
@@ -27,6 +31,19 @@ TUpDownEdit *NewCountEdit(QWidget *Parent, const QString &Name)
     return Edit;
 }
 
+// The client width that shows Title whole in a window manager's title bar:
+// the title in a bold title font a quarter larger than the application's,
+// beside room for the window icon and three buttons as high as the bar.
+int TitleBarWidth(const QString &Title)
+{
+    QFont Font = QApplication::font();
+    Font.setBold(true);
+    Font.setPointSizeF(Font.pointSizeF() * 1.25);
+    const QFontMetrics Metrics(Font);
+    const int Button = Metrics.height() + 12;
+    return Metrics.horizontalAdvance(Title) + 4 * Button;
+}
+
 }  // namespace
 
 TTableForm::TTableForm(QWidget *Parent)
@@ -35,7 +52,7 @@ TTableForm::TTableForm(QWidget *Parent)
     setObjectName(QStringLiteral("TableForm"));
     setWindowTitle(QStringLiteral("Tabelle einfügen"));
     SetDialogFont(this, 12);
-    setFixedSize(171, 292);
+    setFixedSize(std::max(171, TitleBarWidth(windowTitle())), 292);
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

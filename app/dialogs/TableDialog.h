@@ -12,7 +12,8 @@ class TColorPanel;
 class TUpDownEdit;
 
 // The table dialog "Tabelle einfügen": the columns, the rows (1 to 10 each)
-// and the border colour of a table to insert into a body.
+// and the border colour of a table to insert into a body. It is 292 pixels
+// high and wide enough for its title in the title bar.
 class TTableForm : public QDialog {
     Q_OBJECT
 

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -262,6 +263,14 @@ void TEditFrame::CreateToolBar()
     connect(EditRedoButton, &QAction::triggered, this, [this] { EditRedoButtonClick(this); });
     for (QAction *Button : {BoldButton, ItalicButton, UnderlineButton})
         connect(Button, &QAction::triggered, this, [this, Button] { StyleButtonClick(Button); });
+    // Ctrl+B, Ctrl+I and Ctrl+U in the editor press the style buttons.
+    const std::pair<QAction *, int> StyleKeys[] = {
+        {BoldButton, Qt::Key_B}, {ItalicButton, Qt::Key_I}, {UnderlineButton, Qt::Key_U}};
+    for (const auto &[Button, Key] : StyleKeys) {
+        Button->setShortcut(QKeySequence(Qt::CTRL | Key));
+        Button->setShortcutContext(Qt::WidgetShortcut);
+        Editor->addAction(Button);
+    }
     for (QAction *Button : {LeftAlignButton, CenterAlignButton, RightAlignButton})
         connect(Button, &QAction::triggered, this, [this, Button] { AlignButtonClick(Button); });
     connect(BulletsButton, &QAction::triggered, this, &TEditFrame::BulletsButtonClick);

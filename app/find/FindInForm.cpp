@@ -198,13 +198,13 @@ void TFindInForm::done(int Result)
     QDialog::done(Result);
 }
 
-bool RunFindIn(QWidget *Parent, TThemeItems &Items, TStringList &Results)
+TFindInOutcome RunFindIn(QWidget *Parent, TThemeItems &Items, TStringList &Results)
 {
     Results.Clear();
     TFindInForm Form(Items, Parent);
     if (Form.exec() != QDialog::Accepted)
-        return false;
+        return foCancelled;
     Results.Assign(Form.FindResults());
     SortFindResults(Results);
-    return Results.Count() > 0;
+    return Results.Count() > 0 ? foFound : foNothingFound;
 }

@@ -98,8 +98,13 @@ private:
     TStringList FFindResults;
 };
 
+// How a run of the find dialog ended.
+enum TFindInOutcome { foCancelled, foNothingFound, foFound };
+
+// The message when a search finds no entry.
+inline const QString NothingFoundMessage = QStringLiteral("Keine passenden Todos gefunden.");
+
 // Runs the find dialog over Items. After OK, Results holds the entries
-// found, sorted for the entry list (SortFindResults); true when there is at
-// least one. After Cancel, or when nothing was found, Results is empty and
-// false comes back.
-bool RunFindIn(QWidget *Parent, TThemeItems &Items, TStringList &Results);
+// found, sorted for the entry list (SortFindResults), and the outcome tells
+// whether there is at least one. After Cancel Results is empty.
+TFindInOutcome RunFindIn(QWidget *Parent, TThemeItems &Items, TStringList &Results);

@@ -401,10 +401,10 @@ bool TBodyCommands::ContinueInNextEntry(const QString &Text)
 {
     const int Row = FHost.Entries->ItemIndex();
     if (Row < 0 || Row >= FHost.Entries->Count() - 1) {
-        ShowMessage(NotFoundMessage(Text, false));
+        FHost.Messages->ShowInformation(FHost.Window, NotFoundMessage(Text, false));
         return false;
     }
-    if (!FHost.Messages->Ask(FHost.Window, NotFoundMessage(Text, true)))
+    if (!FHost.Messages->AskInformation(FHost.Window, NotFoundMessage(Text, true)))
         return false;
     FHost.Entries->SetItemIndex(Row + 1);
     FHost.ShowSelectedEntry();

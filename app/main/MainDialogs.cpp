@@ -2,12 +2,11 @@
 
 #include "app/dialogs/OptionsDialog.h"
 #include "library/Utils.h"
-#include "platform/core/ApplicationTitle.h"
+#include "platform/widgets/MessageBox.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -28,14 +27,17 @@ TMainDialogs::~TMainDialogs() = default;
 
 void TMessageBoxDialogs::ShowError(QWidget *Owner, const QString &Text)
 {
-    QMessageBox Box(QMessageBox::Critical, ApplicationTitle(), Text, QMessageBox::Ok, Owner);
-    Box.exec();
+    ShowMessageBox(Owner, QMessageBox::Critical, Text);
 }
 
 void TMessageBoxDialogs::ShowMessage(QWidget *Owner, const QString &Text)
 {
-    QMessageBox Box(QMessageBox::NoIcon, ApplicationTitle(), Text, QMessageBox::Ok, Owner);
-    Box.exec();
+    ShowMessageBox(Owner, QMessageBox::NoIcon, Text);
+}
+
+void TMessageBoxDialogs::ShowInformation(QWidget *Owner, const QString &Text)
+{
+    ShowMessageBox(Owner, QMessageBox::Information, Text);
 }
 
 bool TMessageBoxDialogs::Ask(QWidget *Owner, const QString &Text)
@@ -43,9 +45,15 @@ bool TMessageBoxDialogs::Ask(QWidget *Owner, const QString &Text)
     return QuestionBox(Owner, Text) == IDYES;
 }
 
+bool TMessageBoxDialogs::AskInformation(QWidget *Owner, const QString &Text)
+{
+    return ShowMessageBox(Owner, QMessageBox::Information, Text, QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 TMainDialogs::TSaveFailedAnswer TMessageBoxDialogs::AskSaveFailed(QWidget *Owner, const QString &Text)
 {
-    QMessageBox Box(QMessageBox::Critical, ApplicationTitle(),
+    TMessageBox Box(QMessageBox::Critical,
                     Text + QStringLiteral("\n\nDie Änderungen dieser Sitzung sind noch nicht gespeichert."),
                     QMessageBox::NoButton, Owner);
     QPushButton *Retry = Box.addButton(QStringLiteral("Erneut versuchen"), QMessageBox::AcceptRole);

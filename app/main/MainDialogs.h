@@ -19,8 +19,12 @@ public:
     virtual void ShowError(QWidget *Owner, const QString &Text) = 0;
     // A plain message: no icon, one OK button.
     virtual void ShowMessage(QWidget *Owner, const QString &Text) = 0;
+    // A message with the information icon and one OK button.
+    virtual void ShowInformation(QWidget *Owner, const QString &Text) = 0;
     // Yes and No; true for Yes.
     virtual bool Ask(QWidget *Owner, const QString &Text) = 0;
+    // Yes and No with the information icon; true for Yes.
+    virtual bool AskInformation(QWidget *Owner, const QString &Text) = 0;
     // The save at closing failed with the message Text.
     virtual TSaveFailedAnswer AskSaveFailed(QWidget *Owner, const QString &Text) = 0;
     // Runs the options dialog; true when it ended with OK (the options have
@@ -40,12 +44,15 @@ public:
 };
 
 // The dialogs as the user sees them: message boxes titled with the
-// application title, the options dialog, an input box and the file dialogs.
+// application title that show their texts as plain text, the options
+// dialog, an input box and the file dialogs.
 class TMessageBoxDialogs : public TMainDialogs {
 public:
     void ShowError(QWidget *Owner, const QString &Text) override;
     void ShowMessage(QWidget *Owner, const QString &Text) override;
+    void ShowInformation(QWidget *Owner, const QString &Text) override;
     bool Ask(QWidget *Owner, const QString &Text) override;
+    bool AskInformation(QWidget *Owner, const QString &Text) override;
     TSaveFailedAnswer AskSaveFailed(QWidget *Owner, const QString &Text) override;
     bool RunOptions(QWidget *Owner) override;
     bool InputQuery(QWidget *Owner, const QString &Caption, const QString &Prompt, QString &Value) override;

@@ -695,10 +695,6 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
             SaveDataFile();
             return true;
         }
-        if (Widget && Widget->window() == this && Key->key() == Qt::Key_F2 && Key->modifiers() == Qt::NoModifier) {
-            FDateAlarm->AnnounceAll();
-            return true;
-        }
     }
     return QWidget::eventFilter(Watched, Event);
 }
@@ -777,8 +773,11 @@ void TMainForm::ThemeListClick()
 void TMainForm::FindIn1Click()
 {
     TStringList Results;
-    if (RunFindIn(this, *ThemeItems, Results))
+    const TFindInOutcome Outcome = RunFindIn(this, *ThemeItems, Results);
+    if (Outcome == foFound)
         ShowResults(Results);
+    else if (Outcome == foNothingFound)
+        FDialogs->ShowInformation(this, NothingFoundMessage);
 }
 
 void TMainForm::ShowResults(const TStringList &Rows)

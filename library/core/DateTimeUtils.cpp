@@ -6,7 +6,7 @@ namespace {
 
 constexpr int MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// Entry Code - 1 for the public holidays 1..19.
+// Entry Code - 1 for the public holidays 1..21.
 constexpr const char16_t *PublicHolidayNames[] = {
     u"Neujahr",
     u"Maifeiertag",
@@ -27,6 +27,8 @@ constexpr const char16_t *PublicHolidayNames[] = {
     u"Mariä Himmelfahrt",
     u"Reformationstag",
     u"Buß- und Bettag",
+    u"Internationaler Frauentag",
+    u"Weltkindertag",
 };
 
 // Entry -Code - 1 for the observance days -1..-24.
@@ -66,26 +68,63 @@ QDate SundayFrom(const QDate &Day)
     return Day.addDays(7 - Day.dayOfWeek());
 }
 
+// A negative state index stands for no particular state: it gets every
+// holiday that some state keeps.
+bool AnyState(int State)
+{
+    return State < 0;
+}
+
+bool HasAllSaints(int State)
+{
+    return AnyState(State) || State == gsBadenWuerttemberg || State == gsBayern || State == gsNordrheinWestfalen
+        || State == gsRheinlandPfalz || State == gsSaarland;
+}
+
 bool HasCorpusChristi(int State)
 {
-    return State < gsBerlin || (State >= gsNordrheinWestfalen && State <= gsSachsen)
-        || State == gsThueringen;
+    return AnyState(State) || State == gsBadenWuerttemberg || State == gsBayern || State == gsHessen
+        || State == gsNordrheinWestfalen || State == gsRheinlandPfalz || State == gsSaarland;
 }
 
 bool HasEpiphany(int State)
 {
-    return State == gsBadenWuerttemberg || State == gsBayern || State == gsSachsenAnhalt;
+    return AnyState(State) || State == gsBadenWuerttemberg || State == gsBayern || State == gsSachsenAnhalt;
 }
 
 bool HasAssumption(int State)
 {
-    return State == gsBayern || State == gsSaarland;
+    return AnyState(State) || State == gsBayern || State == gsSaarland;
 }
 
-bool HasReformationDay(int State)
+// The northern states keep Reformation Day since 2018.
+bool HasReformationDay(int State, int Year)
 {
-    return State == gsBrandenburg || State == gsMecklenburgVorpommern || State == gsSachsen
-        || State == gsSachsenAnhalt || State == gsThueringen;
+    if (AnyState(State) || State == gsBrandenburg || State == gsMecklenburgVorpommern || State == gsSachsen
+        || State == gsSachsenAnhalt || State == gsThueringen)
+        return true;
+    return Year >= 2018
+        && (State == gsBremen || State == gsHamburg || State == gsNiedersachsen || State == gsSchleswigHolstein);
+}
+
+bool HasRepentanceDay(int State)
+{
+    return AnyState(State) || State == gsSachsen;
+}
+
+// International Women's Day: Berlin since 2019, Mecklenburg-Vorpommern
+// since 2023.
+bool HasWomensDay(int State, int Year)
+{
+    if (AnyState(State) || State == gsBerlin)
+        return Year >= 2019;
+    return State == gsMecklenburgVorpommern && Year >= 2023;
+}
+
+// World Children's Day: Thüringen since 2019.
+bool HasChildrensDay(int State, int Year)
+{
+    return (AnyState(State) || State == gsThueringen) && Year >= 2019;
 }
 
 }  // namespace
@@ -199,7 +238,8 @@ int HolidayCode(int State, const QDate &Date)
     Match(QDate(Year, 1, 1), 1);
     Match(QDate(Year, 5, 1), 2);
     Match(QDate(Year, 10, 3), 3);
-    Match(QDate(Year, 11, 1), 4);
+    if (HasAllSaints(State))
+        Match(QDate(Year, 11, 1), 4);
     Match(LastAdvent.addDays(-28), 5);
     Match(LastAdvent.addDays(-35), 6);
     Match(Christmas, 7);
@@ -216,10 +256,14 @@ int HolidayCode(int State, const QDate &Date)
         Match(QDate(Year, 1, 6), 16);
     if (HasAssumption(State))
         Match(QDate(Year, 8, 15), 17);
-    if (HasReformationDay(State))
+    if (HasReformationDay(State, Year))
         Match(QDate(Year, 10, 31), 18);
-    if (State == gsSachsen)
+    if (HasRepentanceDay(State))
         Match(LastAdvent.addDays(-32), 19);
+    if (HasWomensDay(State, Year))
+        Match(QDate(Year, 3, 8), 20);
+    if (HasChildrensDay(State, Year))
+        Match(QDate(Year, 9, 20), 21);
     return Result;
 }
 

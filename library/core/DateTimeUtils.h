@@ -31,7 +31,8 @@ QDate EasterSunday(int Year);
 
 // The German federal states in the alphabetical order of their names, the
 // state index of HolidayCode. -1 stands for no particular state: it gets
-// the holidays of the whole country plus Corpus Christi and All Saints.
+// every holiday that some state keeps. Other indexes get the holidays of the
+// whole country only.
 enum TGermanState {
     gsBadenWuerttemberg,
     gsBayern,
@@ -51,11 +52,12 @@ enum TGermanState {
     gsThueringen
 };
 
-// What falls on Date in State: 1..19 a public holiday, -1..-20 an
-// observance day, 0 nothing.
+// What falls on Date in State: 1..21 a public holiday, -1..-20 an
+// observance day, 0 nothing. A holiday that a state brought in later counts
+// from its first year on.
 int HolidayCode(int State, const QDate &Date);
 
-// The German name of a holiday code: 1..19 public holidays, -1..-24
+// The German name of a holiday code: 1..21 public holidays, -1..-24
 // observance days and the starts of the seasons (-21..-24, which
 // HolidayCode never gives); empty for any other code.
 QString HolidayName(int Code);

@@ -1,9 +1,7 @@
 #include "platform/widgets/Application.h"
 
-#include "platform/core/ApplicationTitle.h"
 #include "platform/core/Exceptions.h"
-
-#include <QMessageBox>
+#include "platform/widgets/MessageBox.h"
 
 #include <exception>
 
@@ -26,9 +24,7 @@ bool DeliverGuarded(const std::function<bool()> &Deliver, const TExceptionHandle
 
 void ShowExceptionMessage(const QString &Message)
 {
-    QMessageBox Box(QMessageBox::Critical, ApplicationTitle(), Message, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    Box.exec();
+    ShowMessageBox(QApplication::activeWindow(), QMessageBox::Critical, Message);
 }
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -181,25 +182,60 @@ const HolidayCase AdventAndDeadSundays[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Advent, HolidayCodeTable, testing::ValuesIn(AdventAndDeadSundays));
 
-// Corpus Christi 2024 is 30 May, 2019 20 June. The state rules are the
-// program's own table: Hessen keeps no Corpus Christi, All Saints is marked
-// for every state, Reformation Day only for the five eastern states.
+// Corpus Christi 2024 is 30 May, 2019 20 June. No particular state (-1)
+// gets every holiday that some state keeps; an index beyond the states gets
+// none of them.
 const HolidayCase StateHolidays[] = {
-    {-1, {2024, 5, 30}, 15},  {0, {2024, 5, 30}, 15},  {1, {2024, 5, 30}, 15},
-    {2, {2024, 5, 30}, 0},    {6, {2024, 5, 30}, 0},   {8, {2024, 5, 30}, 0},
-    {9, {2019, 6, 20}, 15},   {12, {2019, 6, 20}, 15}, {13, {2019, 6, 20}, 0},
-    {15, {2019, 6, 20}, 15},  {16, {2019, 6, 20}, 0},
-    {0, {2025, 1, 6}, 16},    {1, {2025, 1, 6}, 16},   {13, {2025, 1, 6}, 16},
-    {2, {2025, 1, 6}, 0},     {-1, {2025, 1, 6}, 0},
-    {1, {2024, 8, 15}, 17},   {11, {2024, 8, 15}, 17}, {2, {2024, 8, 15}, 0},
-    {-1, {2024, 8, 15}, 0},
-    {-1, {2024, 11, 1}, 4},   {0, {2024, 11, 1}, 4},   {2, {2024, 11, 1}, 4},
-    {12, {2024, 11, 1}, 4},
-    {3, {2016, 10, 31}, 18},  {4, {2016, 10, 31}, 0},  {2, {2017, 10, 31}, 0},
-    {-1, {2017, 10, 31}, 0},  {4, {2018, 10, 31}, 0},  {14, {2018, 10, 31}, 0},
-    {7, {2023, 10, 31}, 18},  {15, {2023, 10, 31}, 18}, {-1, {2023, 10, 31}, 0},
+    {-1, {2024, 5, 30}, 15},  {0, {2024, 5, 30}, 15},   {1, {2024, 5, 30}, 15},  {2, {2024, 5, 30}, 0},
+    {6, {2024, 5, 30}, 15},   {8, {2024, 5, 30}, 0},    {9, {2019, 6, 20}, 15},  {12, {2019, 6, 20}, 0},
+    {13, {2019, 6, 20}, 0},   {15, {2019, 6, 20}, 0},   {16, {2019, 6, 20}, 0},  {0, {2025, 1, 6}, 16},
+    {1, {2025, 1, 6}, 16},    {13, {2025, 1, 6}, 16},   {2, {2025, 1, 6}, 0},    {-1, {2025, 1, 6}, 16},
+    {1, {2024, 8, 15}, 17},   {11, {2024, 8, 15}, 17},  {2, {2024, 8, 15}, 0},   {-1, {2024, 8, 15}, 17},
+    {-1, {2024, 11, 1}, 4},   {0, {2024, 11, 1}, 4},    {2, {2024, 11, 1}, 0},   {12, {2024, 11, 1}, 0},
+    {3, {2016, 10, 31}, 18},  {4, {2016, 10, 31}, 0},   {2, {2017, 10, 31}, 0},  {-1, {2017, 10, 31}, 18},
+    {4, {2018, 10, 31}, 18},  {14, {2018, 10, 31}, 18}, {7, {2023, 10, 31}, 18}, {15, {2023, 10, 31}, 18},
+    {-1, {2023, 10, 31}, 18}, {-1, {2024, 11, 20}, 19}, {16, {2024, 11, 20}, 0},
 };
 INSTANTIATE_TEST_SUITE_P(States, HolidayCodeTable, testing::ValuesIn(StateHolidays));
+
+// Each state's days that differ between the states, in 2024 (none falls on
+// a Sunday): 8 March, Corpus Christi (30 May), 20 September, 31 October and
+// 1 November.
+struct StateRow {
+    int State;
+    int Codes[5];
+};
+
+const StateRow StateDays2024[] = {
+    {-1, {20, 15, 21, 18, 4}}, {0, {0, 15, 0, 0, 4}},  {1, {0, 15, 0, 0, 4}},  {2, {20, 0, 0, 0, 0}},
+    {3, {0, 0, 0, 18, 0}},     {4, {0, 0, 0, 18, 0}},  {5, {0, 0, 0, 18, 0}},  {6, {0, 15, 0, 0, 0}},
+    {7, {20, 0, 0, 18, 0}},    {8, {0, 0, 0, 18, 0}},  {9, {0, 15, 0, 0, 4}},  {10, {0, 15, 0, 0, 4}},
+    {11, {0, 15, 0, 0, 4}},    {12, {0, 0, 0, 18, 0}}, {13, {0, 0, 0, 18, 0}}, {14, {0, 0, 0, 18, 0}},
+    {15, {0, 0, 21, 18, 0}},
+};
+
+std::vector<HolidayCase> StateDaysCases()
+{
+    const QDate Days[] = {{2024, 3, 8}, {2024, 5, 30}, {2024, 9, 20}, {2024, 10, 31}, {2024, 11, 1}};
+    std::vector<HolidayCase> Cases;
+    for (const StateRow &Row : StateDays2024) {
+        for (int I = 0; I < 5; ++I)
+            Cases.push_back({Row.State, Days[I], Row.Codes[I]});
+    }
+    return Cases;
+}
+INSTANTIATE_TEST_SUITE_P(StateDays, HolidayCodeTable, testing::ValuesIn(StateDaysCases()));
+
+// The holidays that states brought in later, in their first year and the
+// year before.
+const HolidayCase NewHolidays[] = {
+    {4, {2017, 10, 31}, 0}, {4, {2018, 10, 31}, 18}, {5, {2017, 10, 31}, 0},  {5, {2018, 10, 31}, 18},
+    {8, {2017, 10, 31}, 0}, {8, {2018, 10, 31}, 18}, {14, {2017, 10, 31}, 0}, {14, {2018, 10, 31}, 18},
+    {2, {2018, 3, 8}, 0},   {2, {2019, 3, 8}, 20},   {7, {2022, 3, 8}, 0},    {7, {2023, 3, 8}, 20},
+    {-1, {2018, 3, 8}, 0},  {-1, {2019, 3, 8}, 20},  {15, {2018, 9, 20}, 0},  {15, {2019, 9, 20}, 21},
+    {-1, {2018, 9, 20}, 0}, {-1, {2019, 9, 20}, 21}, {3, {2023, 3, 8}, 0},    {12, {2023, 9, 20}, 0},
+};
+INSTANTIATE_TEST_SUITE_P(NewHolidays, HolidayCodeTable, testing::ValuesIn(NewHolidays));
 
 // The first day from From to To whose code is Code; invalid when none is.
 QDate FindCode(int State, const QDate &From, const QDate &To, int Code)
@@ -231,16 +267,23 @@ TEST(DateTimeUtils, AdventAndTheSundaysBeforeItEveryYear)
 TEST(DateTimeUtils, HolidayNamesByCode)
 {
     const std::pair<int, const char16_t *> Names[] = {
-        {1, u"Neujahr"},        {3, u"Tag der deutschen Einheit"},
-        {16, u"Heilige 3 Könige"}, {19, u"Buß- und Bettag"},
-        {-1, u"Mariä Lichtmeß"}, {-16, u"1. Advent"},
-        {-20, u"Heiligabend"},  {-24, u"Winteranfang"},
-        {0, u""},               {20, u""},
+        {1, u"Neujahr"},
+        {3, u"Tag der deutschen Einheit"},
+        {16, u"Heilige 3 Könige"},
+        {19, u"Buß- und Bettag"},
+        {-1, u"Mariä Lichtmeß"},
+        {-16, u"1. Advent"},
+        {-20, u"Heiligabend"},
+        {-24, u"Winteranfang"},
+        {20, u"Internationaler Frauentag"},
+        {21, u"Weltkindertag"},
+        {0, u""},
+        {22, u""},
         {-25, u""},
     };
     for (const auto &[Code, Name] : Names)
         EXPECT_EQ(HolidayName(Code), QString::fromUtf16(Name)) << Code;
-    for (int Code = -24; Code <= 19; ++Code) {
+    for (int Code = -24; Code <= 21; ++Code) {
         if (Code == 0)
             continue;
         EXPECT_FALSE(HolidayName(Code).isEmpty()) << Code;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -216,6 +217,26 @@ TEST(Utils, QuestionBoxGivesYesOrNo)
 
     AnswerQuestionBox([](QMessageBox *Box) { QTest::keyClick(Box, Qt::Key_Escape); });
     EXPECT_EQ(QuestionBox(nullptr, "Abbrechen?"), IDNO) << "Escape answers No";
+}
+
+// A user's text that looks like mark-up is asked as written: the tags stay
+// visible and no picture is loaded.
+TEST(Utils, QuestionBoxShowsItsTextAsPlainText)
+{
+    for (const QString &Text : {QStringLiteral("Todo 'Rechnung <b>Müller & Söhne</b>' wirklich löschen?"),
+                                QStringLiteral("Todo '<img src=\"/tmp/bild.png\">' wirklich löschen?")}) {
+        Qt::TextFormat Format = Qt::AutoText;
+        QString Shown;
+        AnswerQuestionBox([&](QMessageBox *Box) {
+            const auto *Label = Box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            Format = Label ? Label->textFormat() : Box->textFormat();
+            Shown = Label ? Label->text() : QString();
+            QTest::keyClick(Box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(QuestionBox(nullptr, Text), IDNO);
+        EXPECT_EQ(Format, Qt::PlainText) << Text.toStdString();
+        EXPECT_EQ(Shown, Text);
+    }
 }
 
 TEST(Utils, DelayProcessesPendingEvents)

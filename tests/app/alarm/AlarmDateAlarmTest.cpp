@@ -6,9 +6,11 @@
 #include "data/ThemeItems.h"
 #include "library/HyperLabel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
@@ -98,6 +100,39 @@ TEST_F(DateAlarmTest, AnnouncesOnceUntilF2)
     Alarm->AnnounceAll();
     EXPECT_EQ(Alarm->LinkList().Count(), 2);
     EXPECT_EQ(Sound->PlayCount(), 3);
+}
+
+// A control of another window of the program that records the keys it
+// gets.
+class TKeyRecorder : public QWidget {
+public:
+    QList<int> Keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *Event) override { Keys.append(Event->key()); }
+};
+
+TEST_F(DateAlarmTest, F2InAnyWindowAnnouncesAgainAndGoesOnToTheControl)
+{
+    Add(QStringLiteral("Arbeit"), QStringLiteral("Bericht"), Day);
+    Alarm->ThreadProc();
+    Alarm->ThreadProc();
+    ASSERT_EQ(Sound->PlayCount(), 1);
+    ASSERT_FALSE(Bar->isVisibleTo(&Window));
+
+    TKeyRecorder Other;
+    Other.setFocusPolicy(Qt::StrongFocus);
+    Other.show();
+    QApplication::setActiveWindow(&Other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Other));
+    Other.setFocus();
+
+    QTest::keyClick(&Other, Qt::Key_F2);
+    EXPECT_EQ(Sound->PlayCount(), 2);
+    EXPECT_TRUE(Bar->isVisibleTo(&Window));
+    QTest::keyClick(&Other, Qt::Key_F3);
+    EXPECT_EQ(Sound->PlayCount(), 2);
+    EXPECT_EQ(Other.Keys, QList<int>({Qt::Key_F2, Qt::Key_F3}));
 }
 
 TEST_F(DateAlarmTest, AlarmOffNeverShowsTheBar)

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -260,15 +262,22 @@ TEST(YearCalendarLayoutTest, StateHolidaysAreRedOnlyInTheirStates)
         TColor Text;
     };
     const TCase Cases[] = {
-        {QDate(2023, 10, 31), gsThueringen, Colors.Holiday},   // Reformationstag
+        {QDate(2023, 10, 31), gsThueringen, Colors.Holiday},  // Reformationstag
         {QDate(2023, 10, 31), gsBayern, clBlack},
-        {QDate(2023, 10, 31), -1, clBlack},
-        {QDate(2024, 5, 30), gsBayern, Colors.Holiday},       // Fronleichnam
+        {QDate(2023, 10, 31), -1, Colors.Holiday},
+        {QDate(2024, 3, 8), gsBerlin, Colors.Holiday},  // Internationaler Frauentag
+        {QDate(2024, 3, 8), gsThueringen, clBlack},
+        {QDate(2024, 9, 20), gsThueringen, Colors.Holiday},  // Weltkindertag
+        {QDate(2024, 9, 20), gsSachsen, clBlack},
+        {QDate(2024, 11, 1), gsThueringen, clBlack},
+        {QDate(2024, 11, 1), gsSaarland, Colors.Holiday},
+        {QDate(2024, 5, 30), gsBayern, Colors.Holiday},  // Fronleichnam
         {QDate(2024, 5, 30), gsBerlin, clBlack},
+        {QDate(2024, 5, 30), gsThueringen, clBlack},
         {QDate(2024, 1, 6), gsBadenWuerttemberg, Colors.Holiday},
-        {QDate(2024, 11, 20), gsSachsen, Colors.Holiday},     // Buß- und Bettag
+        {QDate(2024, 11, 20), gsSachsen, Colors.Holiday},  // Buß- und Bettag
         {QDate(2024, 11, 20), gsThueringen, clBlack},
-        {QDate(2024, 2, 14), gsBerlin, Colors.Observance},    // Valentinstag
+        {QDate(2024, 2, 14), gsBerlin, Colors.Observance},  // Valentinstag
         {QDate(2024, 12, 25), gsHamburg, Colors.Holiday},
     };
     for (const TCase &Case : Cases) {
@@ -333,7 +342,7 @@ TEST(YearCalendarVacationsTest, RowsOfTheStateAndYear)
         Vacations.LoadVacations(gsThueringen, 2023);
     EXPECT_EQ(Vacations.VacationItems().size(), 7);
 
-    for (const int Year : {2021, 2024, 2030}) {
+    for (const int Year : {2021, 2030}) {
         Vacations.LoadVacations(gsThueringen, Year);
         EXPECT_TRUE(Vacations.VacationItems().isEmpty()) << Year;
         EXPECT_EQ(Vacations.VacationState(), QStringLiteral("Thüringen"));
@@ -359,8 +368,14 @@ TEST(YearCalendarVacationsTest, ChristmasBelongsToBothYearsButNotToTheNext)
         {2023, QDate(2023, 2, 13), "Winterferien"},
         {2023, QDate(2023, 5, 19), "Pfingstferien"},
         {2023, QDate(2023, 12, 22), "Weihnachtsferien"},
-        {2024, QDate(2024, 1, 2), {}},
-        {2024, QDate(2024, 1, 5), {}},
+        {2024, QDate(2024, 1, 2), "Weihnachtsferien"},
+        {2024, QDate(2024, 1, 5), "Weihnachtsferien"},
+        {2024, QDate(2024, 1, 6), {}},
+        {2027, QDate(2027, 12, 31), "Weihnachtsferien"},
+        {2028, QDate(2028, 1, 1), {}},
+        {2029, QDate(2029, 1, 5), "Weihnachtsferien"},
+        {2029, QDate(2029, 1, 6), {}},
+        {2030, QDate(2030, 1, 2), {}},
         {2021, QDate(2021, 12, 24), {}},
     };
     TVacations Vacations;
@@ -370,6 +385,87 @@ TEST(YearCalendarVacationsTest, ChristmasBelongsToBothYearsButNotToTheNext)
         const bool Found = Vacations.FindVacation(Name, Case.Date);
         EXPECT_EQ(Found, !Case.Name.isEmpty()) << Case.Date.toString().toStdString();
         EXPECT_EQ(Name, Found ? Case.Name : QStringLiteral("unchanged"));
+    }
+}
+
+// The school holiday days of Thüringen that a year's sheets shade, counted
+// from the published periods (with the Christmas days of the year before).
+TEST(YearCalendarVacationsTest, ShadedDaysOfThueringenYearByYear)
+{
+    const TCalendarColors Colors;
+    const std::pair<int, int> Counts[] = {{2024, 88}, {2025, 88}, {2026, 85}, {2027, 88}, {2028, 83}, {2029, 5}};
+    TVacations Vacations;
+    for (const auto &[Year, Count] : Counts) {
+        Vacations.LoadVacations(gsThueringen, Year);
+        TSheetView View;
+        View.State = gsThueringen;
+        View.Vacations = &Vacations;
+        int Shaded = 0;
+        for (int Month = 1; Month <= 12; ++Month) {
+            for (const TSheetCell &Day : CellsOf(Layout.SheetCells(Year, Month, View), skDay))
+                Shaded += Day.Background == Colors.Vacation ? 1 : 0;
+        }
+        EXPECT_EQ(Shaded, Count) << Year;
+    }
+}
+
+// One day of every period is hinted as a period of Thüringen, and the
+// period runs from its published first to its last day.
+TEST(YearCalendarVacationsTest, EveryPeriodIsHintedByName)
+{
+    struct TCase {
+        QDate First;
+        QDate Day;
+        QDate Last;
+        QString Name;
+    };
+    const TCase Cases[] = {
+        {{2023, 12, 22}, {2024, 1, 3}, {2024, 1, 5}, "Weihnachtsferien"},
+        {{2024, 2, 12}, {2024, 2, 15}, {2024, 2, 16}, "Winterferien"},
+        {{2024, 3, 25}, {2024, 4, 3}, {2024, 4, 6}, "Osterferien"},
+        {{2024, 5, 10}, {2024, 5, 10}, {2024, 5, 10}, "Pfingstferien"},
+        {{2024, 6, 20}, {2024, 7, 10}, {2024, 7, 31}, "Sommerferien"},
+        {{2024, 9, 30}, {2024, 10, 8}, {2024, 10, 12}, "Herbstferien"},
+        {{2024, 12, 23}, {2024, 12, 27}, {2025, 1, 3}, "Weihnachtsferien"},
+        {{2025, 2, 3}, {2025, 2, 5}, {2025, 2, 8}, "Winterferien"},
+        {{2025, 4, 7}, {2025, 4, 9}, {2025, 4, 19}, "Osterferien"},
+        {{2025, 5, 30}, {2025, 5, 30}, {2025, 5, 30}, "Pfingstferien"},
+        {{2025, 6, 28}, {2025, 7, 15}, {2025, 8, 8}, "Sommerferien"},
+        {{2025, 10, 6}, {2025, 10, 8}, {2025, 10, 18}, "Herbstferien"},
+        {{2025, 12, 22}, {2025, 12, 29}, {2026, 1, 3}, "Weihnachtsferien"},
+        {{2026, 2, 16}, {2026, 2, 19}, {2026, 2, 21}, "Winterferien"},
+        {{2026, 4, 7}, {2026, 4, 8}, {2026, 4, 17}, "Osterferien"},
+        {{2026, 5, 15}, {2026, 5, 15}, {2026, 5, 15}, "Pfingstferien"},
+        {{2026, 7, 4}, {2026, 7, 15}, {2026, 8, 14}, "Sommerferien"},
+        {{2026, 10, 12}, {2026, 10, 14}, {2026, 10, 24}, "Herbstferien"},
+        {{2026, 12, 23}, {2026, 12, 29}, {2027, 1, 2}, "Weihnachtsferien"},
+        {{2027, 2, 1}, {2027, 2, 3}, {2027, 2, 6}, "Winterferien"},
+        {{2027, 3, 22}, {2027, 3, 31}, {2027, 4, 3}, "Osterferien"},
+        {{2027, 5, 7}, {2027, 5, 7}, {2027, 5, 7}, "Pfingstferien"},
+        {{2027, 7, 10}, {2027, 7, 14}, {2027, 8, 20}, "Sommerferien"},
+        {{2027, 10, 9}, {2027, 10, 13}, {2027, 10, 23}, "Herbstferien"},
+        {{2027, 12, 23}, {2027, 12, 28}, {2027, 12, 31}, "Weihnachtsferien"},
+        {{2028, 2, 7}, {2028, 2, 9}, {2028, 2, 12}, "Winterferien"},
+        {{2028, 4, 3}, {2028, 4, 5}, {2028, 4, 15}, "Osterferien"},
+        {{2028, 5, 26}, {2028, 5, 26}, {2028, 5, 26}, "Pfingstferien"},
+        {{2028, 7, 22}, {2028, 8, 9}, {2028, 9, 1}, "Sommerferien"},
+        {{2028, 10, 23}, {2028, 10, 25}, {2028, 11, 3}, "Herbstferien"},
+        {{2028, 12, 23}, {2028, 12, 28}, {2029, 1, 5}, "Weihnachtsferien"},
+    };
+    const TDayMarks Marks;
+    TVacations Vacations;
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Day.toString(Qt::ISODate).toStdString());
+        Vacations.LoadVacations(gsThueringen, Case.Day.year());
+        EXPECT_EQ(CalendarHintText(Case.Day, dcNone, Marks, {}, Vacations),
+                  "<B>Datum: " + Case.Day.toString("dd.MM.yyyy") + "</B><BR>" + Case.Name + " in Thüringen");
+        QString Name;
+        ASSERT_TRUE(Vacations.FindVacation(Name, Case.Day));
+        const auto Period = std::find_if(
+            Vacations.VacationItems().begin(), Vacations.VacationItems().end(),
+            [&](const TVacationItem &Item) { return Item.StartOf <= Case.Day && Case.Day <= Item.EndOf; });
+        EXPECT_EQ(Period->StartOf, Case.First);
+        EXPECT_EQ(Period->EndOf, Case.Last);
     }
 }
 
@@ -463,8 +559,8 @@ TEST(YearCalendarHintTest, CornersListTheEntriesEscaped)
               Date + "<C=BLUE><U>Eingang:</U></C><BR>Steuer <<B>jetzt<</B><BR>Brief");
     EXPECT_EQ(CalendarHintText(Day, dcOut, Marks, Items.List(), Vacations),
               Date + "<C=BLUE><U>Ausgang:</U></C><BR>Brief");
-    // Reformationstag is no holiday of the whole country.
-    EXPECT_EQ(CalendarHintText(Day, dcNone, Marks, Items.List(), Vacations), Date);
+    // Elsewhere on the day its holiday of some state.
+    EXPECT_EQ(CalendarHintText(Day, dcNone, Marks, Items.List(), Vacations), Date + "Reformationstag");
     // An unmarked corner shows the day itself.
     EXPECT_EQ(CalendarHintText(QDate(2023, 10, 30), dcOut, Marks, Items.List(), Vacations),
               QStringLiteral("<B>Datum: 30.10.2023</B><BR>"));
@@ -485,6 +581,10 @@ TEST(YearCalendarHintTest, HolidaysAndSchoolHolidays)
         {QDate(2023, 2, 14), "Valentinstag"},
         {QDate(2023, 6, 8), "Fronleichnam"},
         {QDate(2023, 3, 1), ""},
+        {QDate(2023, 3, 8), "Internationaler Frauentag"},
+        {QDate(2023, 9, 20), "Weltkindertag"},
+        {QDate(2023, 11, 1), "Allerheiligen"},
+        {QDate(2018, 9, 20), ""},
         // A holiday comes before the school holiday it falls in.
         {QDate(2023, 12, 25), "1. Weihnachtstag"},
     };

@@ -190,7 +190,11 @@ TEST_F(YearCalendarWidgetTest, SchoolHolidaysFollowTheStateAndTheYear)
     Calendar->SetCalendarState(gsThueringen);
     Calendar->SetCalendarYear(2024);
     QTest::mouseMove(Calendar->PaintTable1, Calendar->Layout().DayRect(QDate(2024, 1, 2)).center());
-    EXPECT_EQ(Calendar->Hint1->Caption(), "<B>Datum: 02.01.2024</B><BR>");
+    EXPECT_EQ(Calendar->Hint1->Caption(), "<B>Datum: 02.01.2024</B><BR>Weihnachtsferien in Thüringen");
+
+    Calendar->SetCalendarYear(2030);
+    QTest::mouseMove(Calendar->PaintTable1, Calendar->Layout().DayRect(QDate(2030, 1, 2)).center());
+    EXPECT_EQ(Calendar->Hint1->Caption(), "<B>Datum: 02.01.2030</B><BR>");
 }
 
 TEST_F(YearCalendarWidgetTest, DoubleClickListsTheEntriesOfAMarkedDay)

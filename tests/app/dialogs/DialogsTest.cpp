@@ -12,6 +12,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -463,6 +464,21 @@ TEST_F(TableFormTest, ShowsThreeByThreeOnABlackPanelCodedInWhite)
     EXPECT_EQ(Columns, 3);
     EXPECT_EQ(Rows, 3);
     EXPECT_EQ(Color, clBlack);
+}
+
+// A title bar holds the window icon and up to three buttons beside the
+// title, which window managers draw in a bold font: the dialog keeps its
+// height and is wide enough for them.
+TEST_F(TableFormTest, IsWideEnoughForItsTitleInATitleBar)
+{
+    TTableForm Form;
+    QFont Bold = QApplication::font();
+    Bold.setBold(true);
+    const QFontMetrics Metrics(Bold);
+    const int BarHeight = Metrics.height() + 8;
+    EXPECT_GE(Form.width(), Metrics.horizontalAdvance(Form.windowTitle()) + 4 * BarHeight);
+    EXPECT_EQ(Form.height(), 292);
+    EXPECT_EQ(Form.minimumSize(), Form.maximumSize()) << "a dialog border: not resizable";
 }
 
 TEST_F(TableFormTest, SpinEditsLimitTheCountsToOneToTen)

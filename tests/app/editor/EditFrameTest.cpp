@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -745,6 +746,47 @@ TEST_F(EditFrameTest, LineCommandsActOncePerKeyPress)
     // A refused unindent leaves the key, and the text, alone.
     QTest::keyClick(&Editor(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Editor().toPlainText(), QStringLiteral("eins\nzwei07.03.2025"));
+}
+
+// Ctrl+B, Ctrl+I and Ctrl+U in the editor work as the style buttons and the
+// buttons follow; with Shift, U and I stay the line commands.
+TEST_F(EditFrameTest, CtrlBIAndUSwitchTheStylesLikeTheButtons)
+{
+    Show();
+    Frame->SetText(QStringLiteral("Rechnung schreiben"));
+    Frame->UpdateAttributes();
+    Editor().setFocus();
+    Editor().SetSel(0, 8);
+    const auto Selected = [this] { return Editor().textCursor().charFormat(); };
+    struct TCase {
+        Qt::Key Key;
+        QAction *Button;
+        std::function<bool(const QTextCharFormat &)> Has;
+    };
+    const TCase Cases[] = {
+        {Qt::Key_B, Frame->BoldButton, [](const QTextCharFormat &F) { return F.fontWeight() >= QFont::Bold; }},
+        {Qt::Key_I, Frame->ItalicButton, [](const QTextCharFormat &F) { return F.fontItalic(); }},
+        {Qt::Key_U, Frame->UnderlineButton, [](const QTextCharFormat &F) { return F.fontUnderline(); }},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Button->objectName().toStdString());
+        ASSERT_TRUE(Case.Button->isEnabled());
+        QTest::keyClick(&Editor(), Case.Key, Qt::ControlModifier);
+        EXPECT_TRUE(Case.Has(Selected()));
+        EXPECT_TRUE(Case.Button->isChecked());
+        EXPECT_EQ(Editor().SelLength(), 8);
+        QTest::keyClick(&Editor(), Case.Key, Qt::ControlModifier);
+        EXPECT_FALSE(Case.Has(Selected()));
+        EXPECT_FALSE(Case.Button->isChecked());
+    }
+    EXPECT_EQ(Editor().toPlainText(), QStringLiteral("Rechnung schreiben"));
+
+    QTest::keyClick(&Editor(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Editor().toPlainText(), QStringLiteral("  Rechnung schreiben"));
+    EXPECT_FALSE(Frame->ItalicButton->isChecked());
+    QTest::keyClick(&Editor(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Editor().toPlainText(), QStringLiteral("Rechnung schreiben"));
+    EXPECT_FALSE(Frame->UnderlineButton->isChecked());
 }
 
 TEST_F(EditFrameTest, LineCommandsReachTheEditorFromAModalDialog)

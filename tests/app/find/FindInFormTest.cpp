@@ -292,14 +292,18 @@ TEST_F(FindInFormTest, RunningTheCommandGivesTheResultsSortedForTheEntryList)
         ASSERT_NE(Form, nullptr);
         ClickCentre(Form->Button1);
     });
-    EXPECT_TRUE(RunFindIn(nullptr, Items, Results));
+    EXPECT_EQ(RunFindIn(nullptr, Items, Results), foFound);
     // Themes "Arbeit" and "arbeit" compare equal: the earlier entry first.
     EXPECT_EQ(Names(Results), QStringList({"Urlaub", "Ampel", "Vogel"}));
 
     TFormManager::WriteOption("FindInButton1", -1);
     TFormManager::WriteOption("FindInButton2", 4);
     QTimer::singleShot(0, [] { ClickCentre(qobject_cast<TFindInForm *>(QApplication::activeModalWidget())->Button1); });
-    EXPECT_FALSE(RunFindIn(nullptr, Items, Results));
+    EXPECT_EQ(RunFindIn(nullptr, Items, Results), foNothingFound);
+    EXPECT_EQ(Results.Count(), 0);
+
+    QTimer::singleShot(0, [] { ClickCentre(qobject_cast<TFindInForm *>(QApplication::activeModalWidget())->Button2); });
+    EXPECT_EQ(RunFindIn(nullptr, Items, Results), foCancelled);
     EXPECT_EQ(Results.Count(), 0);
 }
 

@@ -217,6 +217,8 @@ TEST_F(BodyCommandsTest, FindRunsThroughTheFollowingEntries)
     EXPECT_EQ(Dialogs->Messages, QStringList{QStringLiteral("Konnte \"größe\" nicht finden.")});
     EXPECT_EQ(Selection(), "2:7+5");
     EXPECT_EQ(Dialogs->Questions.size(), 2);
+    // Every not-found box comes with the information icon.
+    EXPECT_EQ(Dialogs->Informations, Dialogs->Questions + Dialogs->Messages);
 }
 
 TEST_F(BodyCommandsTest, FindWithWholeWordAndCaseAndANoToGoingOn)
@@ -274,6 +276,7 @@ TEST_F(BodyCommandsTest, ReplaceAllStartsAtTheBodysBeginningAndGoesOnThroughTheE
 
     EXPECT_EQ(Dialogs->Questions.size(), 2);
     EXPECT_EQ(Dialogs->Messages, QStringList{QStringLiteral("Konnte \"maß\" nicht finden.")});
+    EXPECT_EQ(Dialogs->Informations, Dialogs->Questions + Dialogs->Messages);
     EXPECT_EQ(Selection(), "2:4+7");
     EXPECT_EQ(Editor()->SelText(), QStringLiteral("Maßband"));
     EXPECT_EQ(StoredBody(0), QStringLiteral("Maßband für Maßband, MASS und Maßband."));

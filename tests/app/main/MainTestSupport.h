@@ -38,6 +38,9 @@ public:
     QStringList Errors;
     QStringList Messages;
     QStringList Questions;
+    // The messages and questions of both lists that came with the
+    // information icon.
+    QStringList Informations;
     bool AskAnswer = true;
     std::deque<TSaveFailedAnswer> SaveFailedAnswers;
     // Runs before the save failure question is answered.
@@ -55,10 +58,20 @@ public:
 
     void ShowError(QWidget *, const QString &Text) override { Errors << Text; }
     void ShowMessage(QWidget *, const QString &Text) override { Messages << Text; }
+    void ShowInformation(QWidget *Owner, const QString &Text) override
+    {
+        Informations << Text;
+        ShowMessage(Owner, Text);
+    }
     bool Ask(QWidget *, const QString &Text) override
     {
         Questions << Text;
         return AskAnswer;
+    }
+    bool AskInformation(QWidget *Owner, const QString &Text) override
+    {
+        Informations << Text;
+        return Ask(Owner, Text);
     }
     TSaveFailedAnswer AskSaveFailed(QWidget *, const QString &Text) override
     {

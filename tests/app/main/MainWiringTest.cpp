@@ -3,11 +3,16 @@
 #include "app/alarm/AlarmSound.h"
 #include "app/calendar/YearCalendar.h"
 #include "app/dialogs/OptionsDialog.h"
+#include "app/find/FindInForm.h"
 #include "app/main/ListBox.h"
 #include "app/program/Startup.h"
 #include "library/HyperLabel.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace MainTest {
 namespace {
@@ -88,6 +93,42 @@ TEST_F(MainWiringTest, ADayOfTheCalendarListsItsEntriesAsSearchResults)
     EXPECT_EQ(ThemeItems->Theme(), SearchResultTheme);
     ASSERT_EQ(Form->ThemeList->Count(), 2);
     EXPECT_EQ(Form->ThemeList->Entry(0), ThemeItems->Items[3]);
+    EXPECT_EQ(Form->ThemeList->ItemIndex(), 0);
+}
+
+// Runs "Todo suchen..." with Text as the search text and the state filter
+// State as its only filter, confirmed with OK.
+void FindIn(TMainForm &Form, const QString &Text, int State)
+{
+    for (int Button = 1; Button <= 6; ++Button)
+        TFormManager::WriteOption(QStringLiteral("FindInButton%1").arg(Button), Button == 2 ? State : -1);
+    QTimer::singleShot(0, [Text] {
+        auto *Dialog = qobject_cast<TFindInForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(Dialog, nullptr);
+        Dialog->ComboBox1->setEditText(Text);
+        QTest::mouseClick(Dialog->Button1, Qt::LeftButton);
+    });
+    Form.FindIn1Click();
+}
+
+TEST_F(MainWiringTest, ASearchWithoutMatchKeepsTheResultsOnScreenAndSaysSo)
+{
+    WriteSampleFile(FileName);
+    auto Form = NewFormWithSound();
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+
+    FindIn(*Form, QString(), 1);
+    ASSERT_EQ(ThemeItems->Theme(), SearchResultTheme);
+    const QStringList Found = RowTexts(Form->ThemeList);
+    ASSERT_EQ(Found.size(), 2);
+    EXPECT_TRUE(Dialogs->Informations.isEmpty());
+
+    FindIn(*Form, QStringLiteral("gibt es nirgends"), -1);
+    EXPECT_EQ(Dialogs->Informations, QStringList{QStringLiteral("Keine passenden Todos gefunden.")});
+    EXPECT_EQ(Dialogs->Messages, Dialogs->Informations);
+    EXPECT_EQ(ThemeItems->Theme(), SearchResultTheme);
+    EXPECT_EQ(RowTexts(Form->ThemeList), Found);
     EXPECT_EQ(Form->ThemeList->ItemIndex(), 0);
 }
 
