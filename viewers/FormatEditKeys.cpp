@@ -291,8 +291,7 @@ void TFormatEditModel::KeyBackspace()
     TEditFrame Frame(*this);
     FUndoList.AddChange(Removed, FCaret, OldCaret, ufDelete, false);
     FLines.SetStrings(Y, S);
-    if (FHighlighter->LineFormat(C))
-        FHighlighter->LineOptions(&FLines, &FMarks, Y, FLines.Count() - 1, false);
+    LineEdited(Y, FCaret.x(), C);
 }
 
 void TFormatEditModel::KeyDelete()
@@ -315,8 +314,7 @@ void TFormatEditModel::KeyDelete()
     const QChar C = Line[FCaret.x()];
     FUndoList.AddChange(QString(C), FCaret, FCaret, ufDelete, false);
     FLines.SetStrings(Y, DeleteStr(Line, FCaret.x() + 1, 1));
-    if (FHighlighter->LineFormat(C))
-        FHighlighter->LineOptions(&FLines, &FMarks, Y, FLines.Count() - 1, false);
+    LineEdited(Y, FCaret.x(), C);
 }
 
 void TFormatEditModel::KeyIndent(bool Indent)
@@ -360,6 +358,7 @@ bool TFormatEditModel::KeyPress(QChar Key, Qt::KeyboardModifiers Modifiers)
     {
         TEditFrame Frame(*this);
         const int Y = FCaret.y();
+        const int X = FCaret.x();
         QString S = FLines.Strings(Y);
         // A character at column CharCount or later would make the line
         // longer than CharCount: it is refused like one typed into a full
@@ -382,8 +381,7 @@ bool TFormatEditModel::KeyPress(QChar Key, Qt::KeyboardModifiers Modifiers)
             FUndoList.EndAddChange();
             if (S != FLines.Strings(Y))
                 FLines.SetStrings(Y, S);
-            if (FHighlighter->LineFormat(Key))
-                FHighlighter->LineOptions(&FLines, &FMarks, Y, FLines.Count() - 1, false);
+            LineEdited(Y, X, Key);
         } else {
             FUndoList.EndAddChange();
         }

@@ -650,6 +650,14 @@ void TFormatEditModel::RecomputeLineStates(int From)
     FHighlighter->LineOptions(&FLines, &FMarks, From, FLines.Count() - 1, true);
 }
 
+void TFormatEditModel::LineEdited(int Y, int X, QChar Ch)
+{
+    const QString Line = FLines.Strings(Y);
+    const auto Formats = [&](int i) { return i >= 0 && i < Line.size() && FHighlighter->LineFormat(Line[i]); };
+    if (FHighlighter->LineFormat(Ch) || Formats(X - 1) || Formats(X) || Formats(X + 1))
+        FHighlighter->LineOptions(&FLines, &FMarks, Y, FLines.Count() - 1, false);
+}
+
 int TFormatEditModel::SnapOffset(int Offset) const
 {
     int LineStart = 0;

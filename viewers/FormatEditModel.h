@@ -149,6 +149,10 @@ private:
     void ViewChanged();
     void SelectionChanged();
     void RecomputeLineStates(int From);
+    // Line Y was edited at column X by typing or removing Ch: recomputes
+    // the states below when Ch or a character next to X can open or close
+    // a construct (typing or removing a letter can join or split "(*").
+    void LineEdited(int Y, int X, QChar Ch);
     // An offset moved off the middle of a CR LF, back before the CR.
     int SnapOffset(int Offset) const;
     // An offset for inserting: at most before the final line break.

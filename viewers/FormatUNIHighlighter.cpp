@@ -27,7 +27,7 @@ constexpr TSourceLanguage Language{Constructs, 4, 2, u"//", rComment, MakeCharMa
 
 }  // namespace
 
-TFormatUNIHighlighter::TFormatUNIHighlighter() : TFormatTokenHighlighter(u"\"'()*/{}", 0, 3)
+TFormatUNIHighlighter::TFormatUNIHighlighter() : TFormatTokenHighlighter(u"\"'()*/{}", 1, 3)
 {
     for (const QString &Word : {QStringLiteral("TABLE"), QStringLiteral("DIV")})
         if (FFormatHashList.GetKey(Word) == -1)

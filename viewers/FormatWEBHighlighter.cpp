@@ -113,7 +113,7 @@ int CarriedBlock(int State)
 
 }  // namespace
 
-TFormatWEBHighlighter::TFormatWEBHighlighter() : TFormatTokenHighlighter(u"!\"'*-/<>?{}", 0, 4)
+TFormatWEBHighlighter::TFormatWEBHighlighter() : TFormatTokenHighlighter(u"!\"'*-/<>?{}", 1, 4)
 {
     AddWords(FPHPFormatHashList, PHPWords, 0, clBlue);
     AddWords(FCOMFormatHashList, COMWords, 0, clGreen);
