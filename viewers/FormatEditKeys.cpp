@@ -246,7 +246,7 @@ void TFormatEditModel::KeyReturn()
         FMarks.Insert(Y, 0);
     }
     FCaret = QPoint(Indent, Y + 1);
-    FHighlighter->LineOptions(&FLines, &FMarks, Y, FLines.Count() - 1, false);
+    LineStatesFrom(Y);
 }
 
 void TFormatEditModel::KeyBackspace()
@@ -264,7 +264,7 @@ void TFormatEditModel::KeyBackspace()
         FLines.Delete(Y);
         FMarks.Delete(Y);
         FCaret = QPoint(int(Previous.size()), Y - 1);
-        FHighlighter->LineOptions(&FLines, &FMarks, Y - 1, FLines.Count() - 1, false);
+        LineStatesFrom(Y - 1);
         return;
     }
     const int Lead = LeadingBlanks(Line);
@@ -307,7 +307,7 @@ void TFormatEditModel::KeyDelete()
         FLines.SetStrings(Y, Line.leftJustified(FCaret.x(), u' ') + FLines.Strings(Y + 1));
         FLines.Delete(Y + 1);
         FMarks.Delete(Y + 1);
-        FHighlighter->LineOptions(&FLines, &FMarks, Y, FLines.Count() - 1, false);
+        LineStatesFrom(Y);
         return;
     }
     TEditFrame Frame(*this);
@@ -342,7 +342,7 @@ void TFormatEditModel::KeyIndent(bool Indent)
             const QString Line = FLines.Strings(Y);
             FLines.SetStrings(Y, Indent ? QStringLiteral("  ") + Line : Line.mid(2));
         }
-        FHighlighter->LineOptions(&FLines, &FMarks, First, FLines.Count() - 1, false);
+        LineStatesFrom(First);
     }
     SelectionChanged();
 }

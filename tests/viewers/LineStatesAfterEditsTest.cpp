@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -36,8 +37,10 @@ const QString Typed = QStringLiteral("(*){}/'\"<>!-?\\x ");
 
 class TEditFuzzer {
 public:
-    TEditFuzzer(TFormatEditModel &Model, TStringList &Lines, quint32 Seed)
-        : FModel(Model), FLines(Lines), FRandom(Seed)
+    // MaxLines: beyond it the text is replaced by a new one; a long text
+    // (over 100 lines) also below half of it.
+    TEditFuzzer(TFormatEditModel &Model, TStringList &Lines, quint32 Seed, int MaxLines = 14)
+        : FModel(Model), FLines(Lines), FRandom(Seed), FMaxLines(MaxLines)
     {
     }
 
@@ -57,13 +60,18 @@ public:
     // One random edit; gives what it did, for the failure message.
     QString Edit()
     {
-        if (FLines.Count() > 14 || FModel.Text().size() > 240) {
-            FLines.SetText(RandomText(1 + Pick(6)));
+        const bool Long = FMaxLines > 100;
+        if (FLines.Count() > FMaxLines || FModel.Text().size() > FMaxLines * 18
+            || (Long && FLines.Count() < FMaxLines / 2)) {
+            FLines.SetText(RandomText(Long ? FMaxLines * 3 / 4 : 1 + Pick(FMaxLines / 2)));
             return QStringLiteral("new text");
         }
-        const int Y = Pick(FLines.Count());
+        int Y = Pick(FLines.Count());
+        // On long texts, half the edits go next to the last computed state.
+        if (Long && Pick(2))
+            Y = std::clamp(FModel.LineStatesValid() - 2 + Pick(4), 0, FLines.Count() - 1);
         FModel.SetCaret(QPoint(Pick(int(FLines.Strings(Y).size()) + 1), Y));
-        switch (Pick(10)) {
+        switch (Pick(11)) {
         case 0:
         case 1:
         case 2: {
@@ -81,7 +89,7 @@ public:
             FModel.KeyDown(Qt::Key_Delete, Qt::NoModifier);
             return QStringLiteral("Delete");
         case 6: {
-            const int Y2 = Pick(FLines.Count());
+            const int Y2 = std::clamp(Y + Pick(5) - 2, 0, FLines.Count() - 1);
             FModel.SelectBlock(FModel.Caret(), QPoint(Pick(int(FLines.Strings(Y2).size()) + 1), Y2));
             FModel.DeleteSelText();
             return QStringLiteral("delete selection");
@@ -94,6 +102,9 @@ public:
         case 8:
             FModel.Undo();
             return QStringLiteral("Undo");
+        case 9:
+            FModel.SetTopIndex(Pick(FLines.Count()));
+            return QStringLiteral("scroll to %1").arg(FModel.TopIndex());
         default:
             FModel.Redo();
             return QStringLiteral("Redo");
@@ -106,6 +117,7 @@ private:
     TFormatEditModel &FModel;
     TStringList &FLines;
     QRandomGenerator FRandom;
+    int FMaxLines;
 };
 
 // The highlighter's bits of every line: bit 31 and bits 4 and up.
@@ -115,6 +127,13 @@ std::vector<quint32> States(const TIntegerList &Marks)
     for (int i = 0; i < Marks.Count(); ++i)
         Result.push_back(static_cast<quint32>(Marks.Value(i)) & ~0xFu);
     return Result;
+}
+
+// The first Count entries.
+std::vector<quint32> First(std::vector<quint32> States, int Count)
+{
+    States.resize(std::min<std::size_t>(States.size(), std::size_t(Count)));
+    return States;
 }
 
 std::vector<quint32> Recomputed(TFormatHighlighter &Highlighter, const TStringList &Lines)
@@ -161,3 +180,28 @@ INSTANTIATE_TEST_SUITE_P(
                     TLineStatesCase{"Uni", [] { return std::make_unique<TFormatUNIHighlighter>(); }},
                     TLineStatesCase{"Web", [] { return std::make_unique<TFormatWEBHighlighter>(); }}),
     [](const testing::TestParamInfo<TLineStatesCase> &Info) { return std::string(Info.param.Name); });
+
+// On a long text the states are computed only as far as the view needs:
+// those lines always agree with a full recompute, and asking for all of
+// them (as printing does) gives the full recompute.
+TEST_P(LineStatesAfterEditsTest, ComputedOnlyAsFarAsNeededAndThenRight)
+{
+    TStringList Lines;
+    TFormatEditModel Model(Lines);
+    Model.SetHighlighter(GetParam().Make());
+    Model.SetViewSize(40, 10);
+    TEditFuzzer Fuzzer(Model, Lines, 1214u, 700);
+    Lines.SetText(Fuzzer.RandomText(600));
+    EXPECT_LT(Model.LineStatesValid(), Lines.Count());
+    for (int Step = 0; Step < 3000; ++Step) {
+        const QString Edit = Fuzzer.Edit();
+        ASSERT_GE(Model.LineStatesValid(), std::min(Lines.Count(), Model.TopIndex() + Model.ShowItems()))
+            << "step " << Step << ": " << qPrintable(Edit);
+        ASSERT_EQ(First(States(Model.Marks()), Model.LineStatesValid()),
+                  First(Recomputed(Model.Highlighter(), Lines), Model.LineStatesValid()))
+            << "step " << Step << ": " << qPrintable(Edit);
+    }
+    Model.EnsureLineStates(Lines.Count() - 1);
+    EXPECT_EQ(Model.LineStatesValid(), Lines.Count());
+    EXPECT_EQ(States(Model.Marks()), Recomputed(Model.Highlighter(), Lines));
+}
