@@ -64,10 +64,17 @@ bool CollectFpcSources(QByteArray &Text)
 
 void GeneratePascal(QByteArray &Text)
 {
-    const char *Samples[] = {
-        "procedure TMainForm.UpdateForm(Sender: TObject);", "var", "  i, Count: Integer;", "begin",
-        "  if Count > 0 then Caption := 'Eintraege: ' + IntToStr(Count);", "  { keep the selection }",
-        "  for i := 0 to List.Count - 1 do // every row", "  (* a comment", "     over two lines *)", "end;", ""};
+    const char *Samples[] = {"procedure TMainForm.UpdateForm(Sender: TObject);",
+                             "var",
+                             "  i, Count: Integer;",
+                             "begin",
+                             "  if Count > 0 then Caption := 'Eintraege: ' + IntToStr(Count);",
+                             "  { keep the selection }",
+                             "  for i := 0 to List.Count - 1 do // every row",
+                             "  (* a comment",
+                             "     over two lines *)",
+                             "end;",
+                             ""};
     for (int i = 0; i < LineCount; ++i) {
         Text += Samples[i % std::size(Samples)];
         Text += "\r\n";
@@ -242,8 +249,8 @@ int main(int argc, char **argv)
     PrintSide("text control", Control);
     PrintSide("QPlainTextEdit", Plain);
     const double Speedup = Median(Plain) / Median(Control);
-    std::printf("open and paint in a fresh process: text control %.1f x faster (goal >= %.0f x: %s)\n", Speedup,
-                Goal, Speedup >= Goal ? "met" : "NOT met");
+    std::printf("open and paint in a fresh process: text control %.1f x faster (goal >= %.0f x: %s)\n", Speedup, Goal,
+                Speedup >= Goal ? "met" : "NOT met");
     const double Ratio = double(Last.Held) / double(Text.size());
     std::printf("lines and marks hold %.2f x the file (goal <= 2 x: %s), peak %ld KB\n", Ratio,
                 Ratio <= 2.0 ? "met" : "NOT met", Last.PeakKb);

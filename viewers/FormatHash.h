@@ -19,31 +19,14 @@ public:
     std::unique_ptr<TFormatHashItem> Next;
 };
 
-class TFormatHashList : public TObject {
+class TFormatHashList : public TFormatHashChains<TFormatHashItem> {
 public:
-    // A bucket count below 1 is taken as 1.
-    explicit TFormatHashList(int Count);
-    ~TFormatHashList() override;
-    TFormatHashList(const TFormatHashList &) = delete;
-    TFormatHashList &operator=(const TFormatHashList &) = delete;
-
-    // The number of buckets (not of keys).
-    int Count() const { return FChains.Count(); }
-    // The first node of bucket Index; none outside 0 .. Count-1.
-    const TFormatHashItem *Items(int Index) const { return FChains.Items(Index); }
+    using TFormatHashChains::TFormatHashChains;
 
     // Makes AKey present; false, and nothing stored, for an empty key.
-    bool Add(const QString &AKey);
-    void Delete(const QString &AKey) { FChains.Delete(AKey); }
-    // Frees every node; the bucket count stays.
-    void Clear() { FChains.Clear(); }
-    // The bucket of AKey when it is present, else -1.
-    int GetKey(QStringView AKey) const { return FChains.Find(AKey).Bucket; }
+    bool Add(const QString &AKey) { return Insert(AKey) != nullptr; }
     // GetKey of Word with its ASCII letters upper-cased.
-    int GetUpperKey(QStringView Word) const { return FChains.FindUpper(Word).Bucket; }
-
-private:
-    TFormatHashChains<TFormatHashItem> FChains;
+    int GetUpperKey(QStringView Word) const { return FindUpper(Word).Bucket; }
 };
 
 }  // namespace FormatHash

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/core/StringHash.h"
+#include "platform/core/Classes.h"
 
 #include <QString>
 #include <QStringView>
@@ -9,24 +10,19 @@
 #include <memory>
 #include <vector>
 
-// The chains of a keyword hash table with a fixed number of buckets, over
-// nodes that hold a Key and own their Next. A key lives in the chain of its
-// bucket, behind the keys of that bucket added before it; keys are
-// compared case-sensitively.
-template <class TItem>
-class TFormatHashChains {
+// The keyword hash lists' common part: the chains of a table with a fixed
+// number of buckets, over nodes that hold a Key and own their Next. A key
+// lives in the chain of its bucket, behind the keys of that bucket added
+// before it; keys are compared case-sensitively.
+template <class TItem> class TFormatHashChains : public TObject {
 public:
-    struct TFound {
-        int Bucket = -1;
-        const TItem *Node = nullptr;
-    };
-
     // A bucket count below 1 is taken as 1.
-    explicit TFormatHashChains(int Count) : FItems(static_cast<std::size_t>(std::max(Count, 1))) {}
-    ~TFormatHashChains() { Clear(); }
+    explicit TFormatHashChains(int Count) : FItems(static_cast<std::size_t>(std::max(Count, 1))) { }
+    ~TFormatHashChains() override { Clear(); }
     TFormatHashChains(const TFormatHashChains &) = delete;
     TFormatHashChains &operator=(const TFormatHashChains &) = delete;
 
+    // The number of buckets (not of keys).
     int Count() const { return static_cast<int>(FItems.size()); }
 
     // The first node of bucket Index; none outside 0 .. Count-1.
@@ -37,20 +33,7 @@ public:
         return FItems[static_cast<std::size_t>(Index)].get();
     }
 
-    // The node of AKey, added at the end of its chain when absent; none for
-    // an empty key.
-    TItem *Insert(const QString &AKey)
-    {
-        std::unique_ptr<TItem> *Link = FindLink(AKey);
-        if (!Link)
-            return nullptr;
-        if (!*Link) {
-            *Link = std::make_unique<TItem>();
-            (*Link)->Key = AKey;
-        }
-        return Link->get();
-    }
-
+    // Removes AKey and frees its node.
     void Delete(const QString &AKey)
     {
         std::unique_ptr<TItem> *Link = FindLink(AKey);
@@ -65,6 +48,29 @@ public:
         for (std::unique_ptr<TItem> &Head : FItems)
             while (Head)
                 Head = std::move(Head->Next);
+    }
+
+    // The bucket of AKey when it is present, else -1.
+    int GetKey(QStringView AKey) const { return Find(AKey).Bucket; }
+
+protected:
+    struct TFound {
+        int Bucket = -1;
+        const TItem *Node = nullptr;
+    };
+
+    // The node of AKey, added at the end of its chain when absent; none for
+    // an empty key.
+    TItem *Insert(const QString &AKey)
+    {
+        std::unique_ptr<TItem> *Link = FindLink(AKey);
+        if (!Link)
+            return nullptr;
+        if (!*Link) {
+            *Link = std::make_unique<TItem>();
+            (*Link)->Key = AKey;
+        }
+        return Link->get();
     }
 
     // The bucket and node of AKey; -1 and none when it is absent.

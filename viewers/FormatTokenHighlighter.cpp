@@ -3,23 +3,22 @@
 #include "viewers/FormatPrintFrame.h"
 #include "viewers/FormatSourceScan.h"
 
-TFormatTokenHighlighter::TFormatTokenHighlighter(const char16_t *FormatChars, int StopAfter,
-                                                 int KindBits, bool SetsStyle)
+TFormatTokenHighlighter::TFormatTokenHighlighter(const char16_t *FormatChars, int StopAfter, int KindBits,
+                                                 bool SetsStyle)
     : FFormatChars(FormatChars), FStopAfter(StopAfter), FKindBits(KindBits), FSetsStyle(SetsStyle)
 {
 }
 
-int TFormatTokenHighlighter::DrawText(TFormatCanvas &Canvas, TColor Color, TColor FontColor,
-                                      int CharWidth, int ItemHeight, const TRect &Rect,
-                                      int Position, const QString &Text, int Options, bool Select)
+int TFormatTokenHighlighter::DrawText(TFormatCanvas &Canvas, TColor Color, TColor FontColor, int CharWidth,
+                                      int ItemHeight, const TRect &Rect, int Position, const QString &Text, int Options,
+                                      bool Select)
 {
     const TCanvasStateSaver Saver(Canvas);
     Canvas.SetBrushColor(Color);
     if (FSetsStyle)
         Canvas.SetFontStyle(0);
     Canvas.SetFontColor(FontColor);
-    TFormatLineDrawer Drawer(Canvas, Text, Rect, Position, CharWidth, ItemHeight, Select, FontColor,
-                             FSetsStyle);
+    TFormatLineDrawer Drawer(Canvas, Text, Rect, Position, CharWidth, ItemHeight, Select, FontColor, FSetsStyle);
     const auto Out = [&](int Start, int Length, const TFormatTokenStyle &Style) {
         Drawer.Token(Start, Length, Style.ColorFor(FontColor), Style.Style);
     };
@@ -28,19 +27,17 @@ int TFormatTokenHighlighter::DrawText(TFormatCanvas &Canvas, TColor Color, TColo
     return Result;
 }
 
-void TFormatTokenHighlighter::DrawSelText(TFormatCanvas &Canvas, TColor Color, TColor FontColor,
-                                          int CharWidth, int ItemHeight, const TRect &Rect,
-                                          int Position, const QString &Text, int Options,
-                                          TColor SelColor, TColor SelFontColor, int SelFromX,
-                                          int SelToX, int SelFlags, bool SelBlock)
+void TFormatTokenHighlighter::DrawSelText(TFormatCanvas &Canvas, TColor Color, TColor FontColor, int CharWidth,
+                                          int ItemHeight, const TRect &Rect, int Position, const QString &Text,
+                                          int Options, TColor SelColor, TColor SelFontColor, int SelFromX, int SelToX,
+                                          int SelFlags, bool SelBlock)
 {
-    DrawSelTextBySegments(Canvas, Color, FontColor, CharWidth, ItemHeight, Rect, Position, Text,
-                          Options, SelColor, SelFontColor, SelFromX, SelToX, SelFlags, SelBlock);
+    DrawSelTextBySegments(Canvas, Color, FontColor, CharWidth, ItemHeight, Rect, Position, Text, Options, SelColor,
+                          SelFontColor, SelFromX, SelToX, SelFlags, SelBlock);
 }
 
-void TFormatTokenHighlighter::PrintText(TFormatPrintTarget &Printer, const QString &Title,
-                                        TStringList *Lines, TIntegerList *Marks,
-                                        const QString &FontName, int FontSize, TColor FontColor)
+void TFormatTokenHighlighter::PrintText(TFormatPrintTarget &Printer, const QString &Title, TStringList *Lines,
+                                        TIntegerList *Marks, const QString &FontName, int FontSize, TColor FontColor)
 {
     if (!Title.isEmpty())
         Printer.SetTitle(Title);
@@ -59,8 +56,7 @@ bool TFormatTokenHighlighter::LineFormat(QChar Ch)
     return QStringView(FFormatChars).contains(Ch);
 }
 
-bool TFormatTokenHighlighter::LineOptions(TStringList *Lines, TIntegerList *Marks, int Startline,
-                                          int Endline, bool All)
+bool TFormatTokenHighlighter::LineOptions(TStringList *Lines, TIntegerList *Marks, int Startline, int Endline, bool All)
 {
     return UpdateSourceLineStates(Lines, Marks, Startline, Endline, All, FStopAfter, FKindBits,
                                   [this](QStringView Text, int State) { return NextLineState(Text, State); });

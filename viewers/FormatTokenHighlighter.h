@@ -12,18 +12,14 @@
 class TFormatTokenOut {
 public:
     template <class TFn>
-        requires(!std::is_same_v<std::remove_cvref_t<TFn>, TFormatTokenOut>)
-    TFormatTokenOut(const TFn &Fn)
+    requires(!std::is_same_v<std::remove_cvref_t<TFn>, TFormatTokenOut>) TFormatTokenOut(const TFn &Fn)
         : FFn(&Fn), FCall([](const void *F, int Start, int Length, const TFormatTokenStyle &Style) {
               (*static_cast<const TFn *>(F))(Start, Length, Style);
           })
     {
     }
 
-    void operator()(int Start, int Length, const TFormatTokenStyle &Style) const
-    {
-        FCall(FFn, Start, Length, Style);
-    }
+    void operator()(int Start, int Length, const TFormatTokenStyle &Style) const { FCall(FFn, Start, Length, Style); }
 
 private:
     const void *FFn;
@@ -36,28 +32,22 @@ private:
 // paper and line states agree.
 class TFormatTokenHighlighter : public TFormatHighlighter {
 public:
-    int DrawText(TFormatCanvas &Canvas, TColor Color, TColor FontColor, int CharWidth,
-                 int ItemHeight, const TRect &Rect, int Position, const QString &Text, int Options,
-                 bool Select) override;
-    void DrawSelText(TFormatCanvas &Canvas, TColor Color, TColor FontColor, int CharWidth,
-                     int ItemHeight, const TRect &Rect, int Position, const QString &Text,
-                     int Options, TColor SelColor, TColor SelFontColor, int SelFromX, int SelToX,
-                     int SelFlags, bool SelBlock) override;
-    void PrintText(TFormatPrintTarget &Printer, const QString &Title, TStringList *Lines,
-                   TIntegerList *Marks, const QString &FontName, int FontSize,
-                   TColor FontColor) override;
+    int DrawText(TFormatCanvas &Canvas, TColor Color, TColor FontColor, int CharWidth, int ItemHeight,
+                 const TRect &Rect, int Position, const QString &Text, int Options, bool Select) override;
+    void DrawSelText(TFormatCanvas &Canvas, TColor Color, TColor FontColor, int CharWidth, int ItemHeight,
+                     const TRect &Rect, int Position, const QString &Text, int Options, TColor SelColor,
+                     TColor SelFontColor, int SelFromX, int SelToX, int SelFlags, bool SelBlock) override;
+    void PrintText(TFormatPrintTarget &Printer, const QString &Title, TStringList *Lines, TIntegerList *Marks,
+                   const QString &FontName, int FontSize, TColor FontColor) override;
     bool LineFormat(QChar Ch) override;
-    bool LineOptions(TStringList *Lines, TIntegerList *Marks, int Startline, int Endline,
-                     bool All) override;
-    void Tokenize(const QString &Text, int Options, TColor PlainColor,
-                  TFormatTokenSink &Sink) const override;
+    bool LineOptions(TStringList *Lines, TIntegerList *Marks, int Startline, int Endline, bool All) override;
+    void Tokenize(const QString &Text, int Options, TColor PlainColor, TFormatTokenSink &Sink) const override;
 
 protected:
     // FormatChars: the characters LineFormat answers True for. StopAfter
     // and KindBits: how LineOptions walks (see UpdateSourceLineStates).
     // SetsStyle false leaves the canvas's font style as the caller set it.
-    TFormatTokenHighlighter(const char16_t *FormatChars, int StopAfter, int KindBits,
-                            bool SetsStyle = true);
+    TFormatTokenHighlighter(const char16_t *FormatChars, int StopAfter, int KindBits, bool SetsStyle = true);
 
     // Emits the tokens of Text in start state State through Out, in order
     // and covering the line; gives what DrawText gives for the line.

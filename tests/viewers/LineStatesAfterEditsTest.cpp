@@ -30,9 +30,8 @@ struct TLineStatesCase {
 };
 
 // The pieces random lines and typed text are made of.
-const QStringList Pieces = {
-    "(*", "*)", "{", "}", "/*", "*/", "//", "'", "\"", "<", ">", "<!--", "-->", "<?", "?>",
-    "x", "ab", " ", "if", "-", "!", "(", "*", "/", "?", "\\"};
+const QStringList Pieces = {"(*", "*)", "{", "}",  "/*", "*/", "//", "'", "\"", "<", ">", "<!--", "-->",
+                            "<?", "?>", "x", "ab", " ",  "if", "-",  "!", "(",  "*", "/", "?",    "\\"};
 const QString Typed = QStringLiteral("(*){}/'\"<>!-?\\x ");
 
 class TEditFuzzer {
@@ -152,7 +151,7 @@ void PrintTo(const TLineStatesCase &Case, std::ostream *Os)
     *Os << Case.Name;
 }
 
-class LineStatesAfterEditsTest : public testing::TestWithParam<TLineStatesCase> {};
+class LineStatesAfterEditsTest : public testing::TestWithParam<TLineStatesCase> { };
 
 }  // namespace
 
