@@ -6,7 +6,7 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
-#include <vector>
+#include <cstring>
 
 namespace {
 
@@ -49,6 +49,89 @@ private:
     bool FFailed = false;
 };
 
+// The index of the first CR or LF at or after From; -1 when there is none.
+qsizetype NextBreak(QByteArrayView Bytes, qsizetype From)
+{
+    const char *Begin = Bytes.data() + From;
+    const size_t Size = size_t(Bytes.size() - From);
+    const auto *Lf = static_cast<const char *>(std::memchr(Begin, '\n', Size));
+    const auto *Cr = static_cast<const char *>(std::memchr(Begin, '\r', Lf ? size_t(Lf - Begin) : Size));
+    const char *Hit = Cr ? Cr : Lf;
+    return Hit ? Hit - Bytes.data() : -1;
+}
+
+// Checks bytes piece by piece for UTF-8 without decoding them: overlong
+// forms, surrogates, code points above U+10FFFF and stray or missing
+// continuation bytes make them invalid; a sequence still open after the
+// last piece is not looked at.
+class TUtf8Check {
+public:
+    // False once the bytes so far cannot be UTF-8.
+    bool Feed(QByteArrayView Bytes)
+    {
+        const auto *P = reinterpret_cast<const quint8 *>(Bytes.data());
+        const quint8 *const End = P + Bytes.size();
+        while (P < End) {
+            if (FNeed == 0) {
+                // Runs of ASCII eight bytes at a time.
+                while (End - P >= 8) {
+                    quint64 Word;
+                    std::memcpy(&Word, P, sizeof Word);
+                    if (Word & 0x8080808080808080u)
+                        break;
+                    P += 8;
+                }
+                while (P < End && *P < 0x80)
+                    ++P;
+                if (P == End)
+                    break;
+                if (!Lead(*P++))
+                    return FValid = false;
+                continue;
+            }
+            if (*P < FLow || *P > FHigh)
+                return FValid = false;
+            FLow = 0x80;
+            FHigh = 0xBF;
+            --FNeed;
+            ++P;
+        }
+        return FValid;
+    }
+
+private:
+    bool Lead(quint8 B)
+    {
+        if (B >= 0xC2 && B <= 0xDF)
+            return Expect(1, 0x80, 0xBF);
+        if (B == 0xE0)
+            return Expect(2, 0xA0, 0xBF);
+        if (B == 0xED)
+            return Expect(2, 0x80, 0x9F);
+        if (B >= 0xE1 && B <= 0xEF)
+            return Expect(2, 0x80, 0xBF);
+        if (B == 0xF0)
+            return Expect(3, 0x90, 0xBF);
+        if (B >= 0xF1 && B <= 0xF3)
+            return Expect(3, 0x80, 0xBF);
+        if (B == 0xF4)
+            return Expect(3, 0x80, 0x8F);
+        return false;
+    }
+    bool Expect(int Need, quint8 Low, quint8 High)
+    {
+        FNeed = Need;
+        FLow = Low;
+        FHigh = High;
+        return true;
+    }
+
+    int FNeed = 0;
+    quint8 FLow = 0x80;
+    quint8 FHigh = 0xBF;
+    bool FValid = true;
+};
+
 // Splits bytes into lines across the pieces of a device, handing on the
 // text between line breaks.
 class TByteLineSplitter {
@@ -63,10 +146,8 @@ public:
         if (FAfterCr && Bytes.front() == '\n')
             Start = 1;
         FAfterCr = false;
-        for (qsizetype i = Start; i < Bytes.size(); ++i) {
+        for (qsizetype i; (i = NextBreak(Bytes, Start)) >= 0;) {
             const char C = Bytes[i];
-            if (C != '\r' && C != '\n')
-                continue;
             Append(Bytes.sliced(Start, i - Start), Cp1252);
             FStore.EndLine();
             if (C == '\r') {
@@ -103,19 +184,14 @@ private:
 // taken as Windows-1252 from the start.
 void ReadBytes(TChunkReader &Reader, QByteArrayView Head, TEditLineStore &Store, bool Checked)
 {
-    QStringDecoder Validator(QStringConverter::Utf8);
-    // The decoded text is not kept; it only shows whether the bytes are valid.
-    std::vector<QChar> Scratch(size_t(Validator.requiredSpace(ChunkSize) + 4));
+    TUtf8Check Check;
     bool Cp1252 = false;
     TByteLineSplitter Splitter(Store);
     QByteArrayView Chunk = Head;
     do {
-        if (Checked && !Cp1252) {
-            Validator.appendToBuffer(Scratch.data(), Chunk);
-            if (Validator.hasError()) {
-                Cp1252 = true;
-                Store.RecodeCp1252();
-            }
+        if (Checked && !Cp1252 && !Check.Feed(Chunk)) {
+            Cp1252 = true;
+            Store.RecodeCp1252();
         }
         Splitter.Feed(Chunk, Cp1252);
     } while (Reader.Next(Chunk));

@@ -5,6 +5,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <array>
 #include <stdexcept>
 #include <vector>
@@ -199,6 +202,22 @@ void TEditLineStore::Clear()
     FRecords.Release();
     FWasted = 0;
     FPendingStart = 0;
+}
+
+void TEditLineStore::ReserveBytes(qsizetype Bytes)
+{
+    FArena.Reserve(FArena.Size() + Bytes);
+#ifdef MADV_POPULATE_WRITE
+    // Only worth a call for a large arena, which lies in pages of its own.
+    constexpr qsizetype Large = 1024 * 1024;
+    if (Bytes < Large)
+        return;
+    const auto Page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr From = (quintptr(FArena.Data() + FArena.Size()) + Page - 1) & ~(Page - 1);
+    const quintptr To = quintptr(FArena.Data() + FArena.Capacity()) & ~(Page - 1);
+    if (To > From)
+        madvise(reinterpret_cast<void *>(From), size_t(To - From), MADV_POPULATE_WRITE);
+#endif
 }
 
 void TEditLineStore::AppendBytes(QByteArrayView Utf8)

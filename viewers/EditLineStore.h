@@ -35,7 +35,9 @@ public:
 
     // Building lines at the end, for loading. Bytes are added to the line
     // being built; EndLine adds it as the last line.
-    void ReserveBytes(qsizetype Bytes) { FArena.Reserve(Bytes); }
+    // Room for Bytes more bytes, made ready at once where the system can
+    // (one call instead of a page fault per page while loading).
+    void ReserveBytes(qsizetype Bytes);
     void AppendBytes(QByteArrayView Utf8);
     // Appends Windows-1252 bytes, converting them to UTF-8.
     void AppendCp1252(QByteArrayView Bytes);

@@ -475,6 +475,7 @@ void TFormatEdit::Print(const QString &Title)
 {
     QPrinter Printer;
     TFormatPrinterTarget Target(Printer);
+    FModel->EnsureLineStates(FLines->Count() - 1);
     FModel->Highlighter().PrintText(Target, Title, FLines.get(), &FModel->Marks(), font().family(),
                                     font().pointSize(), QColorToColor(palette().color(QPalette::Text)));
 }

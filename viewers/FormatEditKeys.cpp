@@ -246,7 +246,7 @@ void TFormatEditModel::KeyReturn()
         FMarks.Insert(Y, 0);
     }
     FCaret = QPoint(Indent, Y + 1);
-    FHighlighter->LineOptions(&FLines, &FMarks, Y, FLines.Count() - 1, false);
+    LineStatesFrom(Y);
 }
 
 void TFormatEditModel::KeyBackspace()
@@ -264,7 +264,7 @@ void TFormatEditModel::KeyBackspace()
         FLines.Delete(Y);
         FMarks.Delete(Y);
         FCaret = QPoint(int(Previous.size()), Y - 1);
-        FHighlighter->LineOptions(&FLines, &FMarks, Y - 1, FLines.Count() - 1, false);
+        LineStatesFrom(Y - 1);
         return;
     }
     const int Lead = LeadingBlanks(Line);
@@ -291,8 +291,7 @@ void TFormatEditModel::KeyBackspace()
     TEditFrame Frame(*this);
     FUndoList.AddChange(Removed, FCaret, OldCaret, ufDelete, false);
     FLines.SetStrings(Y, S);
-    if (FHighlighter->LineFormat(C))
-        FHighlighter->LineOptions(&FLines, &FMarks, Y, FLines.Count() - 1, false);
+    LineEdited(Y, FCaret.x(), C);
 }
 
 void TFormatEditModel::KeyDelete()
@@ -308,15 +307,14 @@ void TFormatEditModel::KeyDelete()
         FLines.SetStrings(Y, Line.leftJustified(FCaret.x(), u' ') + FLines.Strings(Y + 1));
         FLines.Delete(Y + 1);
         FMarks.Delete(Y + 1);
-        FHighlighter->LineOptions(&FLines, &FMarks, Y, FLines.Count() - 1, false);
+        LineStatesFrom(Y);
         return;
     }
     TEditFrame Frame(*this);
     const QChar C = Line[FCaret.x()];
     FUndoList.AddChange(QString(C), FCaret, FCaret, ufDelete, false);
     FLines.SetStrings(Y, DeleteStr(Line, FCaret.x() + 1, 1));
-    if (FHighlighter->LineFormat(C))
-        FHighlighter->LineOptions(&FLines, &FMarks, Y, FLines.Count() - 1, false);
+    LineEdited(Y, FCaret.x(), C);
 }
 
 void TFormatEditModel::KeyIndent(bool Indent)
@@ -344,7 +342,7 @@ void TFormatEditModel::KeyIndent(bool Indent)
             const QString Line = FLines.Strings(Y);
             FLines.SetStrings(Y, Indent ? QStringLiteral("  ") + Line : Line.mid(2));
         }
-        FHighlighter->LineOptions(&FLines, &FMarks, First, FLines.Count() - 1, false);
+        LineStatesFrom(First);
     }
     SelectionChanged();
 }
@@ -360,6 +358,7 @@ bool TFormatEditModel::KeyPress(QChar Key, Qt::KeyboardModifiers Modifiers)
     {
         TEditFrame Frame(*this);
         const int Y = FCaret.y();
+        const int X = FCaret.x();
         QString S = FLines.Strings(Y);
         // A character at column CharCount or later would make the line
         // longer than CharCount: it is refused like one typed into a full
@@ -382,8 +381,7 @@ bool TFormatEditModel::KeyPress(QChar Key, Qt::KeyboardModifiers Modifiers)
             FUndoList.EndAddChange();
             if (S != FLines.Strings(Y))
                 FLines.SetStrings(Y, S);
-            if (FHighlighter->LineFormat(Key))
-                FHighlighter->LineOptions(&FLines, &FMarks, Y, FLines.Count() - 1, false);
+            LineEdited(Y, X, Key);
         } else {
             FUndoList.EndAddChange();
         }

@@ -5,6 +5,8 @@
 #include "viewers/FormatTXTHighlighter.h"
 #include "viewers/FormatUtils.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace {
@@ -41,6 +43,8 @@ TFormatEditModel::TFormatEditModel(TStringList &Lines)
         FAttached = true;
     }
     FMarks.AllocBy(FLines.Count());
+    FStatesValid = FLines.Count();
+    FStatesLines = FLines.Count();
 }
 
 TFormatEditModel::~TFormatEditModel()
@@ -69,6 +73,7 @@ void TFormatEditModel::SetViewSize(int ShowChars, int ShowItems)
     FShowItems = std::max(1, ShowItems);
     FLeftIndex = std::clamp(FLeftIndex, 0, MaxLeftIndex());
     FTopIndex = std::clamp(FTopIndex, 0, MaxTopIndex());
+    EnsureVisibleStates();
 }
 
 int TFormatEditModel::MaxLeftIndex() const
@@ -96,6 +101,7 @@ bool TFormatEditModel::SetTopIndex(int Value)
     if (Value == FTopIndex)
         return false;
     FTopIndex = Value;
+    EnsureVisibleStates();
     return true;
 }
 
@@ -117,6 +123,7 @@ bool TFormatEditModel::ScrollToCaret()
         Top = FCaret.y();
     FLeftIndex = std::clamp(Left, 0, MaxLeftIndex());
     FTopIndex = std::clamp(Top, 0, MaxTopIndex());
+    EnsureVisibleStates();
     return FLeftIndex != OldLeft || FTopIndex != OldTop;
 }
 
@@ -588,6 +595,8 @@ void TFormatEditModel::New()
         TEditFrame Frame(*this);
         FLines.Clear();
     }
+    FStatesValid = 0;
+    FStatesLines = FLines.Count();
     ScrollToCaret();
     ViewChanged();
 }
@@ -614,13 +623,15 @@ void TFormatEditModel::LinesChange()
         BreakLongLines(FLines, FCharCount);
         if (FMarks.Count() != FLines.Count())
             FMarks.AllocBy(FLines.Count());
-        FHighlighter->LineOptions(&FLines, &FMarks, 0, FLines.Count() - 1, true);
+        FStatesValid = 0;
+        FStatesLines = FLines.Count();
         FCaret.setX(std::clamp(FCaret.x(), 0, FCharCount));
         FCaret.setY(std::clamp(FCaret.y(), 0, FLines.Count() - 1));
         FSel.Drop(FCaret);
         FUndoList.Clear();
         FTopIndex = std::clamp(FTopIndex, 0, MaxTopIndex());
         ScrollToCaret();
+        EnsureVisibleStates();
     } else if (FMarks.Count() != FLines.Count()) {
         FMarks.AllocBy(FLines.Count());
     }
@@ -646,8 +657,67 @@ void TFormatEditModel::RecomputeLineStates(int From)
 {
     if (FMarks.Count() != FLines.Count())
         FMarks.AllocBy(FLines.Count());
-    From = std::clamp(From, 0, FLines.Count() - 1);
-    FHighlighter->LineOptions(&FLines, &FMarks, From, FLines.Count() - 1, true);
+    FStatesValid = std::min(FStatesValid, std::max(From, 0));
+    FStatesLines = FLines.Count();
+    EnsureVisibleStates();
+}
+
+void TFormatEditModel::LineStatesFrom(int Y)
+{
+    const int Removed = FStatesLines - FLines.Count();
+    FStatesLines = FLines.Count();
+    if (Y >= FStatesValid)
+        return;
+    // A line removed after Y moved a line without its state up into the
+    // computed lines.
+    if (Removed > 0)
+        FStatesValid = std::max(Y + 1, FStatesValid - Removed);
+    FHighlighter->LineOptions(&FLines, &FMarks, Y, FLines.Count() - 1, false);
+}
+
+void TFormatEditModel::EnsureLineStates(int Last)
+{
+    FStatesValid = std::min(FStatesValid, FLines.Count());
+    Last = std::min(Last, FLines.Count() - 1);
+    if (Last < FStatesValid)
+        return;
+    if (FMarks.Count() != FLines.Count())
+        FMarks.AllocBy(FLines.Count());
+    FHighlighter->LineOptions(&FLines, &FMarks, FStatesValid, Last, true);
+    FStatesValid = Last + 1;
+}
+
+void TFormatEditModel::EnsureVisibleStates()
+{
+    // The lines a page or two of scrolling will show are ready at once.
+    constexpr int LinesAhead = 256;
+    EnsureLineStates(FTopIndex + FShowItems + LinesAhead);
+    if (FStatesValid < FLines.Count())
+        ExtendStatesWhenIdle();
+}
+
+void TFormatEditModel::ExtendStatesWhenIdle()
+{
+    constexpr int LinesPerStep = 2048;
+    if (!FIdleStates) {
+        FIdleStates = std::make_unique<QTimer>();
+        FIdleStates->setInterval(0);
+        FIdleStates->callOnTimeout([this] {
+            EnsureLineStates(FStatesValid + LinesPerStep - 1);
+            if (FStatesValid >= FLines.Count())
+                FIdleStates->stop();
+        });
+    }
+    if (!FIdleStates->isActive())
+        FIdleStates->start();
+}
+
+void TFormatEditModel::LineEdited(int Y, int X, QChar Ch)
+{
+    const QString Line = FLines.Strings(Y);
+    const auto Formats = [&](int i) { return i >= 0 && i < Line.size() && FHighlighter->LineFormat(Line[i]); };
+    if (FHighlighter->LineFormat(Ch) || Formats(X - 1) || Formats(X) || Formats(X + 1))
+        LineStatesFrom(Y);
 }
 
 int TFormatEditModel::SnapOffset(int Offset) const

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
 class TStringList;
 
 // The text control without its window: the lines (owned by the caller),
@@ -127,6 +128,13 @@ public:
     // Empties the text: one empty line, no undo.
     void New();
 
+    // The line states are computed from the first line on as far as they
+    // are needed: through the lines shown and a few screens beyond, further
+    // while the program is idle, and through Last here (printing asks for
+    // all). Lines from LineStatesValid on still wait for theirs.
+    void EnsureLineStates(int Last);
+    int LineStatesValid() const { return FStatesValid; }
+
     // Before the lines are loaded from a file: view, caret and selection
     // reset.
     void LinesLoading();
@@ -148,7 +156,19 @@ private:
 
     void ViewChanged();
     void SelectionChanged();
+    // The lines from From on were replaced: their states are recomputed as
+    // far as they are needed.
     void RecomputeLineStates(int From);
+    // An edit at the caret changed line Y, and may have inserted a line
+    // after it or removed one: the states from Y on are brought up to date
+    // where they were computed, stopping where they agree again.
+    void LineStatesFrom(int Y);
+    void EnsureVisibleStates();
+    void ExtendStatesWhenIdle();
+    // Line Y was edited at column X by typing or removing Ch: recomputes
+    // the states below when Ch or a character next to X can open or close
+    // a construct (typing or removing a letter can join or split "(*").
+    void LineEdited(int Y, int X, QChar Ch);
     // An offset moved off the middle of a CR LF, back before the CR.
     int SnapOffset(int Offset) const;
     // An offset for inserting: at most before the final line break.
@@ -183,4 +203,9 @@ private:
     // changes are not handled as outside changes.
     bool FUpdate = true;
     bool FAttached = true;
+    // Lines 0 to FStatesValid - 1 hold their right states; FStatesLines is
+    // the line count those lines were counted in.
+    int FStatesValid = 0;
+    int FStatesLines = 0;
+    std::unique_ptr<QTimer> FIdleStates;
 };

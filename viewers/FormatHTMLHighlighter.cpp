@@ -1,6 +1,5 @@
 #include "viewers/FormatHTMLHighlighter.h"
 
-#include "viewers/FormatPrintFrame.h"
 #include "viewers/FormatTokenStyle.h"
 
 #include <algorithm>
@@ -30,7 +29,7 @@ int Find(QStringView T, QChar Ch, int From, int Last)
 // Cuts the line T into tokens: Out(Start, Length, Role) with a 0-based
 // start. True when the line ends inside a tag.
 template <class TOut>
-bool TokenizeLine(QStringView T, bool Inside, TOut &&Out)
+bool CutLine(QStringView T, bool Inside, TOut &&Out)
 {
     const int n = static_cast<int>(T.size());
     // Characters From to To (1-based, inclusive) as one token.
@@ -100,19 +99,15 @@ bool StartsInside(int Options)
 
 }  // namespace
 
-int TFormatHTMLHighlighter::DrawText(TFormatCanvas &Canvas, TColor Color, TColor FontColor,
-                                     int CharWidth, int ItemHeight, const TRect &Rect, int Position,
-                                     const QString &Text, int Options, bool Select)
+TFormatHTMLHighlighter::TFormatHTMLHighlighter() : TFormatTokenHighlighter(u"<>", 0, 0, false)
 {
-    const TCanvasStateSaver Saver(Canvas);
-    Canvas.SetBrushColor(Color);
-    Canvas.SetFontColor(FontColor);
-    TFormatLineDrawer Drawer(Canvas, Text, Rect, Position, CharWidth, ItemHeight, Select, FontColor,
-                             false);
-    const bool Open = TokenizeLine(Text, StartsInside(Options), [&](int Start, int Length, TRole Role) {
-        Drawer.Token(Start, Length, Styles[Role].ColorFor(FontColor), 0);
+}
+
+int TFormatHTMLHighlighter::TokenizeLine(QStringView Text, int State, TFormatTokenOut Out) const
+{
+    const bool Open = CutLine(Text, StartsInside(State), [&](int Start, int Length, TRole Role) {
+        Out(Start, Length, Styles[Role]);
     });
-    Drawer.FillRest();
     return Open ? 31 : 0;
 }
 
@@ -185,27 +180,6 @@ void TFormatHTMLHighlighter::DrawSelText(TFormatCanvas &Canvas, TColor Color, TC
     }
 }
 
-void TFormatHTMLHighlighter::PrintText(TFormatPrintTarget &Printer, const QString &Title,
-                                       TStringList *Lines, TIntegerList *Marks,
-                                       const QString &FontName, int FontSize, TColor FontColor)
-{
-    if (!Title.isEmpty())
-        Printer.SetTitle(Title);
-    TFormatPrintFrame Frame(Printer, FontName, FontSize, FontColor);
-    Frame.Print(Lines ? Lines->Count() : 0, [&](int Line) {
-        const QString Text = Lines->Strings(Line);
-        const int State = Marks ? Marks->Value(Line) : 0;
-        TokenizeLine(Text, StartsInside(State), [&](int Start, int Length, TRole Role) {
-            Frame.PrintToken(Styles[Role].ColorFor(FontColor), 0, QStringView(Text).mid(Start, Length));
-        });
-    });
-}
-
-bool TFormatHTMLHighlighter::LineFormat(QChar Ch)
-{
-    return Ch == u'<' || Ch == u'>';
-}
-
 bool TFormatHTMLHighlighter::EndsInsideTag(QStringView Text, bool Inside)
 {
     const qsizetype a = Text.lastIndexOf(u'<');
@@ -213,35 +187,7 @@ bool TFormatHTMLHighlighter::EndsInsideTag(QStringView Text, bool Inside)
     return a > b || (Inside && a == b);
 }
 
-bool TFormatHTMLHighlighter::LineOptions(TStringList *Lines, TIntegerList *Marks, int Startline,
-                                         int Endline, bool All)
+int TFormatHTMLHighlighter::NextLineState(QStringView Text, int State) const
 {
-    if (!Lines || !Marks)
-        return false;
-    const int Count = std::min(Lines->Count(), Marks->Count());
-    Startline = std::max(Startline, 0);
-    Endline = std::min(Endline, Count - 1);
-    bool Carried = false;
-    if (Startline > 0 && Startline - 1 < Count)
-        Carried = EndsInsideTag(Lines->Strings(Startline - 1), Marks->Value(Startline - 1) < 0);
-    bool Changed = false;
-    for (int i = Startline; i <= Endline; ++i) {
-        const int Mark = Marks->Value(i);
-        if ((Mark < 0) != Carried) {
-            Marks->SetValue(i, Carried ? Mark | LineStateOpen : Mark & ~LineStateOpen);
-            Changed = true;
-        } else if (!All && !Carried && i > Startline) {
-            break;
-        }
-        Carried = EndsInsideTag(Lines->Strings(i), Carried);
-    }
-    return Changed;
-}
-
-void TFormatHTMLHighlighter::Tokenize(const QString &Text, int Options, TColor PlainColor,
-                                      TFormatTokenSink &Sink) const
-{
-    TokenizeLine(Text, StartsInside(Options), [&](int Start, int Length, TRole Role) {
-        Sink.Token({Start, Length, Styles[Role].ColorFor(PlainColor), 0, Styles[Role].Role});
-    });
+    return EndsInsideTag(Text, StartsInside(State)) ? LineStateOpen : 0;
 }

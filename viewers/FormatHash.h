@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/core/Classes.h"
+#include "viewers/FormatHashChains.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <memory>
-#include <vector>
 
 // A set of keywords in a chained hash table with a fixed number of buckets.
 // Keys are compared case-sensitively; a key lives in the chain of its
@@ -19,31 +19,14 @@ public:
     std::unique_ptr<TFormatHashItem> Next;
 };
 
-class TFormatHashList : public TObject {
+class TFormatHashList : public TFormatHashChains<TFormatHashItem> {
 public:
-    // A bucket count below 1 is taken as 1.
-    explicit TFormatHashList(int Count);
-    ~TFormatHashList() override;
-    TFormatHashList(const TFormatHashList &) = delete;
-    TFormatHashList &operator=(const TFormatHashList &) = delete;
-
-    // The number of buckets (not of keys).
-    int Count() const { return static_cast<int>(FItems.size()); }
-    // The first node of bucket Index; none outside 0 .. Count-1.
-    const TFormatHashItem *Items(int Index) const;
+    using TFormatHashChains::TFormatHashChains;
 
     // Makes AKey present; false, and nothing stored, for an empty key.
-    bool Add(const QString &AKey);
-    void Delete(const QString &AKey);
-    // Frees every node; the bucket count stays.
-    void Clear();
-    // The bucket of AKey when it is present, else -1.
-    int GetKey(QStringView AKey) const;
+    bool Add(const QString &AKey) { return Insert(AKey) != nullptr; }
     // GetKey of Word with its ASCII letters upper-cased.
-    int GetUpperKey(QStringView Word) const;
-
-private:
-    std::vector<std::unique_ptr<TFormatHashItem>> FItems;
+    int GetUpperKey(QStringView Word) const { return FindUpper(Word).Bucket; }
 };
 
 }  // namespace FormatHash

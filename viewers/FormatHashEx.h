@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/core/Classes.h"
+#include "viewers/FormatHashChains.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <memory>
-#include <vector>
 
 // A map from keyword to an object that the list owns, in a chained hash
 // table with a fixed number of buckets. Keys are compared case-sensitively.
@@ -19,36 +19,22 @@ public:
     std::unique_ptr<TFormatHashItem> Next;
 };
 
-class TFormatHashList : public TObject {
+class TFormatHashList : public TFormatHashChains<TFormatHashItem> {
 public:
-    // A bucket count below 1 is taken as 1.
-    explicit TFormatHashList(int Count);
-    ~TFormatHashList() override;
-    TFormatHashList(const TFormatHashList &) = delete;
-    TFormatHashList &operator=(const TFormatHashList &) = delete;
-
-    int Count() const { return static_cast<int>(FItems.size()); }
-    const TFormatHashItem *Items(int Index) const;
+    using TFormatHashChains::TFormatHashChains;
 
     // Makes AKey present with AObj as its object; an object the key held
     // before is freed. False for an empty key (AObj is freed then too).
+    // Delete and Clear free the objects with their keys.
     bool Add(const QString &AKey, std::unique_ptr<TObject> AObj);
-    // Removes AKey and frees its object.
-    void Delete(const QString &AKey);
-    // Frees every node and every object; the bucket count stays.
-    void Clear();
-    // The bucket of AKey when it is present, else -1.
-    int GetKey(QStringView AKey) const;
     // The object of AKey; none when the key is absent.
-    TObject *GetObj(QStringView AKey) const;
+    TObject *GetObj(QStringView AKey) const { return ObjOf(Find(AKey).Node); }
     // The object of Word with its ASCII letters upper-cased; none when
     // that key is absent.
-    TObject *GetUpperObj(QStringView Word) const;
+    TObject *GetUpperObj(QStringView Word) const { return ObjOf(FindUpper(Word).Node); }
 
 private:
-    const TFormatHashItem *Find(QStringView AKey) const;
-
-    std::vector<std::unique_ptr<TFormatHashItem>> FItems;
+    static TObject *ObjOf(const TFormatHashItem *Node) { return Node ? Node->Obj.get() : nullptr; }
 };
 
 }  // namespace FormatHashEx

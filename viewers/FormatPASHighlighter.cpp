@@ -1,11 +1,7 @@
 #include "viewers/FormatPASHighlighter.h"
 
-#include "viewers/FormatPrintFrame.h"
 #include "viewers/FormatSourceScan.h"
-#include "viewers/FormatTokenDrawing.h"
 #include "viewers/FormatTokenStyle.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -40,7 +36,7 @@ constexpr TSourceLanguage Language{Constructs, 3, 2, u"//", rComment, TCharMask(
 
 }  // namespace
 
-TFormatPASHighlighter::TFormatPASHighlighter()
+TFormatPASHighlighter::TFormatPASHighlighter() : TFormatTokenHighlighter(u"'()*/{}", 1, 3)
 {
     for (const char16_t *Word : KeywordTable) {
         const QString Key = QString::fromUtf16(Word);
@@ -49,55 +45,16 @@ TFormatPASHighlighter::TFormatPASHighlighter()
     }
 }
 
-namespace {
-
-// Emits the tokens of one line through Out(Start, Length, Style).
-template <class TOut>
-int TokenizeLine(const FormatHash::TFormatHashList &Keys, QStringView Text, int State, TOut &&Out)
+int TFormatPASHighlighter::TokenizeLine(QStringView Text, int State, TFormatTokenOut Out) const
 {
-    return ScanSourceLine(Language, Text, State, [&](int Start, int Length, int Role) {
+    ScanSourceLine(Language, Text, State, [&](int Start, int Length, int Role) {
         Out(Start, Length, Styles[Role]);
     }, [&](int Start, int Length) {
         const bool Keyword = IsWholeWord(Text, Start, Length)
-                             && Keys.GetUpperKey(Text.mid(Start, Length)) >= 0;
+                             && FFormatHashList.GetUpperKey(Text.mid(Start, Length)) >= 0;
         Out(Start, Length, Styles[Keyword ? rKeyword : rPlain]);
     }, [&](int Start, int Length) { Out(Start, Length, Styles[rPlain]); });
-}
-
-// TokenizeLine over Keys, for the shared drawing and printing.
-auto LineTokenizer(const FormatHash::TFormatHashList &Keys)
-{
-    return [&Keys](QStringView Text, int State, auto &&Out) { return TokenizeLine(Keys, Text, State, Out); };
-}
-
-}  // namespace
-
-int TFormatPASHighlighter::DrawText(TFormatCanvas &Canvas, TColor Color, TColor FontColor, int CharWidth, int ItemHeight,
-                         const TRect &Rect, int Position, const QString &Text, int Options, bool Select)
-{
-    return DrawTokenizedText(Canvas, Color, FontColor, CharWidth, ItemHeight, Rect, Position, Text, Options, Select,
-                             LineTokenizer(FFormatHashList));
-}
-
-void TFormatPASHighlighter::DrawSelText(TFormatCanvas &Canvas, TColor Color, TColor FontColor,
-                                        int CharWidth, int ItemHeight, const TRect &Rect,
-                                        int Position, const QString &Text, int Options,
-                                        TColor SelColor, TColor SelFontColor, int SelFromX,
-                                        int SelToX, int SelFlags, bool SelBlock)
-{
-    DrawSelTextBySegments(Canvas, Color, FontColor, CharWidth, ItemHeight, Rect, Position, Text,
-                          Options, SelColor, SelFontColor, SelFromX, SelToX, SelFlags, SelBlock);
-}
-
-void TFormatPASHighlighter::PrintText(TFormatPrintTarget &Printer, const QString &Title, TStringList *Lines,
-                          TIntegerList *Marks, const QString &FontName, int FontSize, TColor FontColor)
-{
-    PrintTokenizedText(Printer, Title, Lines, Marks, FontName, FontSize, FontColor, LineTokenizer(FFormatHashList));
-}
-
-bool TFormatPASHighlighter::LineFormat(QChar Ch)
-{
-    return QStringView(u"'()*/{}").contains(Ch);
+    return 0;
 }
 
 int TFormatPASHighlighter::LineEndState(QStringView Text, int State) const
@@ -105,17 +62,7 @@ int TFormatPASHighlighter::LineEndState(QStringView Text, int State) const
     return SourceLineEndState(Language, Text, State);
 }
 
-bool TFormatPASHighlighter::LineOptions(TStringList *Lines, TIntegerList *Marks, int Startline,
-                                        int Endline, bool All)
+int TFormatPASHighlighter::NextLineState(QStringView Text, int State) const
 {
-    return UpdateSourceLineStates(Lines, Marks, Startline, Endline, All, 1, 3,
-                                  [&](QStringView Text, int State) { return LineEndState(Text, State); });
-}
-
-void TFormatPASHighlighter::Tokenize(const QString &Text, int Options, TColor PlainColor,
-                                     TFormatTokenSink &Sink) const
-{
-    TokenizeLine(FFormatHashList, Text, Options, [&](int Start, int Length, const TFormatTokenStyle &Style) {
-        Sink.Token({Start, Length, Style.ColorFor(PlainColor), Style.Style, Style.Role});
-    });
+    return LineEndState(Text, State);
 }

@@ -182,7 +182,10 @@ bool UpdateSourceLineStates(TStringList *Lines, TIntegerList *Marks, int Startli
     for (int i = Startline; i <= Endline; ++i) {
         int Mark = Marks->Value(i);
         const bool Open = Carried < 0;
-        const bool Right = (Mark < 0) == Open && (!Open || (Mark & Carried & ~LineStateOpen));
+        // Open with the carried kind bit, or closed; a kindless carried
+        // state asks for bit 31 alone.
+        const int Kind = Carried & ~LineStateOpen;
+        const bool Right = (Mark < 0) == Open && (!Open || Kind == 0 || (Mark & Kind));
         if (Right) {
             if (!All && !Open && i > Startline + StopAfter)
                 break;

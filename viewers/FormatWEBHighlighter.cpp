@@ -1,7 +1,6 @@
 #include "viewers/FormatWEBHighlighter.h"
 
 #include "viewers/FormatKeyObject.h"
-#include "viewers/FormatPrintFrame.h"
 #include "viewers/FormatSourceScan.h"
 #include "viewers/FormatTokenStyle.h"
 
@@ -114,7 +113,7 @@ int CarriedBlock(int State)
 
 }  // namespace
 
-TFormatWEBHighlighter::TFormatWEBHighlighter()
+TFormatWEBHighlighter::TFormatWEBHighlighter() : TFormatTokenHighlighter(u"!\"'*-/<>?{}", 1, 4)
 {
     AddWords(FPHPFormatHashList, PHPWords, 0, clBlue);
     AddWords(FCOMFormatHashList, COMWords, 0, clGreen);
@@ -123,8 +122,7 @@ TFormatWEBHighlighter::TFormatWEBHighlighter()
     FOUTFormatHashList.Add(QStringLiteral("MORVI"), std::make_unique<TKeyObject>(fsBold, clBlack));
 }
 
-template <class TOut>
-void TFormatWEBHighlighter::TokenizeLine(QStringView Text, int State, TOut &&Out) const
+int TFormatWEBHighlighter::TokenizeLine(QStringView Text, int State, TFormatTokenOut Out) const
 {
     const std::array<const FormatHashEx::TFormatHashList *, 4> Lists = {
         &FPHPFormatHashList, &FCOMFormatHashList, &FHTMFormatHashList, &FOUTFormatHashList};
@@ -189,7 +187,7 @@ void TFormatWEBHighlighter::TokenizeLine(QStringView Text, int State, TOut &&Out
             const qsizetype j = FindQuote(Text, C, i + 1);
             if (j < 0) {
                 Out(i, n - i, StringStyle);
-                return;
+                return 0;
             }
             Out(i, static_cast<int>(j) + 1 - i, StringStyle);
             i = static_cast<int>(j) + 1;
@@ -198,7 +196,7 @@ void TFormatWEBHighlighter::TokenizeLine(QStringView Text, int State, TOut &&Out
         if (Block == NoBlock && Rest.startsWith(u"//")) {
             Flush();
             Out(i, n - i, LineComment);
-            return;
+            return 0;
         }
         if (Specials.Contains(C.unicode())) {
             Flush();
@@ -215,54 +213,7 @@ void TFormatWEBHighlighter::TokenizeLine(QStringView Text, int State, TOut &&Out
         ++i;
     }
     Flush();
-}
-
-int TFormatWEBHighlighter::DrawText(TFormatCanvas &Canvas, TColor Color, TColor FontColor,
-                                    int CharWidth, int ItemHeight, const TRect &Rect, int Position,
-                                    const QString &Text, int Options, bool Select)
-{
-    const TCanvasStateSaver Saver(Canvas);
-    Canvas.SetBrushColor(Color);
-    Canvas.SetFontStyle(0);
-    Canvas.SetFontColor(FontColor);
-    TFormatLineDrawer Drawer(Canvas, Text, Rect, Position, CharWidth, ItemHeight, Select, FontColor,
-                             true);
-    TokenizeLine(Text, Options, [&](int Start, int Length, const TFormatTokenStyle &Style) {
-        Drawer.Token(Start, Length, Style.Color, Style.Style);
-    });
-    Drawer.FillRest();
     return 0;
-}
-
-void TFormatWEBHighlighter::DrawSelText(TFormatCanvas &Canvas, TColor Color, TColor FontColor,
-                                        int CharWidth, int ItemHeight, const TRect &Rect,
-                                        int Position, const QString &Text, int Options,
-                                        TColor SelColor, TColor SelFontColor, int SelFromX,
-                                        int SelToX, int SelFlags, bool SelBlock)
-{
-    DrawSelTextBySegments(Canvas, Color, FontColor, CharWidth, ItemHeight, Rect, Position, Text,
-                          Options, SelColor, SelFontColor, SelFromX, SelToX, SelFlags, SelBlock);
-}
-
-void TFormatWEBHighlighter::PrintText(TFormatPrintTarget &Printer, const QString &Title,
-                                      TStringList *Lines, TIntegerList *Marks,
-                                      const QString &FontName, int FontSize, TColor FontColor)
-{
-    if (!Title.isEmpty())
-        Printer.SetTitle(Title);
-    TFormatPrintFrame Frame(Printer, FontName, FontSize, FontColor);
-    Frame.Print(Lines ? Lines->Count() : 0, [&](int Line) {
-        const QString Text = Lines->Strings(Line);
-        TokenizeLine(Text, Marks ? Marks->Value(Line) : 0,
-                     [&](int Start, int Length, const TFormatTokenStyle &Style) {
-                         Frame.PrintToken(Style.Color, Style.Style, QStringView(Text).mid(Start, Length));
-                     });
-    });
-}
-
-bool TFormatWEBHighlighter::LineFormat(QChar Ch)
-{
-    return QStringView(u"!\"'*-/<>?{}").contains(Ch);
 }
 
 int TFormatWEBHighlighter::LineEndState(QStringView Text, int State)
@@ -303,16 +254,7 @@ int TFormatWEBHighlighter::LineEndState(QStringView Text, int State)
     return 0;
 }
 
-bool TFormatWEBHighlighter::LineOptions(TStringList *Lines, TIntegerList *Marks, int Startline,
-                                        int Endline, bool All)
+int TFormatWEBHighlighter::NextLineState(QStringView Text, int State) const
 {
-    return UpdateSourceLineStates(Lines, Marks, Startline, Endline, All, 0, 4, LineEndState);
-}
-
-void TFormatWEBHighlighter::Tokenize(const QString &Text, int Options, TColor,
-                                     TFormatTokenSink &Sink) const
-{
-    TokenizeLine(Text, Options, [&](int Start, int Length, const TFormatTokenStyle &Style) {
-        Sink.Token({Start, Length, Style.Color, Style.Style, Style.Role});
-    });
+    return LineEndState(Text, State);
 }

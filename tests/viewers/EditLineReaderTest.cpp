@@ -5,6 +5,7 @@
 #include "viewers/FormatUtils.h"
 
 #include <QBuffer>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -175,3 +176,26 @@ TEST(EditLineReader, AReadErrorIsReported)
 }
 
 }  // namespace
+
+// The reader's own UTF-8 check takes the same bytes for UTF-8 as Qt's
+// decoder, whole or handed out a byte at a time.
+TEST(EditLineReader, TakesTheBytesForUtf8AsTheDecoderDoes)
+{
+    const QByteArray Sequences[] = {
+        "\xc3\xa4",         "\xc2\x80",         "\xdf\xbf",         "\xe0\xa0\x80",     "\xef\xbf\xbf",
+        "\xed\x9f\xbf",     "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf", "\xf0\x9f\x98\x80", "\xc0\x80",
+        "\xc1\xbf",         "\xe0\x80\x80",     "\xe0\x9f\xbf",     "\xed\xa0\x80",     "\xed\xbf\xbf",
+        "\xf0\x80\x80\x80", "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xff",
+        "\x80",             "\xc3",             "\xe2\x82",         "\xc3\x41",         "\xe2\x28\xa1"};
+    for (const QByteArray &Sequence : Sequences) {
+        // Eight ASCII bytes before the sequence, so the fast path runs into it.
+        const QByteArray Bytes = "abcdefgh" + Sequence + "z\r\nnext";
+        QStringDecoder Decoder(QStringConverter::Utf8);
+        const QString Decoded = Decoder.decode(Bytes);
+        const QString Text = Decoder.hasError() ? DecodeCp1252(Bytes) : Decoded;
+        const QStringList Expected = Text.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(ReadBytes(Bytes), Expected) << Sequence.toHex().constData();
+        TTrickleDevice Device(Bytes, 1);
+        EXPECT_EQ(ReadAll(Device), Expected) << Sequence.toHex().constData() << ", a byte at a time";
+    }
+}

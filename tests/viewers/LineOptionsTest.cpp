@@ -93,16 +93,22 @@ TEST_F(LineOptionsTest, PlainTextLeavesTheMarksAlone)
     EXPECT_FALSE(Txt.LineOptions(nullptr, nullptr, 0, 1, true));
 }
 
-TEST_F(LineOptionsTest, GenericAndWebStopFromTheLineAfterTheStart)
+// Return leaves two edited lines, the second with a placeholder state, so
+// the walk looks at the line after both before it may stop.
+TEST_F(LineOptionsTest, GenericAndWebStopFromTheSecondLineAfterTheStart)
 {
     TFormatUNIHighlighter Uni;
     TFormatWEBHighlighter Web;
     for (TFormatHighlighter *H : std::initializer_list<TFormatHighlighter *>{&Uni, &Web}) {
+        Load({"a", "b", "c", "d"});
+        Marks.SetValue(3, static_cast<int>(Open | 0x20));  // stale, after the stop
+        EXPECT_FALSE(H->LineOptions(&Lines, &Marks, 0, 3, false));
+        EXPECT_EQ(States()[3], Open | 0x20);
+        EXPECT_TRUE(H->LineOptions(&Lines, &Marks, 0, 3, true));
+        EXPECT_EQ(States()[3], 0u);
         Load({"a", "b", "c"});
-        Marks.SetValue(2, static_cast<int>(Open | 0x20));  // stale, after the stop
-        EXPECT_FALSE(H->LineOptions(&Lines, &Marks, 0, 2, false));
-        EXPECT_EQ(States()[2], Open | 0x20);
-        EXPECT_TRUE(H->LineOptions(&Lines, &Marks, 0, 2, true));
+        Marks.SetValue(2, static_cast<int>(Open | 0x20));  // stale, before the stop
+        EXPECT_TRUE(H->LineOptions(&Lines, &Marks, 0, 2, false));
         EXPECT_EQ(States()[2], 0u);
     }
     Load({"(* a", "/* b", "*) c", "x"});
