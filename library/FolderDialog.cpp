@@ -132,6 +132,13 @@ TFolderForm::TFolderForm(QWidget *Owner, TFolderOptions Options, const QString &
             accept();
     });
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { SelectPath(Edit1->text()); });
+    // The model lists folders in the background: rows that come in above the
+    // selection push it out of view, so it is brought back into view as the
+    // folders on its way are listed, until the user selects something else.
+    connect(FModel, &QFileSystemModel::directoryLoaded, this,
+            [this](const QString &Loaded) { RevealTarget(FModel->index(Loaded)); });
+    connect(FModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &Parent) { RevealTarget(Parent); });
 
     SelectPath(Folder.isEmpty() ? QDir::homePath() : Folder);
     SelectionChanged();
@@ -153,7 +160,19 @@ void TFolderForm::SelectPath(const QString &Path)
     if (!Index.isValid())
         return;
     TreeView1->setCurrentIndex(Index);
+    FScrollTarget = Index;
     TreeView1->scrollTo(Index, QAbstractItemView::PositionAtCenter);
+}
+
+void TFolderForm::RevealTarget(const QModelIndex &Changed)
+{
+    if (!FScrollTarget.isValid() || TreeView1->currentIndex() != FScrollTarget || !Changed.isValid())
+        return;
+    for (QModelIndex Parent = FScrollTarget.parent(); Parent.isValid(); Parent = Parent.parent())
+        if (Parent == Changed) {
+            TreeView1->scrollTo(FScrollTarget, QAbstractItemView::PositionAtCenter);
+            return;
+        }
 }
 
 void TFolderForm::SelectionChanged()
