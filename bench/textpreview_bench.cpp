@@ -8,13 +8,14 @@
 #include "app/preview/PreviewChain.h"
 #include "app/preview/TextPreviewMemo.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -30,6 +31,7 @@ constexpr qint64 FileBytes = qint64(15) << 20;
 constexpr int Rounds = 5;
 constexpr qint64 ShowGoalMs = 1000;
 constexpr qint64 PauseGoalMs = 100;
+constexpr qint64 HeartbeatMs = 5;
 
 void MakeFile(const QString &Name, bool OneLine)
 {
@@ -78,32 +80,40 @@ public:
         Watcher.Reset();
         QElapsedTimer Clock;
         Watcher.Clock = &Clock;
-        QAbstractEventDispatcher *Dispatcher = QAbstractEventDispatcher::instance();
-        qint64 Awake = 0;
+        // The window's pauses: a heartbeat that is due every HeartbeatMs
+        // comes late by as long as the window was busy.
+        qint64 LastBeat = 0;
         qint64 Longest = 0;
-        const auto WokeUp = QObject::connect(Dispatcher, &QAbstractEventDispatcher::awake,
-                                             [&] { Awake = Clock.elapsed(); });
-        const auto Blocks = QObject::connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock,
-                                             [&] { Longest = std::max(Longest, Clock.elapsed() - Awake); });
+        QTimer Heartbeat;
+        Heartbeat.setTimerType(Qt::PreciseTimer);
+        Heartbeat.setInterval(HeartbeatMs);
+        QObject::connect(&Heartbeat, &QTimer::timeout, [&] {
+            const qint64 Now = Clock.elapsed();
+            Longest = std::max(Longest, Now - LastBeat - HeartbeatMs);
+            LastBeat = Now;
+        });
+        QEventLoop Loop;
+        QTimer Check;
+        Check.setInterval(20);
+        QObject::connect(&Check, &QTimer::timeout, [&] {
+            const auto *Memo = Panel->findChild<TTextPreviewMemo *>();
+            const bool Done = Choice.Preview && (!Memo || !Memo->Loading());
+            // Complete, and no paint followed for 300 ms.
+            if ((Done && Watcher.LastPaint >= 0 && Clock.elapsed() - Watcher.LastPaint > 300)
+                || Clock.elapsed() > 120000)
+                Loop.quit();
+        });
         const QPoint Centre = Button->rect().center();
         Clock.start();
-        Awake = 0;
+        Heartbeat.start();
+        Check.start();
         QApplication::postEvent(Button,
                                 new QMouseEvent(QEvent::MouseButtonPress, Centre, Button->mapToGlobal(Centre),
                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
         QApplication::postEvent(Button,
                                 new QMouseEvent(QEvent::MouseButtonRelease, Centre, Button->mapToGlobal(Centre),
                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-        // Until the preview is complete and no paint followed for 300 ms.
-        while (Clock.elapsed() < 120000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            const auto *Memo = Panel->findChild<TTextPreviewMemo *>();
-            const bool Done = Choice.Preview && (!Memo || !Memo->Loading());
-            if (Done && Watcher.LastPaint >= 0 && Clock.elapsed() - Watcher.LastPaint > 300)
-                break;
-        }
-        QObject::disconnect(WokeUp);
-        QObject::disconnect(Blocks);
+        Loop.exec();
         Watcher.Clock = nullptr;
         return {double(Watcher.FirstPaint), double(Watcher.LastPaint), double(Longest)};
     }

@@ -26,24 +26,24 @@ QString BreakLongTextLines(const QString &Text, int Width)
         return Text;
     QString Result;
     Result.reserve(Text.size() + Text.size() / Width + 1);
-    qsizetype Column = 0;
-    for (qsizetype At = 0; At < Text.size(); ++At) {
-        const QChar C = Text.at(At);
-        if (IsLineEnd(C)) {
-            Column = 0;
-            Result.append(C);
-            continue;
-        }
-        // A surrogate pair is one character on the screen: it is never split.
-        const qsizetype Length = C.isHighSurrogate() && At + 1 < Text.size() && Text.at(At + 1).isLowSurrogate() ? 2
-                                                                                                                 : 1;
-        if (Column + Length > Width) {
+    const QStringView All(Text);
+    qsizetype At = 0;
+    while (At < All.size()) {
+        qsizetype End = At;
+        while (End < All.size() && !IsLineEnd(All.at(End)))
+            ++End;
+        while (End - At > Width) {
+            qsizetype Cut = At + Width;
+            // A surrogate pair is one character on the screen: never split.
+            if (All.at(Cut - 1).isHighSurrogate() && All.at(Cut).isLowSurrogate())
+                --Cut;
+            Result.append(All.mid(At, Cut - At));
             Result.append(u'\n');
-            Column = 0;
+            At = Cut;
         }
-        Result.append(QStringView(Text).mid(At, Length));
-        Column += Length;
-        At += Length - 1;
+        const qsizetype Next = End < All.size() ? End + 1 : End;
+        Result.append(All.mid(At, Next - At));
+        At = Next;
     }
     return Result;
 }

@@ -1,7 +1,6 @@
 #include "app/preview/TextPreviewView.h"
 
 #include "app/preview/TextPreviewMemo.h"
-#include "platform/core/TextFile.h"
 #include "viewers/FormatEdit.h"
 
 #include <QFont>
@@ -48,6 +47,6 @@ QWidget *CreateTextPreviewView(const QString &FileName, const QString &Extension
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Memo->SetText(ReadTextFile(FileName));
+    Memo->LoadFile(FileName);
     return Memo.release();
 }

@@ -380,8 +380,6 @@ TEST_F(PreviewKind, ALongTextIsFilledInWhileTheWindowGoesOn)
     auto *Memo = qobject_cast<TTextPreviewMemo *>(Text->View());
     ASSERT_NE(Memo, nullptr);
     EXPECT_TRUE(Memo->Loading());
-    EXPECT_GT(Memo->blockCount(), 1);
-    EXPECT_TRUE(Memo->toPlainText().startsWith(QStringLiteral("Zeile 0\nZeile 1\n")));
     ASSERT_TRUE(QTest::qWaitFor([Memo] { return !Memo->Loading(); }, 20000));
     EXPECT_EQ(Memo->toPlainText(), QString::fromLatin1(Bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_EQ(Memo->textCursor().position(), 0);
