@@ -1,8 +1,9 @@
 // The text preview of a 15 MB file that is one single line, against a
 // 15 MB file of ordinary 80-character lines, in one shown window: from the
-// click on the button that opens the preview to the first and to the last
-// paint of the preview that it causes, and the longest time the window did
-// not handle its events in between. Rounds alternate the two files.
+// click on the button that opens the preview to the first paint that shows
+// text and to the last paint of the preview that it causes, and the longest
+// time the window did not handle its events in between. Rounds alternate
+// the two files.
 // Goal: either preview shows within 1 s of the click, and the window never
 // pauses longer than 100 ms while it loads.
 #include "app/preview/PreviewChain.h"
@@ -13,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -137,11 +139,12 @@ private:
             }
             return false;
         }
+        // True for the preview's memo and its parts once text is in it.
         bool Panel(QObject *Object) const
         {
             for (QObject *Up = Object; Up; Up = Up->parent())
-                if (Up->inherits("QPlainTextEdit"))
-                    return true;
+                if (auto *Memo = qobject_cast<QPlainTextEdit *>(Up))
+                    return !Memo->document()->isEmpty();
             return false;
         }
         QElapsedTimer *Clock = nullptr;

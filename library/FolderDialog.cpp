@@ -134,11 +134,18 @@ TFolderForm::TFolderForm(QWidget *Owner, TFolderOptions Options, const QString &
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { SelectPath(Edit1->text()); });
     // The model lists folders in the background: rows that come in above the
     // selection push it out of view, so it is brought back into view as the
-    // folders on its way are listed, until the user selects something else.
-    connect(FModel, &QFileSystemModel::directoryLoaded, this,
-            [this](const QString &Loaded) { RevealTarget(FModel->index(Loaded)); });
-    connect(FModel, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &Parent) { RevealTarget(Parent); });
+    // folders on its way are listed and sorted, until the user selects
+    // something else.
+    connect(FModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &Loaded) {
+        if (const QModelIndex Folder = FModel->index(Loaded); Folder.isValid())
+            RevealTarget(Folder);
+    });
+    connect(FModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &Parent) {
+        if (Parent.isValid())
+            RevealTarget(Parent);
+    });
+    // Listed rows are sorted afterwards, which moves them as well.
+    connect(FModel, &QAbstractItemModel::layoutChanged, this, [this] { RevealTarget(QModelIndex()); });
 
     SelectPath(Folder.isEmpty() ? QDir::homePath() : Folder);
     SelectionChanged();
@@ -164,10 +171,22 @@ void TFolderForm::SelectPath(const QString &Path)
     TreeView1->scrollTo(Index, QAbstractItemView::PositionAtCenter);
 }
 
+void TFolderForm::showEvent(QShowEvent *Event)
+{
+    QDialog::showEvent(Event);
+    // Folders listed while the window was hidden were scrolled in a view of
+    // no size yet.
+    RevealTarget(QModelIndex());
+}
+
 void TFolderForm::RevealTarget(const QModelIndex &Changed)
 {
-    if (!FScrollTarget.isValid() || TreeView1->currentIndex() != FScrollTarget || !Changed.isValid())
+    if (!FScrollTarget.isValid() || TreeView1->currentIndex() != FScrollTarget)
         return;
+    if (!Changed.isValid()) {
+        TreeView1->scrollTo(FScrollTarget, QAbstractItemView::PositionAtCenter);
+        return;
+    }
     for (QModelIndex Parent = FScrollTarget.parent(); Parent.isValid(); Parent = Parent.parent())
         if (Parent == Changed) {
             TreeView1->scrollTo(FScrollTarget, QAbstractItemView::PositionAtCenter);

@@ -67,10 +67,14 @@ public:
     QLabel *StatusLabel;
     QDialogButtonBox *Buttons;
 
+protected:
+    void showEvent(QShowEvent *Event) override;
+
 private:
     void SelectionChanged();
     // Scrolls the selection set by SelectPath into view again when Changed,
-    // a folder above it, was listed or got rows.
+    // a folder above it, was listed or got rows (or, when Changed is invalid,
+    // in any case).
     void RevealTarget(const QModelIndex &Changed);
 
     QFileSystemModel *FModel;
