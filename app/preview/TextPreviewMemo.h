@@ -17,9 +17,9 @@ public:
     // Files up to this size are read at once.
     static constexpr qint64 ReadAtOnceBytes = 256 * 1024;
     // Characters filled in before the window gets its events again.
-    static constexpr qsizetype PieceChars = 16 * 1024;
+    static constexpr qsizetype PieceChars = 4 * 1024;
     // How long one turn of filling in goes on at most, in milliseconds.
-    static constexpr int TurnMs = 25;
+    static constexpr int TurnMs = 15;
 
     explicit TTextPreviewMemo(QWidget *Parent = nullptr);
 
