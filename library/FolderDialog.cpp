@@ -132,6 +132,20 @@ TFolderForm::TFolderForm(QWidget *Owner, TFolderOptions Options, const QString &
             accept();
     });
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { SelectPath(Edit1->text()); });
+    // The model lists folders in the background: rows that come in above the
+    // selection push it out of view, so it is brought back into view as the
+    // folders on its way are listed and sorted, until the user selects
+    // something else.
+    connect(FModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &Loaded) {
+        if (const QModelIndex Folder = FModel->index(Loaded); Folder.isValid())
+            RevealTarget(Folder);
+    });
+    connect(FModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &Parent) {
+        if (Parent.isValid())
+            RevealTarget(Parent);
+    });
+    // Listed rows are sorted afterwards, which moves them as well.
+    connect(FModel, &QAbstractItemModel::layoutChanged, this, [this] { RevealTarget(QModelIndex()); });
 
     SelectPath(Folder.isEmpty() ? QDir::homePath() : Folder);
     SelectionChanged();
@@ -153,7 +167,31 @@ void TFolderForm::SelectPath(const QString &Path)
     if (!Index.isValid())
         return;
     TreeView1->setCurrentIndex(Index);
+    FScrollTarget = Index;
     TreeView1->scrollTo(Index, QAbstractItemView::PositionAtCenter);
+}
+
+void TFolderForm::showEvent(QShowEvent *Event)
+{
+    QDialog::showEvent(Event);
+    // Folders listed while the window was hidden were scrolled in a view of
+    // no size yet.
+    RevealTarget(QModelIndex());
+}
+
+void TFolderForm::RevealTarget(const QModelIndex &Changed)
+{
+    if (!FScrollTarget.isValid() || TreeView1->currentIndex() != FScrollTarget)
+        return;
+    if (!Changed.isValid()) {
+        TreeView1->scrollTo(FScrollTarget, QAbstractItemView::PositionAtCenter);
+        return;
+    }
+    for (QModelIndex Parent = FScrollTarget.parent(); Parent.isValid(); Parent = Parent.parent())
+        if (Parent == Changed) {
+            TreeView1->scrollTo(FScrollTarget, QAbstractItemView::PositionAtCenter);
+            return;
+        }
 }
 
 void TFolderForm::SelectionChanged()

@@ -6,6 +6,7 @@
 #include <QFileIconProvider>
 #include <QFlags>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 
@@ -56,7 +57,8 @@ public:
 
     // The path of the selection; empty when nothing is selected.
     QString SelectedPath() const;
-    // Selects Path, or its nearest existing parent folder.
+    // Selects Path, or its nearest existing parent folder, and keeps it in
+    // view while the folders above it are being listed.
     void SelectPath(const QString &Path);
 
     QLabel *Label1;
@@ -65,10 +67,18 @@ public:
     QLabel *StatusLabel;
     QDialogButtonBox *Buttons;
 
+protected:
+    void showEvent(QShowEvent *Event) override;
+
 private:
     void SelectionChanged();
+    // Scrolls the selection set by SelectPath into view again when Changed,
+    // a folder above it, was listed or got rows (or, when Changed is invalid,
+    // in any case).
+    void RevealTarget(const QModelIndex &Changed);
 
     QFileSystemModel *FModel;
+    QPersistentModelIndex FScrollTarget;
     TFolderIconProvider FIcons;
     QString FStatusPrompt1;
     QString FStatusPrompt2;

@@ -2,10 +2,10 @@
 
 #include "library/Utils.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ShellOpen.h"
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -48,7 +48,7 @@ QString NameOf(const QString &Path)
 
 bool OpenLocal(const QString &Path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(Path));
+    return ShellOpen(QUrl::fromLocalFile(Path));
 }
 
 bool RunDocumentCommand(int Command, const QStringList &Paths)

@@ -12,6 +12,7 @@
 #include "platform/preview/PreviewHandler.h"
 
 #include <QBoxLayout>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -28,7 +29,7 @@ TDocumentList::TDocumentList(const TDocumentControls &Controls, std::shared_ptr<
 {
     ChooseDocument = [this](const QString &Initial, QString &Path) {
         TFolderDialog Dialog(C.TodoList->window());
-        Dialog.SetOptions(Dialog.Options() | foShowFiles);
+        Dialog.SetOptions(Dialog.Options() | foNewDlg | foShowFiles);
         if (!Dialog.Execute(QStringLiteral("Auswahl"), QStringLiteral("Dokumentname:"), Initial))
             return false;
         Path = Dialog.Folder();
@@ -36,9 +37,14 @@ TDocumentList::TDocumentList(const TDocumentControls &Controls, std::shared_ptr<
     };
     EditDocument = [](const QString &Title, QString &Path) { return ShowItemForm(Title, Path); };
     ShowContextMenu = [this](const QString &Path, const QPoint &Pos) {
-        int Command = 0;
+        int Command = -1;
         QString Verb;
-        ShowFilesContextMenu(C.TodoList->viewport(), Pos.x(), Pos.y(), {Path}, Command, Verb);
+        if (ShowFilesContextMenu(C.TodoList->viewport(), Pos.x(), Pos.y(), {Path}, Command, Verb))
+            return;
+        if (Command == dcOpen)
+            ReportNoOpener(Path);
+        else if (Command == dcOpenFolder)
+            ReportNoOpener(QFileInfo(Path).absolutePath());
     };
 
     C.TodoList->setItemDelegate(new TDocumentListDelegate(C.TodoList));
@@ -220,13 +226,35 @@ void TDocumentList::FreePreview()
     delete FMessage;
 }
 
+void TDocumentList::ReportNoOpener(const QString &Path)
+{
+    FDialogs->ShowError(
+        C.TodoList->window(),
+        QStringLiteral("Für „%1“ ist keine Anwendung zum Öffnen eingerichtet.").arg(QDir::toNativeSeparators(Path)));
+}
+
 void TDocumentList::ShowMessage(const QString &Text)
 {
     FMessage = new QLabel(Text);
     FMessage->setObjectName(QStringLiteral("PreviewMessage"));
+    FMessage->setTextFormat(Qt::PlainText);
     FMessage->setAlignment(Qt::AlignCenter);
     FMessage->setWordWrap(true);
     FillParent(FMessage, FPreviewArea);
+}
+
+void TDocumentList::ShowNote(const QString &Text)
+{
+    FMessage = new QLabel(Text);
+    FMessage->setObjectName(QStringLiteral("PreviewMessage"));
+    FMessage->setTextFormat(Qt::PlainText);
+    FMessage->setWordWrap(true);
+    FMessage->setMargin(6);
+    FMessage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    FMessage->setParent(FPreviewArea);
+    if (auto *Layout = qobject_cast<QBoxLayout *>(FPreviewArea->layout()))
+        Layout->insertWidget(0, FMessage);
+    FMessage->show();
 }
 
 QString TDocumentList::PreviewMessage() const
@@ -240,8 +268,12 @@ void TDocumentList::FFPreviewSpeedClick()
     const bool Down = C.FFPreviewSpeed->isChecked();
     C.TodoPageControl->setCurrentIndex(Down ? 1 : 0);
     const QString Path = SelectedPath();
-    if (!Down || Path.isEmpty() || IsFolder(Path))
+    if (!Down || Path.isEmpty())
         return;
+    if (IsFolder(Path)) {
+        ShowMessage(QStringLiteral("Das Dokument ist ein Ordner. Für Ordner gibt es keine Vorschau:\n") + Path);
+        return;
+    }
     if (!IsRegularFile(Path)) {
         // Pipes, sockets and devices are never opened.
         if (!QFileInfo::exists(Path))
@@ -254,6 +286,8 @@ void TDocumentList::FFPreviewSpeedClick()
     FBasePreview = std::move(Choice.Preview);
     if (!FBasePreview && !Choice.Error.isEmpty())
         ShowMessage(QStringLiteral("Das Dokument kann nicht angezeigt werden:\n") + Choice.Error);
+    else if (const QString Note = PreviewFallbackNote(Path, FBasePreview.get()); !Note.isEmpty())
+        ShowNote(Note);
 }
 
 void TDocumentList::TodoPreviewResize()

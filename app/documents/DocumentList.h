@@ -54,7 +54,8 @@ public:
     // The dialogs, replaceable for tests. ChooseDocument picks a file or
     // folder starting at Initial (the folder dialog); EditDocument shows
     // Path in the document dialog titled Title; ShowContextMenu opens the
-    // documents' context menu for Path at Pos of the list's rows area.
+    // documents' context menu for Path at Pos of the list's rows area; when
+    // the document or its folder cannot be opened, it says so.
     std::function<bool(const QString &Initial, QString &Path)> ChooseDocument;
     std::function<bool(const QString &Title, QString &Path)> EditDocument;
     std::function<void(const QString &Path, const QPoint &Pos)> ShowContextMenu;
@@ -92,8 +93,9 @@ public:
     TBasePreview *BasePreview() const { return FBasePreview.get(); }
     // The area the previews fill.
     QWidget *PreviewArea() const { return FPreviewArea; }
-    // The text shown in place of a preview ("nicht gefunden", an error);
-    // empty when there is none.
+    // The text shown in place of a preview ("nicht gefunden", an error, a
+    // folder) or above it (a picture that cannot be shown); empty when there
+    // is none.
     QString PreviewMessage() const;
 
 protected:
@@ -105,7 +107,12 @@ private:
     void Append(TThemeItem *Item, const QString &Path);
     // Shows Item's List again and selects Row.
     void ShowRows(TThemeItem *Item, int Row);
+    // Says that no program could open Path (a document or its folder).
+    void ReportNoOpener(const QString &Path);
+    // Text in place of a preview.
     void ShowMessage(const QString &Text);
+    // Text above the preview shown.
+    void ShowNote(const QString &Text);
     void RepeatMove();
 
     TDocumentControls C;

@@ -3,6 +3,8 @@
 #include "platform/preview/PreviewHandler.h"
 #include "viewers/HexView.h"
 
+#include <QFont>
+
 THexPreview::THexPreview() = default;
 
 THexPreview::~THexPreview()
@@ -19,6 +21,11 @@ bool THexPreview::LoadPreview(QWidget *ParentControl, const QString &FileName)
     FHexView = View;
     View->setObjectName(QStringLiteral("PreviewHexView"));
     View->SetBorderStyle(THexView::bsNone);
+    // Regular even inside a window with a bold font.
+    QFont Font(QStringLiteral("Courier New"), 10);
+    Font.setStyleHint(QFont::TypeWriter);
+    Font.setWeight(QFont::Normal);
+    View->setFont(Font);
     try {
         View->LoadFromFile(FileName);
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 
 #include <QFileInfo>
+#include <QMimeDatabase>
 
 bool IsTextPreviewFile(const QString &FileName)
 {
@@ -49,4 +50,21 @@ TPreviewChoice ChoosePreview(QWidget *ParentControl, const QString &FileName,
         }
     }
     return Choice;
+}
+
+QString PreviewFallbackNote(const QString &FileName, const TBasePreview *Preview)
+{
+    if (!Preview || dynamic_cast<const TDefaultPreview *>(Preview) || dynamic_cast<const TImagePreview *>(Preview))
+        return QString();
+    const QMimeDatabase Types;
+    // The name tells first, so that an empty or cut-off "bild.png" counts as
+    // a picture; the bytes tell for a file without a known extension.
+    for (const QMimeDatabase::MatchMode Mode : {QMimeDatabase::MatchExtension, QMimeDatabase::MatchContent}) {
+        const QMimeType Type = Types.mimeTypeForFile(FileName, Mode);
+        if (Type.inherits(QStringLiteral("application/pdf")))
+            return QStringLiteral("Das PDF-Dokument kann nicht angezeigt werden.");
+        if (Type.name().startsWith(QStringLiteral("image/")))
+            return QStringLiteral("Das Bild kann nicht angezeigt werden.");
+    }
+    return QString();
 }

@@ -1,18 +1,21 @@
 #include "app/preview/TextPreviewView.h"
 
-#include "platform/core/TextFile.h"
+#include "app/preview/TextPreviewMemo.h"
 #include "viewers/FormatEdit.h"
 
 #include <QFont>
-#include <QPlainTextEdit>
 
 #include <memory>
 
 namespace {
 
+// Regular even inside a window with a bold font: a font's weight is
+// inherited from the parent unless it is set.
 QFont PreviewFont()
 {
-    return QFont(QStringLiteral("Courier New"), 10);
+    QFont Font(QStringLiteral("Courier New"), 10);
+    Font.setWeight(QFont::Normal);
+    return Font;
 }
 
 // Mark-up and Pascal-like sources are shown coloured in the text control,
@@ -37,14 +40,13 @@ QWidget *CreateTextPreviewView(const QString &FileName, const QString &Extension
         return NewSourceView(FileName, ftHtml);
     if (Extension == QStringLiteral(".PAS"))
         return NewSourceView(FileName, ftPas);
-    auto *Memo = new QPlainTextEdit;
+    auto Memo = std::make_unique<TTextPreviewMemo>();
     Memo->setObjectName(QStringLiteral("PreviewMemo"));
     Memo->setFont(PreviewFont());
     Memo->setFrameShape(QFrame::NoFrame);
-    Memo->setReadOnly(true);
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Memo->setPlainText(ReadTextFile(FileName));
-    return Memo;
+    Memo->LoadFile(FileName);
+    return Memo.release();
 }

@@ -164,4 +164,34 @@ TEST_F(FolderDialogTest, StatusPromptsReturnToTheDefaults)
     EXPECT_EQ(Status, (QStringList{QStringLiteral("Ort: ") + Dir, QStringLiteral("Pfad: ") + Dir}));
 }
 
+// The folders are listed in the background; the starting file must be in
+// view once its folder has been listed, below hundreds of others, whether
+// the listing ends before or after the window shows.
+TEST_F(FolderDialogTest, TheStartingFileIsScrolledIntoViewOnceItsFolderIsListed)
+{
+    for (int N = 0; N < 300; ++N)
+        Plant(Dir + QStringLiteral("/a%1.txt").arg(N, 3, 10, QLatin1Char('0')), "x");
+    const QString Last = Dir + QStringLiteral("/zuletzt.txt");
+    Plant(Last, "x");
+    for (const bool ListedFirst : {false, true}) {
+        TFolderForm Form(nullptr, foNewDlg | foShowFiles, QString(), QString(), Last, QString(), QString());
+        const QPersistentModelIndex Target = Form.TreeView1->currentIndex();
+        ASSERT_EQ(Form.SelectedPath(), Last);
+        QAbstractItemModel *Model = Form.TreeView1->model();
+        const auto WaitListed = [&] {
+            QDeadlineTimer Deadline(5000);
+            while (Model->rowCount(Target.parent()) < 304 && !Deadline.hasExpired())
+                QTest::qWait(10);
+            QTest::qWait(200);
+        };
+        if (ListedFirst)
+            WaitListed();
+        Form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        WaitListed();
+        EXPECT_TRUE(Form.TreeView1->viewport()->rect().contains(Form.TreeView1->visualRect(Target)))
+            << "listed first: " << ListedFirst << ", shown at y = " << Form.TreeView1->visualRect(Target).y();
+    }
+}
+
 }  // namespace

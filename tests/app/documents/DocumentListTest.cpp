@@ -7,12 +7,17 @@
 #include "app/preview/ImagePreview.h"
 #include "app/preview/TextPreview.h"
 #include "data/ThemeItem.h"
+#include "library/FolderDialog.h"
+#include "platform/core/ShellOpen.h"
 
 #include <QDir>
 #include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -33,7 +38,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
         ASSERT_GE(Form->ThemeList->ItemIndex(), 0);
         Docs = Form->Documents();
+        WindowsMenu = Docs->ShowContextMenu;
         Docs->ShowContextMenu = [this](const QString &Path, const QPoint &) { MenuPaths << Path; };
+    }
+
+    void TearDown() override
+    {
+        SetShellOpener({});
+        MainFormTest::TearDown();
     }
 
     TThemeItem *Entry() const
@@ -81,7 +93,32 @@ protected:
     std::unique_ptr<TMainForm> Form;
     TDocumentList *Docs = nullptr;
     QStringList MenuPaths;
+    // The context menu as the window shows it.
+    std::function<void(const QString &, const QPoint &)> WindowsMenu;
 };
+
+// Chooses the item Text of the pop-up menu that is about to open.
+class TMenuChooser : public QObject {
+public:
+    explicit TMenuChooser(const QString &Text) : FText(Text)
+    {
+        QTimer::singleShot(0, this, [this] {
+            auto *Menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!Menu)
+                return;
+            Opened = true;
+            for (QAction *Action : Menu->actions())
+                if (Action->text() == FText)
+                    Menu->setActiveAction(Action);
+            QTest::keyClick(Menu, Qt::Key_Return);
+        });
+    }
+    bool Opened = false;
+
+private:
+    QString FText;
+};
+
 
 TEST_F(DocumentListTest, DroppedFilesAreAddedOnlyOnTheListAndOnlyOnce)
 {
@@ -242,7 +279,7 @@ TEST_F(DocumentListTest, ThePreviewFollowsTheClickedDocumentKind)
     EXPECT_NE(dynamic_cast<TImagePreview *>(Docs->BasePreview()), nullptr);
     ClickRow(4);
     EXPECT_EQ(Docs->BasePreview(), nullptr);
-    EXPECT_TRUE(Docs->PreviewMessage().isEmpty());
+    EXPECT_TRUE(Docs->PreviewMessage().startsWith(QStringLiteral("Das Dokument ist ein Ordner.")));
 
     QTest::mouseClick(Form->FFPreviewSpeed, Qt::LeftButton);
     EXPECT_EQ(Form->TodoPageControl->currentIndex(), 0);
@@ -324,6 +361,93 @@ TEST_F(DocumentListTest, PreviewPageWithAPictureAndAPdfLooksRight)
         Picture.save(QString::fromLocal8Bit(Out) + "-picture.png");
         Pdf.save(QString::fromLocal8Bit(Out) + "-pdf.png");
     }
+}
+
+TEST_F(DocumentListTest, AFolderNamedLikeAPictureAndABrokenPictureAreNamedAsSuch)
+{
+    ASSERT_TRUE(QDir().mkdir(Dir + "ordner.png"));
+    const QString Broken = File("kaputt.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(300, '\x11'));
+    SetDocuments({Dir + "ordner.png", Broken});
+    ClickRow(0);
+    QTest::mouseClick(Form->FFPreviewSpeed, Qt::LeftButton);
+    EXPECT_EQ(Docs->BasePreview(), nullptr);
+    EXPECT_EQ(Docs->PreviewMessage(),
+              QStringLiteral("Das Dokument ist ein Ordner. Für Ordner gibt es keine Vorschau:\n") + Dir + "ordner.png");
+
+    ClickRow(1);
+    auto *Hex = dynamic_cast<THexPreview *>(Docs->BasePreview());
+    ASSERT_NE(Hex, nullptr);
+    EXPECT_EQ(Docs->PreviewMessage(), QStringLiteral("Das Bild kann nicht angezeigt werden."));
+    QTest::qWait(20);
+    const auto *Note = Docs->PreviewArea()->findChild<QLabel *>(QStringLiteral("PreviewMessage"));
+    ASSERT_NE(Note, nullptr);
+    EXPECT_TRUE(Note->isVisible());
+    EXPECT_LE(Note->geometry().bottom(), Hex->HexView()->geometry().top());
+    EXPECT_GT(Hex->HexView()->height(), Docs->PreviewArea()->height() / 2);
+    if (const QByteArray Out = qgetenv("PLENVO_PREVIEW_PNG"); !Out.isEmpty())
+        Form->TabSheet2->grab().save(QString::fromLocal8Bit(Out) + "-broken-picture.png");
+}
+
+TEST_F(DocumentListTest, OpeningWithoutAProgramSaysSoAndKeepsTheList)
+{
+    const QString Letter = File("brief.odt");
+    SetDocuments({Letter});
+    ClickRow(0);
+    Docs->ShowContextMenu = WindowsMenu;
+    QList<QUrl> Opened;
+    bool Opens = false;
+    SetShellOpener([&](const QUrl &Target) {
+        Opened << Target;
+        return Opens;
+    });
+    const struct {
+        QString Item;
+        QString Path;
+    } Cases[] = {
+        {QStringLiteral("Öffnen"), Letter},
+        {QStringLiteral("Übergeordneten Ordner öffnen"), QDir::cleanPath(Dir)},
+    };
+    for (const auto &Case : Cases) {
+        Dialogs->Errors.clear();
+        Opened.clear();
+        TMenuChooser Chooser(Case.Item);
+        ClickRow(0, Qt::RightButton);
+        EXPECT_TRUE(Chooser.Opened);
+        EXPECT_EQ(Opened, QList<QUrl>({QUrl::fromLocalFile(Case.Path)}));
+        EXPECT_EQ(
+            Dialogs->Errors,
+            QStringList({QStringLiteral("Für „%1“ ist keine Anwendung zum Öffnen eingerichtet.").arg(Case.Path)}));
+        EXPECT_EQ(Documents(), QStringList({Letter}));
+        EXPECT_EQ(Rows(), Documents());
+        EXPECT_EQ(Form->TodoList->ItemIndex(), 0);
+    }
+    Opens = true;
+    Dialogs->Errors.clear();
+    TMenuChooser Chooser(QStringLiteral("Öffnen"));
+    ClickRow(0, Qt::RightButton);
+    EXPECT_TRUE(Chooser.Opened);
+    EXPECT_TRUE(Dialogs->Errors.isEmpty());
+}
+
+TEST_F(DocumentListTest, AddOpensTheResizableFolderDialogAtTheSelectedDocument)
+{
+    const QString A = File("a.txt");
+    SetDocuments({A});
+    ClickRow(0);
+    bool Shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *Dialog = qobject_cast<TFolderForm *>(QApplication::activeModalWidget());
+        if (!Dialog)
+            return;
+        Shown = true;
+        EXPECT_NE(Dialog->minimumSize(), Dialog->maximumSize());
+        EXPECT_TRUE(Dialog->isSizeGripEnabled());
+        EXPECT_EQ(Dialog->SelectedPath(), QDir::cleanPath(Dir));
+        Dialog->reject();
+    });
+    QTest::mouseClick(Form->FFAddSpeed, Qt::LeftButton);
+    EXPECT_TRUE(Shown);
+    EXPECT_EQ(Documents(), QStringList({A}));
 }
 
 }  // namespace

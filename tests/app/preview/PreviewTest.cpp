@@ -4,7 +4,9 @@
 #include "app/preview/ImageFit.h"
 #include "app/preview/ImagePreview.h"
 #include "app/preview/PreviewChain.h"
+#include "app/preview/TextLines.h"
 #include "app/preview/TextPreview.h"
+#include "app/preview/TextPreviewMemo.h"
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"
 #include "platform/core/Exceptions.h"
@@ -22,7 +24,11 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPdfView>
+#include <QFontInfo>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -69,6 +75,38 @@ TEST(ImageFit, MarginsAroundTheDrawnPictureAreFilled)
     EXPECT_EQ(Target.pixelColor(100, 10), QColor(Qt::white));
     EXPECT_EQ(Target.pixelColor(100, 100), QColor(Qt::red));
     EXPECT_EQ(Target.pixelColor(100, 190), QColor(Qt::white));
+}
+
+TEST(TextLines, LinesLongerThanTheWidthAreBrokenAndNothingIsLost)
+{
+    const QString Smile = QStringLiteral("\U0001F600");
+    const struct {
+        QString Text;
+        int Width;
+        QString Shown;
+    } Cases[] = {
+        {QStringLiteral("abc\ndef"), 3, QStringLiteral("abc\ndef")},
+        {QStringLiteral("abcdefg"), 3, QStringLiteral("abc\ndef\ng")},
+        {QStringLiteral("ab\r\ncdefg\rhijk"), 3, QStringLiteral("ab\r\ncde\nfg\rhij\nk")},
+        {QStringLiteral("a") + Smile + QStringLiteral("b"), 2, QStringLiteral("a\n") + Smile + QStringLiteral("\nb")},
+        {QString(), 3, QString()},
+    };
+    for (const auto &Case : Cases)
+        EXPECT_EQ(BreakLongTextLines(Case.Text, Case.Width), Case.Shown) << Case.Text.toStdString();
+    const QString Short = QStringLiteral("kurz\nzeilen");
+    EXPECT_EQ(BreakLongTextLines(Short, 10).constData(), Short.constData());
+}
+
+TEST(TextLines, PiecesEndAfterALineEndAndNeverSplitCrLf)
+{
+    const QString Text = QStringLiteral("abcd\r\nef\ngh");
+    const struct {
+        qsizetype From;
+        qsizetype Size;
+        qsizetype End;
+    } Cases[] = {{0, 2, 6}, {0, 4, 6}, {0, 5, 6}, {0, 6, 9}, {6, 1, 9}, {9, 1, 11}, {0, 100, 11}};
+    for (const auto &Case : Cases)
+        EXPECT_EQ(PieceEnd(Text, Case.From, Case.Size), Case.End) << Case.From << " " << Case.Size;
 }
 
 TEST(PreviewChoice, TextPreviewOnlyForTheTextExtensionsInAnyCase)
@@ -314,6 +352,109 @@ QByteArray Chunk(const QByteArray &Type, const QByteArray &Data)
         return Out;
     };
     return Be32(quint32(Data.size())) + Type + Data + Be32(Crc32(Type + Data));
+}
+
+TEST_F(PreviewKind, AVeryLongLineIsShownInLinesOfTheControlsWidth)
+{
+    const int Width = TTextPreviewMemo::LineWidth;
+    Plant(Dir + "eine.txt", QByteArray(3 * Width + 5, 'x') + "\nEnde");
+    auto *Text = Choose<TTextPreview>(Dir + "eine.txt");
+    ASSERT_NE(Text, nullptr);
+    auto *Memo = qobject_cast<QPlainTextEdit *>(Text->View());
+    ASSERT_NE(Memo, nullptr);
+    ASSERT_EQ(Memo->blockCount(), 5);
+    for (int Block = 0; Block < 3; ++Block)
+        EXPECT_EQ(Memo->document()->findBlockByNumber(Block).length() - 1, Width);
+    EXPECT_EQ(Memo->document()->findBlockByNumber(3).text(), QStringLiteral("xxxxx"));
+    EXPECT_EQ(Memo->document()->findBlockByNumber(4).text(), QStringLiteral("Ende"));
+}
+
+TEST_F(PreviewKind, ALongTextIsFilledInWhileTheWindowGoesOn)
+{
+    QByteArray Bytes;
+    for (int Line = 0; Bytes.size() < 20 * TTextPreviewMemo::PieceChars; ++Line)
+        Bytes += "Zeile " + QByteArray::number(Line) + "\r\n";
+    Plant(Dir + "lang.txt", Bytes);
+    auto *Text = Choose<TTextPreview>(Dir + "lang.txt");
+    ASSERT_NE(Text, nullptr);
+    auto *Memo = qobject_cast<TTextPreviewMemo *>(Text->View());
+    ASSERT_NE(Memo, nullptr);
+    EXPECT_TRUE(Memo->Loading());
+    ASSERT_TRUE(QTest::qWaitFor([Memo] { return !Memo->Loading(); }, 20000));
+    EXPECT_EQ(Memo->toPlainText(), QString::fromLatin1(Bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(Memo->textCursor().position(), 0);
+    EXPECT_EQ(Memo->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(PreviewKind, TheMemoIsNavigatedAndSelectedByKeyboard)
+{
+    Plant(Dir + "notiz.txt", "eins\nzwei\ndrei");
+    auto *Text = Choose<TTextPreview>(Dir + "notiz.txt");
+    ASSERT_NE(Text, nullptr);
+    auto *Memo = qobject_cast<QPlainTextEdit *>(Text->View());
+    ASSERT_NE(Memo, nullptr);
+    Memo->setFocus();
+    QTest::keyClick(Memo, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Memo->textCursor().position(), 14);
+    QTest::keyClick(Memo, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(Memo->textCursor().selectedText(), QChar(QChar::ParagraphSeparator) + QStringLiteral("drei"));
+    QTest::keyClick(Memo, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(Memo->textCursor().position(), 0);
+    QTest::keyClick(Memo, Qt::Key_A);
+    EXPECT_EQ(Memo->toPlainText(), QStringLiteral("eins\nzwei\ndrei"));
+}
+
+TEST_F(PreviewKind, PreviewFontsAreRegularInABoldWindow)
+{
+    QFont Bold = Panel.font();
+    Bold.setBold(true);
+    Panel.setFont(Bold);
+    Plant(Dir + "notiz.txt", "Text");
+    Plant(Dir + "einheit.pas", "begin end.");
+    Plant(Dir + "daten.bin", QByteArray("\0\1", 2));
+    for (const char *Name : {"notiz.txt", "einheit.pas", "daten.bin"}) {
+        Choice = ChoosePreview(&Panel, Dir + Name, PreviewKinds(Dir + Name));
+        ASSERT_NE(Choice.Preview, nullptr) << Name;
+        const QWidget *View = nullptr;
+        if (auto *Text = dynamic_cast<TTextPreview *>(Choice.Preview.get()))
+            View = Text->View();
+        else if (auto *Hex = dynamic_cast<THexPreview *>(Choice.Preview.get()))
+            View = Hex->HexView();
+        ASSERT_NE(View, nullptr) << Name;
+        EXPECT_EQ(View->font().weight(), QFont::Normal) << Name;
+        EXPECT_EQ(View->font().pointSize(), 10) << Name;
+        EXPECT_FALSE(QFontInfo(View->font()).bold()) << Name;
+    }
+}
+
+TEST_F(PreviewKind, PicturesAndPdfsThatCannotBeShownAreNamedAboveTheFallback)
+{
+    PreviewFiles::WritePng(Dir + "gut.png", 8, 8, Qt::red);
+    QFile Good(Dir + "gut.png");
+    ASSERT_TRUE(Good.open(QIODevice::ReadOnly));
+    const QByteArray Png = Good.readAll();
+    const QString Picture = QStringLiteral("Das Bild kann nicht angezeigt werden.");
+    const QString Pdf = QStringLiteral("Das PDF-Dokument kann nicht angezeigt werden.");
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+        QString Note;
+    } Cases[] = {
+        {"halb.png", Png.left(Png.size() / 2), Picture},
+        {"leer.jpg", QByteArray(), Picture},
+        {"kaputt.pdf", "%PDF-1.4 nichts weiter", Pdf},
+        {"leer.pdf", QByteArray(), Pdf},
+        {"gut.png", Png, QString()},
+        {"notiz.txt", "Text", QString()},
+        {"daten.bin", QByteArray("\0\1", 2), QString()},
+    };
+    for (const auto &Case : Cases) {
+        Plant(Dir + Case.Name, Case.Bytes);
+        Choice = ChoosePreview(&Panel, Dir + Case.Name, PreviewKinds(Dir + Case.Name));
+        ASSERT_NE(Choice.Preview, nullptr) << Case.Name;
+        EXPECT_EQ(PreviewFallbackNote(Dir + Case.Name, Choice.Preview.get()), Case.Note) << Case.Name;
+    }
+    EXPECT_EQ(PreviewFallbackNote(Dir + "halb.png", nullptr), QString());
 }
 
 class Thumbnails : public PreviewKind {

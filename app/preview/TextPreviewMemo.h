@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+#include <QTimer>
+
+// The read-only memo of the text preview. A larger file is read in the
+// background and filled in piece by piece while the window goes on handling
+// its events, so the first lines show soon and the window never waits for
+// the whole text; lines longer than LineWidth characters are broken for
+// display, since laying out one very long line cannot be split up.
+class TTextPreviewMemo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    static constexpr int LineWidth = 1024;
+    // Files up to this size are read at once.
+    static constexpr qint64 ReadAtOnceBytes = 256 * 1024;
+    // Characters filled in before the window gets its events again.
+    static constexpr qsizetype PieceChars = 4 * 1024;
+    // How long one turn of filling in goes on at most, in milliseconds.
+    static constexpr int TurnMs = 15;
+
+    explicit TTextPreviewMemo(QWidget *Parent = nullptr);
+
+    // Shows the text of FileName in place of what was shown; EInOutError
+    // when it cannot be opened. A file that fails later while it is read in
+    // the background shows why in place of its text.
+    void LoadFile(const QString &FileName);
+    // Shows Text in place of what was shown: its first piece at once, the
+    // rest in later turns.
+    void SetText(const QString &Text);
+    // True while the text is still being read or filled in.
+    bool Loading() const { return FReading || FFilled < FText.size(); }
+
+private:
+    // Text has its long lines broken already.
+    void ShowBroken(const QString &Text);
+    void AppendPiece();
+    void FillTurn();
+
+    QString FText;
+    qsizetype FFilled = 0;
+    QTimer FFiller;
+    bool FReading = false;
+    // Counts the loads, so that a background read that a later load has
+    // overtaken is dropped.
+    int FLoad = 0;
+};
