@@ -98,6 +98,8 @@ public:
         }
         return FValid;
     }
+    // The bytes so far are UTF-8 and end on a whole character.
+    bool Complete() const { return FValid && FNeed == 0; }
 
 private:
     bool Lead(quint8 B)
@@ -195,13 +197,9 @@ void ReadBytes(TChunkReader &Reader, QByteArrayView Head, TEditLineStore &Store,
         }
         Splitter.Feed(Chunk, Cp1252);
     } while (Reader.Next(Chunk));
-    // A sequence cut off by the end of the text is not UTF-8 either: a line
-    // feed after it shows it up.
-    if (Checked && !Cp1252) {
-        Validator.appendToBuffer(Scratch.data(), QByteArrayView("\n", 1));
-        if (Validator.hasError())
-            Store.RecodeCp1252();
-    }
+    // A sequence cut off by the end of the text is not UTF-8 either.
+    if (Checked && !Cp1252 && !Check.Complete())
+        Store.RecodeCp1252();
     Splitter.Finish();
 }
 
