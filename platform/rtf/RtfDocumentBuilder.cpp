@@ -174,6 +174,7 @@ void RtfDocumentBuilder::Finish(const RtfParaState &para, const RtfCharState &ch
 {
     if (!FParagraph.Runs.isEmpty())
         EndParagraph(para, chr);
+    FLists.Finish();
     FCursor.endEditBlock();
     FDoc->setUndoRedoEnabled(FUndo);
 }

@@ -1,6 +1,7 @@
 #include "platform/widgets/RichEdit.h"
 
 #include "platform/rtf/Rtf.h"
+#include "platform/rtf/RtfLists.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -16,6 +17,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextList>
 #include <QUrl>
 
 #include <algorithm>
@@ -97,6 +99,46 @@ TRichEdit::TRichEdit(QWidget *Parent) : QTextEdit(Parent)
     connect(this, &QTextEdit::textChanged, this, &TRichEdit::RaiseChange);
     connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::RaiseSelectionChange);
     connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::RaiseSelectionChange);
+    FRenumberTimer.setSingleShot(true);
+    FRenumberTimer.setInterval(RenumberDelay);
+    connect(&FRenumberTimer, &QTimer::timeout, this, &TRichEdit::RenumberLists);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int Position, int, int Added) { ContentsChanged(Position, Added); });
+}
+
+void TRichEdit::ContentsChanged(int Position, int Added)
+{
+    if (FLoading || FRenumbering)
+        return;
+    if (FRenumberTimer.isActive()) {
+        FRenumberTimer.start();
+        return;
+    }
+    // The blocks the change touched and the one after it: a removed item
+    // leaves its neighbours to count on.
+    const QTextBlock Last = document()->findBlock(Position + Added).next();
+    for (QTextBlock Block = document()->findBlock(Position); Block.isValid(); Block = Block.next()) {
+        if (const QTextList *List = Block.textList(); List && RtfLists::IsPiece(List->format())) {
+            FRenumberTimer.start();
+            return;
+        }
+        if (Block == Last)
+            return;
+    }
+}
+
+void TRichEdit::RenumberLists()
+{
+    // Undo brought back a state the history holds; renumbering it would
+    // throw the redo steps away.
+    if (document()->isRedoAvailable())
+        return;
+    FRenumbering = true;
+    QTextCursor Cursor(document());
+    Cursor.joinPreviousEditBlock();
+    RtfLists::Renumber(*document());
+    Cursor.endEditBlock();
+    FRenumbering = false;
 }
 
 QString TRichEdit::Text() const
@@ -118,6 +160,7 @@ void TRichEdit::SetText(const QString &Value)
         document()->setPlainText(Value);
     document()->clearUndoRedoStacks();
     document()->setModified(false);
+    FRenumberTimer.stop();
     setTextCursor(QTextCursor(document()));
     FLoading = false;
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Classes.h"
 
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 
@@ -18,6 +19,10 @@ class TRichEdit : public QTextEdit, public TObject {
     Q_OBJECT
 
 public:
+    // How long the editing must pause before the items of long numbered
+    // lists that an edit moved show their numbers again (ms).
+    static constexpr int RenumberDelay = 250;
+
     explicit TRichEdit(QWidget *Parent = nullptr);
 
     // The whole content as RTF text.
@@ -90,6 +95,15 @@ private:
     void InsertPicture(const QImage &Image);
     void RaiseChange();
     void RaiseSelectionChange();
+    // Long numbered lists are read in pieces (RtfLists): an edit that
+    // touches one has its items renumbered once the typing pauses, joined
+    // to the edit's undo step where Qt allows it (typing is not an edit
+    // block, so there it is a step of its own); never while redo steps
+    // wait, which it would throw away.
+    void ContentsChanged(int Position, int Added);
+    void RenumberLists();
 
     bool FLoading = false;
+    bool FRenumbering = false;
+    QTimer FRenumberTimer;
 };
