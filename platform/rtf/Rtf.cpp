@@ -3,7 +3,7 @@
 #include "platform/rtf/RtfCodePage.h"
 #include "platform/rtf/RtfDocumentBuilder.h"
 #include "platform/rtf/RtfParser.h"
-#include "platform/rtf/RtfPlainText.h"
+#include "platform/rtf/RtfPlainScanner.h"
 #include "platform/rtf/RtfWriter.h"
 
 #include <QStringDecoder>
@@ -63,8 +63,5 @@ QString RtfToPlainText(const QByteArray &rtf)
 {
     if (!IsRtf(rtf))
         return DecodePlainText(rtf).replace(u'\n', QLatin1String("\r\n"));
-    RtfPlainText sink;
-    if (!RtfParser(rtf, sink).Parse(nullptr))
-        return {};
-    return sink.Result();
+    return ScanRtfPlainText(rtf);
 }
