@@ -64,11 +64,11 @@ QByteArray ListRtf(const Style *Numbering)
 {
     QByteArray Rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n";
     if (Numbering)
-        Rtf += QByteArray("{\\*\\listtable{\\list{\\listlevel") + Numbering->Level +
-               "}\\listid5}}\r\n{\\*\\listoverridetable{\\listoverride\\listid5\\ls5}}\r\n";
+        Rtf += QByteArray("{\\*\\listtable{\\list{\\listlevel") + Numbering->Level
+            + "}\\listid5}}\r\n{\\*\\listoverridetable{\\listoverride\\listid5\\ls5}}\r\n";
     for (int I = 0; I < kItems; ++I)
-        Rtf += QByteArray("\\pard") + (Numbering ? "\\ls5\\fi-360\\li720" : "\\fi-360\\li720") + " Punkt " +
-               QByteArray::number(I) + "\\par\r\n";
+        Rtf += QByteArray("\\pard") + (Numbering ? "\\ls5\\fi-360\\li720" : "\\fi-360\\li720") + " Punkt "
+            + QByteArray::number(I) + "\\par\r\n";
     return Rtf + "}";
 }
 
@@ -110,8 +110,8 @@ protected:
 };
 
 struct EnterTimes {
-    double ToPaint;      // from the key to the end of its repaint
-    double LongestLater; // the longest pause after that, renumbering included
+    double ToPaint;  // from the key to the end of its repaint
+    double LongestLater;  // the longest pause after that, renumbering included
 };
 
 void Settle(int Ms)

@@ -94,7 +94,9 @@ void Compare(const char *What, const QByteArray &Rtf)
         qsizetype I = 0;
         while (I < std::min(A.size(), B.size()) && A[I] == B[I])
             ++I;
-        std::printf("%s: the scanner's text differs from the parser's at %lld (%lld / %lld): [%s] [%s]\n", What, (long long)I, (long long)A.size(), (long long)B.size(), qPrintable(A.mid(I - 20, 60)), qPrintable(B.mid(I - 20, 60)));
+        std::printf("%s: the scanner's text differs from the parser's at %lld (%lld / %lld): [%s] [%s]\n", What,
+                    (long long)I, (long long)A.size(), (long long)B.size(), qPrintable(A.mid(I - 20, 60)),
+                    qPrintable(B.mid(I - 20, 60)));
         return;
     }
     std::vector<double> Ours, Parser;
@@ -117,8 +119,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication App(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Compare("LibreOffice", LargeRtf({"libreoffice-document.rtf", "libreoffice-formatting.rtf",
-                                     "libreoffice-lists.rtf", "libreoffice-table.rtf"}));
+    Compare("LibreOffice",
+            LargeRtf({"libreoffice-document.rtf", "libreoffice-formatting.rtf", "libreoffice-lists.rtf",
+                      "libreoffice-table.rtf"}));
     Compare("pandoc", LargeRtf({"pandoc-document.rtf", "pandoc-formatting.rtf", "pandoc-lists.rtf"}));
     return 0;
 }

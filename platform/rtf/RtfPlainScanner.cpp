@@ -36,24 +36,42 @@ constexpr std::array<bool, 256> kSkipStop = [] {
 char16_t WordChar(RtfKeyword keyword)
 {
     switch (keyword) {
-    case RtfKeyword::Line: return QChar::LineSeparator;
-    case RtfKeyword::Tab: return u'\t';
-    case RtfKeyword::EmDash: return 0x2014;
-    case RtfKeyword::EnDash: return 0x2013;
-    case RtfKeyword::EmSpace: return 0x2003;
-    case RtfKeyword::EnSpace: return 0x2002;
-    case RtfKeyword::QuarterEmSpace: return 0x2005;
-    case RtfKeyword::BulletChar: return 0x2022;
-    case RtfKeyword::LeftQuote: return 0x2018;
-    case RtfKeyword::RightQuote: return 0x2019;
-    case RtfKeyword::LeftDoubleQuote: return 0x201C;
-    case RtfKeyword::RightDoubleQuote: return 0x201D;
-    case RtfKeyword::ZeroWidthJoiner: return 0x200D;
-    case RtfKeyword::ZeroWidthNonJoiner: return 0x200C;
-    case RtfKeyword::ZeroWidthBreak: return 0x200B;
-    case RtfKeyword::LeftToRightMark: return 0x200E;
-    case RtfKeyword::RightToLeftMark: return 0x200F;
-    default: return 0;
+    case RtfKeyword::Line:
+        return QChar::LineSeparator;
+    case RtfKeyword::Tab:
+        return u'\t';
+    case RtfKeyword::EmDash:
+        return 0x2014;
+    case RtfKeyword::EnDash:
+        return 0x2013;
+    case RtfKeyword::EmSpace:
+        return 0x2003;
+    case RtfKeyword::EnSpace:
+        return 0x2002;
+    case RtfKeyword::QuarterEmSpace:
+        return 0x2005;
+    case RtfKeyword::BulletChar:
+        return 0x2022;
+    case RtfKeyword::LeftQuote:
+        return 0x2018;
+    case RtfKeyword::RightQuote:
+        return 0x2019;
+    case RtfKeyword::LeftDoubleQuote:
+        return 0x201C;
+    case RtfKeyword::RightDoubleQuote:
+        return 0x201D;
+    case RtfKeyword::ZeroWidthJoiner:
+        return 0x200D;
+    case RtfKeyword::ZeroWidthNonJoiner:
+        return 0x200C;
+    case RtfKeyword::ZeroWidthBreak:
+        return 0x200B;
+    case RtfKeyword::LeftToRightMark:
+        return 0x200E;
+    case RtfKeyword::RightToLeftMark:
+        return 0x200F;
+    default:
+        return 0;
     }
 }
 
@@ -158,14 +176,22 @@ struct Word {
 
 class Scanner {
 public:
-    explicit Scanner(QByteArrayView input) : FKeywords(Keywords()), FData(input.data()), FSize(input.size()) {}
+    explicit Scanner(QByteArrayView input) : FKeywords(Keywords()), FData(input.data()), FSize(input.size()) { }
 
     QString Run();
 
 private:
     enum class Dest : unsigned char {
-        Content, FontTable, ColorTable, ListTable, ListOverrideTable, LevelText,
-        FieldInstruction, Numbering, NumberingBefore, NumberingAfter,
+        Content,
+        FontTable,
+        ColorTable,
+        ListTable,
+        ListOverrideTable,
+        LevelText,
+        FieldInstruction,
+        Numbering,
+        NumberingBefore,
+        NumberingAfter,
     };
 
     struct Group {
@@ -760,9 +786,8 @@ void Scanner::HandleText(QByteArrayView bytes)
         return;
     case Dest::Content:
         // Plain 7-bit text in the ANSI code page comes out as it is.
-        if (!top.Hidden && top.CodePage == RtfCodePage::Ansi && std::all_of(bytes.begin(), bytes.end(), [](char c) {
-                return c >= 0x20 && c < 0x7F;
-            })) {
+        if (!top.Hidden && top.CodePage == RtfCodePage::Ansi
+            && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
             EnsureContext(InTable());
             if (!FParagraphOpen)
                 SinkText({});

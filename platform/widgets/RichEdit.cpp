@@ -9,6 +9,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,6 +105,8 @@ TRichEdit::TRichEdit(QWidget *Parent) : QTextEdit(Parent)
     FRenumberTimer.setSingleShot(true);
     FRenumberTimer.setInterval(RenumberDelay);
     connect(&FRenumberTimer, &QTimer::timeout, this, &TRichEdit::RenumberLists);
+    FPendingTimer.setInterval(0);
+    connect(&FPendingTimer, &QTimer::timeout, this, [this] { InsertPending(false); });
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int Position, int, int Added) { ContentsChanged(Position, Added); });
 }
@@ -143,7 +148,42 @@ void TRichEdit::RenumberLists()
 
 QString TRichEdit::Text() const
 {
+    InsertPending(true);
     return QString::fromLatin1(WriteRtf(*document()));
+}
+
+bool TRichEdit::Loading() const
+{
+    return HasPendingRtf(*document());
+}
+
+void TRichEdit::InsertPending(bool All) const
+{
+    QTextDocument *Document = document();
+    if (!HasPendingRtf(*Document))
+        return;
+    const bool WasLoading = std::exchange(FLoading, true);
+    const bool WasModified = Document->isModified();
+    if (All)
+        FinishPendingRtf(Document);
+    else
+        InsertPendingRtf(Document);
+    Document->setModified(WasModified);
+    FLoading = WasLoading;
+    if (!HasPendingRtf(*Document))
+        const_cast<QTimer &>(FPendingTimer).stop();
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent *Event)
+{
+    InsertPending(true);
+    QTextEdit::keyPressEvent(Event);
+}
+
+void TRichEdit::inputMethodEvent(QInputMethodEvent *Event)
+{
+    InsertPending(true);
+    QTextEdit::inputMethodEvent(Event);
 }
 
 void TRichEdit::SetText(const QString &Value)
@@ -156,17 +196,23 @@ void TRichEdit::SetText(const QString &Value)
         const QSignalBlocker Blocker(this);
         setTextCursor(QTextCursor());
     }
-    if (!ReadRtf(Value.toUtf8(), document()))
+    DropPendingRtf(document());
+    if (!ReadRtfInPieces(Value.toUtf8(), document()))
         document()->setPlainText(Value);
     document()->clearUndoRedoStacks();
     document()->setModified(false);
     FRenumberTimer.stop();
+    if (HasPendingRtf(*document()))
+        FPendingTimer.start();
+    else
+        FPendingTimer.stop();
     setTextCursor(QTextCursor(document()));
     FLoading = false;
 }
 
 void TRichEdit::ReplaceContent(QTextDocument &Source)
 {
+    InsertPending(true);
     QTextCursor Cursor(document());
     Cursor.beginEditBlock();
     Cursor.select(QTextCursor::Document);
@@ -200,6 +246,7 @@ QString TRichEdit::SelText() const
 
 void TRichEdit::SetSelText(const QString &Value)
 {
+    InsertPending(true);
     QTextCursor Cursor = textCursor();
     Cursor.insertText(Value);
     setTextCursor(Cursor);
@@ -321,6 +368,7 @@ void TRichEdit::insertFromMimeData(const QMimeData *Source)
 {
     if (OnlyLocalFiles(Source))
         return;
+    InsertPending(true);
     const QString RtfFormat = RtfFormatOf(Source);
     if (!RtfFormat.isEmpty()) {
         QTextDocument Pasted;

@@ -27,6 +27,10 @@ public:
 
     // The whole content as RTF text.
     QString Text() const;
+    // Whether part of the loaded text waits to be inserted: a long table
+    // goes in piece by piece while the editor is idle, after the first
+    // screen. It is all inserted before any edit and before Text().
+    bool Loading() const;
     // Loads RTF text (other text as plain text). Raises no OnChange, clears
     // Modified and the undo history, so undo never reaches back into text
     // that was loaded before. Text that the RTF layer cannot read at all is
@@ -81,6 +85,8 @@ public:
     std::function<void(QObject *Source)> OnDragDrop;
 
 protected:
+    void keyPressEvent(QKeyEvent *Event) override;
+    void inputMethodEvent(QInputMethodEvent *Event) override;
     // Copies and drags carry the selection also as RTF, pictures included.
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *Source) const override;
@@ -103,7 +109,12 @@ private:
     void ContentsChanged(int Position, int Added);
     void RenumberLists();
 
-    bool FLoading = false;
+    // Inserts waiting content of the loaded text (all of it, or one step),
+    // raising no change.
+    void InsertPending(bool All) const;
+
+    mutable bool FLoading = false;
     bool FRenumbering = false;
     QTimer FRenumberTimer;
+    QTimer FPendingTimer;
 };

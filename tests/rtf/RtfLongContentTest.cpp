@@ -374,6 +374,45 @@ TEST(RtfLongTable, IsWrittenAsOneTable)
     EXPECT_EQ(RtfToPlainText(written), RtfToPlainText(rtf));
 }
 
+// Read in pieces, a long table and what follows it wait after the table's
+// first piece; inserted step by step, or all at once when written, the
+// document is the one read at once.
+TEST(RtfLongTable, ReadInPiecesGivesTheSameDocument)
+{
+    QByteArray rtf = LongTable();
+    rtf.insert(rtf.lastIndexOf("}"), "\\pard\\ls2 Danach\\par\r\n" + LongTable().mid(kHeader.size()).chopped(1));
+    const QByteArray whole = WriteRtf(*Read(rtf));
+    for (const bool stepwise : {true, false}) {
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtfInPieces(rtf, &doc));
+        ASSERT_TRUE(HasPendingRtf(doc));
+        int rows = 0;
+        for (const QTextTable *table : TablesOf(doc))
+            rows += table->rows();
+        EXPECT_EQ(rows, RtfDocumentBuilder::MaxPieceRows) << "only the first piece at once";
+        EXPECT_FALSE(doc.isUndoAvailable());
+        if (stepwise) {
+            while (InsertPendingRtf(&doc)) {
+            }
+            EXPECT_FALSE(HasPendingRtf(doc));
+        }
+        EXPECT_EQ(WriteRtf(doc).toStdString(), whole.toStdString());
+        EXPECT_FALSE(HasPendingRtf(doc));
+        EXPECT_FALSE(doc.isUndoAvailable()) << "the pieces are no edits";
+    }
+}
+
+// Reading other content forgets what waited of the last.
+TEST(RtfLongTable, ReadingAgainDropsWhatWaited)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtfInPieces(LongTable(), &doc));
+    ASSERT_TRUE(HasPendingRtf(doc));
+    ASSERT_TRUE(ReadRtfInPieces("{\\rtf1 Neu\\par}", &doc));
+    EXPECT_FALSE(HasPendingRtf(doc));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Neu"));
+}
+
 // How much ink the column of pixels at x holds from y to y + height, in
 // pixels: a line one pixel thick gives about 1 wherever it lies.
 double Ink(QTextDocument &doc, int x, double y, int height)

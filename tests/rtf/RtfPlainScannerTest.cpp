@@ -2,9 +2,9 @@
 // RtfPlainText sink: on every fixture, on hostile input, and on the
 // fixtures cut short and with bytes changed.
 
+#include "platform/rtf/RtfPlainScanner.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/rtf/RtfParser.h"
-#include "platform/rtf/RtfPlainScanner.h"
 #include "platform/rtf/RtfPlainText.h"
 
 #include <gtest/gtest.h>

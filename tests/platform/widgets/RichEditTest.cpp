@@ -376,3 +376,38 @@ TEST(RichEditLists, EditsInALongNumberedListAreRenumbered)
     EXPECT_EQ(Editor.document()->blockCount(), Items - 1 + 2);
     EXPECT_TRUE(Renumbered(Editor));
 }
+
+// A long table goes in while the editor is idle; a key pressed before it is
+// all in waits for the rest, and lands where the caret was.
+TEST(RichEditLoading, LongTablesGoInWhileIdleAndKeysWaitForThem)
+{
+    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Vorher\\par\r\n");
+    for (int Row = 0; Row < 1000; ++Row)
+        Rtf += QStringLiteral("\\trowd\\cellx2000\\cellx4000\\pard\\intbl Zeile %1\\cell Wert\\cell\\row\r\n").arg(Row);
+    Rtf += QStringLiteral("\\pard Nachher\\par}");
+    QTextDocument Whole;
+    ReadRtf(Rtf.toUtf8(), &Whole);
+    const QString Expected = Whole.toPlainText();
+
+    TRichEdit Editor;
+    TChangeCounter Counter;
+    Counter.Watch(Editor);
+    Editor.SetText(Rtf);
+    ASSERT_TRUE(Editor.Loading());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Editor.Loading(); }, 5000));
+    EXPECT_EQ(Editor.document()->toPlainText(), Expected);
+    EXPECT_EQ(Counter.Changes, 0) << "loading is no change";
+    EXPECT_FALSE(Editor.Modified());
+
+    Editor.SetText(Rtf);
+    ASSERT_TRUE(Editor.Loading());
+    QTest::keyClick(&Editor, Qt::Key_X);
+    EXPECT_FALSE(Editor.Loading());
+    EXPECT_EQ(Editor.document()->toPlainText(), u'x' + Expected);
+    EXPECT_EQ(Counter.Changes, 1);
+
+    Editor.SetText(Rtf);
+    ASSERT_TRUE(Editor.Loading());
+    EXPECT_EQ(Editor.Text(), QString::fromLatin1(WriteRtf(Whole))) << "written whole while it loads";
+    EXPECT_FALSE(Editor.Modified());
+}
