@@ -822,7 +822,20 @@ void Scanner::HandleHex(unsigned char byte)
 void Scanner::AppendChar(char16_t ch)
 {
     const QChar c(ch);
-    AppendChars(QStringView(&c, 1));
+    if (Top().D != Dest::Content || Top().Hidden) {
+        AppendChars(QStringView(&c, 1));
+        return;
+    }
+    // One character of content, as \uN and the words for characters give.
+    EnsureContext(InTable());
+    if (!RtfFormat::IsTextChar(c))
+        return;
+    if (!FParagraphOpen)
+        SinkText({});
+    if (c == QChar::LineSeparator)
+        FText += kLineEnd;
+    else
+        FText += c;
 }
 
 void Scanner::AppendChars(QStringView text)
