@@ -3,11 +3,13 @@
 #include "platform/rtf/RtfCodePage.h"
 #include "platform/rtf/RtfDocumentBuilder.h"
 #include "platform/rtf/RtfParser.h"
-#include "platform/rtf/RtfPlainText.h"
+#include "platform/rtf/RtfPlainScanner.h"
 #include "platform/rtf/RtfWriter.h"
 
 #include <QStringDecoder>
 #include <QTextDocument>
+
+#include <memory>
 
 namespace {
 
@@ -37,9 +39,28 @@ QString DecodePlainText(const QByteArray &bytes)
     return text;
 }
 
-}  // namespace
+// The content of a document that waits to be inserted, with the builder
+// that inserts it; a child of the document.
+class RtfPendingContent : public QObject {
+public:
+    static constexpr const char *Name = "RtfPendingContent";
 
-bool ReadRtf(const QByteArray &rtf, QTextDocument *doc, QString *error)
+    RtfPendingContent(QTextDocument *doc, std::unique_ptr<RtfDocumentBuilder> builder)
+        : QObject(doc), Builder(std::move(builder))
+    {
+        setObjectName(QLatin1String(Name));
+    }
+
+    std::unique_ptr<RtfDocumentBuilder> Builder;
+};
+
+RtfPendingContent *PendingOf(const QTextDocument &doc)
+{
+    return static_cast<RtfPendingContent *>(
+        doc.findChild<QObject *>(QLatin1String(RtfPendingContent::Name), Qt::FindDirectChildrenOnly));
+}
+
+bool Read(const QByteArray &rtf, QTextDocument *doc, QString *error, bool inPieces)
 {
     if (!doc) {
         if (error)
@@ -47,15 +68,63 @@ bool ReadRtf(const QByteArray &rtf, QTextDocument *doc, QString *error)
         return false;
     }
     if (!IsRtf(rtf)) {
+        DropPendingRtf(doc);
         doc->setPlainText(DecodePlainText(rtf));
         return true;
     }
-    RtfDocumentBuilder builder(doc);
-    return RtfParser(rtf, builder).Parse(error);
+    auto builder = std::make_unique<RtfDocumentBuilder>(doc);
+    builder->SetDeferring(inPieces);
+    RtfPendingContent *old = PendingOf(*doc);
+    if (!RtfParser(rtf, *builder).Parse(error))
+        return false;
+    delete old;
+    if (builder->Pending())
+        new RtfPendingContent(doc, std::move(builder));
+    return true;
+}
+
+}  // namespace
+
+bool ReadRtf(const QByteArray &rtf, QTextDocument *doc, QString *error)
+{
+    return Read(rtf, doc, error, false);
+}
+
+bool ReadRtfInPieces(const QByteArray &rtf, QTextDocument *doc, QString *error)
+{
+    return Read(rtf, doc, error, true);
+}
+
+bool HasPendingRtf(const QTextDocument &doc)
+{
+    return PendingOf(doc) != nullptr;
+}
+
+bool InsertPendingRtf(QTextDocument *doc)
+{
+    RtfPendingContent *pending = PendingOf(*doc);
+    if (!pending)
+        return false;
+    if (pending->Builder->InsertNext())
+        return true;
+    delete pending;
+    return false;
+}
+
+void FinishPendingRtf(QTextDocument *doc)
+{
+    while (InsertPendingRtf(doc)) { }
+}
+
+void DropPendingRtf(QTextDocument *doc)
+{
+    delete PendingOf(*doc);
 }
 
 QByteArray WriteRtf(const QTextDocument &doc)
 {
+    if (RtfPendingContent *pending = PendingOf(doc))
+        FinishPendingRtf(static_cast<QTextDocument *>(pending->parent()));
     return RtfWriter(doc).Write();
 }
 
@@ -63,8 +132,5 @@ QString RtfToPlainText(const QByteArray &rtf)
 {
     if (!IsRtf(rtf))
         return DecodePlainText(rtf).replace(u'\n', QLatin1String("\r\n"));
-    RtfPlainText sink;
-    if (!RtfParser(rtf, sink).Parse(nullptr))
-        return {};
-    return sink.Result();
+    return ScanRtfPlainText(rtf);
 }

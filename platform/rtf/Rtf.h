@@ -15,7 +15,21 @@ class QTextDocument;
 // then left as it was.
 bool ReadRtf(const QByteArray &rtf, QTextDocument *doc, QString *error = nullptr);
 
-// doc as 7-bit ASCII RTF. Reading the result and writing it again gives
+// As ReadRtf, but a long table goes into the document piece by piece:
+// what comes before it and its first piece now, the rest of it and all
+// that follows by InsertPendingRtf, in the same order.
+bool ReadRtfInPieces(const QByteArray &rtf, QTextDocument *doc, QString *error = nullptr);
+// Whether content of ReadRtfInPieces waits to be inserted into doc.
+bool HasPendingRtf(const QTextDocument &doc);
+// Inserts waiting content for some milliseconds; returns whether more
+// waits. Nothing of it goes into the undo history.
+bool InsertPendingRtf(QTextDocument *doc);
+// Inserts all waiting content, or forgets it (when doc gets other content).
+void FinishPendingRtf(QTextDocument *doc);
+void DropPendingRtf(QTextDocument *doc);
+
+// doc as 7-bit ASCII RTF, with all content that waits to be inserted
+// inserted first. Reading the result and writing it again gives
 // the same bytes.
 QByteArray WriteRtf(const QTextDocument &doc);
 

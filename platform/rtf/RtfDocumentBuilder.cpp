@@ -3,6 +3,7 @@
 #include "platform/rtf/RtfFormat.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -167,15 +169,47 @@ void RtfDocumentBuilder::TableEnd()
     InsertTable();
     FRows.clear();
     FInTable = false;
-    FBlockUnused = true;
+    Do([this] { FBlockUnused = true; });
 }
 
 void RtfDocumentBuilder::Finish(const RtfParaState &para, const RtfCharState &chr)
 {
     if (!FParagraph.Runs.isEmpty())
         EndParagraph(para, chr);
+    Do([this] { FLists.Finish(); });
+    if (Pending()) {
+        FOwnTables = *FTables;
+        FTables = &FOwnTables;
+    }
     FCursor.endEditBlock();
     FDoc->setUndoRedoEnabled(FUndo);
+}
+
+bool RtfDocumentBuilder::InsertNext()
+{
+    constexpr int kStepMs = 8;
+    if (FPending.empty())
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    FDoc->setUndoRedoEnabled(false);
+    FCursor.beginEditBlock();
+    while (!FPending.empty() && timer.elapsed() < kStepMs) {
+        const std::function<void()> work = std::move(FPending.front());
+        FPending.pop_front();
+        work();
+    }
+    FCursor.endEditBlock();
+    FDoc->setUndoRedoEnabled(FUndo);
+    return !FPending.empty();
+}
+
+void RtfDocumentBuilder::Do(std::function<void()> work)
+{
+    if (FDeferring)
+        FPending.push_back(std::move(work));
+    else
+        work();
 }
 
 // Formats ---------------------------------------------------------------------
@@ -370,8 +404,10 @@ void RtfDocumentBuilder::EndParagraph(const RtfParaState &para, const RtfCharSta
 void RtfDocumentBuilder::Deliver(Paragraph &&paragraph)
 {
     if (!FInTable) {
-        Insert(FCursor, paragraph, FBlockUnused ? Place::CurrentBlock : Place::NewBlock);
-        FBlockUnused = false;
+        if (FDeferring)
+            FPending.push_back([this, waiting = std::move(paragraph)] { InsertParagraph(waiting); });
+        else
+            InsertParagraph(paragraph);
         return;
     }
     if (FRows.isEmpty())
@@ -383,6 +419,12 @@ void RtfDocumentBuilder::Deliver(Paragraph &&paragraph)
         cells.append(Cell{});
     FCellClosed = false;
     cells.last().Paragraphs.append(std::move(paragraph));
+}
+
+void RtfDocumentBuilder::InsertParagraph(const Paragraph &paragraph)
+{
+    Insert(FCursor, paragraph, FBlockUnused ? Place::CurrentBlock : Place::NewBlock);
+    FBlockUnused = false;
 }
 
 void RtfDocumentBuilder::Insert(QTextCursor &cursor, const Paragraph &paragraph, Place place)
@@ -408,10 +450,13 @@ void RtfDocumentBuilder::InsertTable()
 {
     if (FRows.isEmpty())
         return;
-    const int rows = int(FRows.size());
+    const auto table = std::make_shared<Table>();
+    table->Rows = std::move(FRows);
+    const QList<Row> &rowList = table->Rows;
+    const int rows = int(rowList.size());
     qsizetype cellCount = 0;
     int columns = 1;
-    for (const Row &row : std::as_const(FRows)) {
+    for (const Row &row : rowList) {
         cellCount += row.Cells.size();
         columns = std::max(columns, int(row.Cells.size()));
     }
@@ -419,9 +464,10 @@ void RtfDocumentBuilder::InsertTable()
     const qsizetype gridLimit = 2 * cellCount + MaxColumns;
     if (qsizetype(rows) * columns > gridLimit)
         columns = int(std::max<qsizetype>(1, gridLimit / rows));
+    table->Columns = columns;
 
     const RtfRowDef *widths = nullptr;
-    for (const Row &row : std::as_const(FRows)) {
+    for (const Row &row : rowList) {
         if (row.Def.Cells.size() == columns) {
             widths = &row.Def;
             break;
@@ -431,12 +477,12 @@ void RtfDocumentBuilder::InsertTable()
     // borders. A long table goes without them, its cells drawing the lines
     // they share once; a short one keeps them, so that its lines stay right
     // while rows and columns are edited.
-    FShareLines = rows > MaxPieceRows;
-    QTextTableFormat tableFormat;
+    table->ShareLines = rows > MaxPieceRows;
+    QTextTableFormat &tableFormat = table->Format;
     tableFormat.setBorder(0);
-    tableFormat.setBorderCollapse(!FShareLines);
+    tableFormat.setBorderCollapse(!table->ShareLines);
     tableFormat.setCellSpacing(0);
-    tableFormat.setCellPadding(TwipsToPixels(FRows.first().Def.Gap));
+    tableFormat.setCellPadding(TwipsToPixels(rowList.first().Def.Gap));
     QList<QTextLength> constraints;
     for (int column = 0; column < columns; ++column) {
         const int width = widths ? widths->CellWidth(column) : 0;
@@ -445,46 +491,55 @@ void RtfDocumentBuilder::InsertTable()
     tableFormat.setColumnWidthConstraints(constraints);
 
     for (int first = 0; first < rows; first += MaxPieceRows) {
-        QTextTable *table = FCursor.insertTable(std::min(MaxPieceRows, rows - first), columns, tableFormat);
-        if (first > 0) {
-            // Qt hides an empty paragraph between two tables; the writer
-            // leaves it out.
-            QTextCursor seam(FDoc);
-            seam.setPosition(table->firstPosition() - 1);
-            QTextBlockFormat seamFormat;
-            seamFormat.setProperty(RtfFormat::TableSeam, true);
-            seam.setBlockFormat(seamFormat);
-        }
-        FillTable(table, first);
-        FCursor = table->lastCursorPosition();
-        FCursor.movePosition(QTextCursor::NextBlock);
+        Do([this, table, first] { InsertPiece(*table, first); });
+        // The rest of a long table and all after it wait.
+        if (FMayDefer && rows > MaxPieceRows)
+            FDeferring = true;
     }
 }
 
-int RtfDocumentBuilder::FormattedCells(int row, int columns) const
+void RtfDocumentBuilder::InsertPiece(const Table &source, int first)
 {
-    const Row &r = FRows.at(row);
-    return std::min({int(r.Cells.size()), int(r.Def.Cells.size()), columns});
+    const int rows = int(source.Rows.size());
+    QTextTable *table = FCursor.insertTable(std::min(MaxPieceRows, rows - first), source.Columns, source.Format);
+    if (first > 0) {
+        // Qt hides an empty paragraph between two tables; the writer
+        // leaves it out.
+        QTextCursor seam(FDoc);
+        seam.setPosition(table->firstPosition() - 1);
+        QTextBlockFormat seamFormat;
+        seamFormat.setProperty(RtfFormat::TableSeam, true);
+        seam.setBlockFormat(seamFormat);
+    }
+    FillTable(source, table, first);
+    FCursor = table->lastCursorPosition();
+    FCursor.movePosition(QTextCursor::NextBlock);
 }
 
-QList<RtfDocumentBuilder::CellBorders> RtfDocumentBuilder::RowBorders(int row, int columns) const
+int RtfDocumentBuilder::FormattedCells(const Table &table, int row)
 {
-    const RtfRowDef &def = FRows.at(row).Def;
-    const int count = FormattedCells(row, columns);
+    const Row &r = table.Rows.at(row);
+    return std::min({int(r.Cells.size()), int(r.Def.Cells.size()), table.Columns});
+}
+
+QList<RtfDocumentBuilder::CellBorders> RtfDocumentBuilder::RowBorders(const Table &table, int row) const
+{
+    const RtfRowDef &def = table.Rows.at(row).Def;
+    const int count = FormattedCells(table, row);
     QList<CellBorders> result(count);
     for (int c = 0; c < count; ++c) {
         CellBorders &borders = result[c];
         for (const RtfSide side : kSides)
             borders.Own[int(side)] = borders.Shown[int(side)] = def.CellBorder(c, side);
-        if (!FShareLines)
+        if (!table.ShareLines)
             continue;
-        if (row > 0 && c < FormattedCells(row - 1, columns))
+        if (row > 0 && c < FormattedCells(table, row - 1))
             borders.Shown[int(RtfSide::Top)] = Wider(borders.Own[int(RtfSide::Top)],
-                                                     FRows.at(row - 1).Def.CellBorder(c, RtfSide::Bottom));
+                                                     table.Rows.at(row - 1).Def.CellBorder(c, RtfSide::Bottom));
         if (c > 0)
             borders.Shown[int(RtfSide::Left)] = Wider(borders.Own[int(RtfSide::Left)],
                                                       def.CellBorder(c - 1, RtfSide::Right));
-        if (row + 1 < FRows.size() && c < FormattedCells(row + 1, columns))
+        if (row + 1 < table.Rows.size() && c < FormattedCells(table, row + 1))
             borders.Shown[int(RtfSide::Bottom)] = RtfBorder{};
         if (c + 1 < count)
             borders.Shown[int(RtfSide::Right)] = RtfBorder{};
@@ -492,15 +547,15 @@ QList<RtfDocumentBuilder::CellBorders> RtfDocumentBuilder::RowBorders(int row, i
     return result;
 }
 
-void RtfDocumentBuilder::FillTable(QTextTable *table, int firstRow)
+void RtfDocumentBuilder::FillTable(const Table &source, QTextTable *table, int firstRow)
 {
     const int columns = table->columns();
     const RtfRowDef *formatsRow = nullptr;
     QList<CellBorders> formatsBorders;
     QList<QTextTableCellFormat> formats;
     for (int r = 0; r < table->rows(); ++r) {
-        const Row &row = FRows.at(firstRow + r);
-        QList<CellBorders> borders = RowBorders(firstRow + r, columns);
+        const Row &row = source.Rows.at(firstRow + r);
+        QList<CellBorders> borders = RowBorders(source, firstRow + r);
         // Rows mostly share one definition.
         if (!formatsRow || !(*formatsRow == row.Def) || borders != formatsBorders) {
             formats.clear();

@@ -2,12 +2,17 @@
 
 #include "platform/rtf/RtfLists.h"
 #include "platform/rtf/RtfSink.h"
+#include "platform/rtf/RtfTables.h"
 
 #include <QList>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextTableCellFormat>
+#include <QTextTableFormat>
+
+#include <deque>
+#include <functional>
 
 class QTextDocument;
 class QTextTable;
@@ -20,6 +25,10 @@ class QTextTable;
 // document out lazily only between tables. A long table is therefore made
 // of tables of at most MaxPieceRows rows, one under the other, with the
 // empty paragraph Qt hides between them; the writer joins them again.
+//
+// With SetDeferring, the first piece of the first long table is the last
+// thing inserted while reading: the rest of the table and all that follows
+// wait, in order, for InsertNext, so that the first screen is shown soon.
 class RtfDocumentBuilder : public RtfSink {
 public:
     // Most columns a table gets; further cells join the last one.
@@ -27,6 +36,13 @@ public:
     static constexpr int MaxPieceRows = 200;
 
     explicit RtfDocumentBuilder(QTextDocument *doc);
+
+    void SetDeferring(bool value) { FMayDefer = value; }
+    // Whether content waits to be inserted.
+    bool Pending() const { return !FPending.empty(); }
+    // Inserts waiting content for some milliseconds, at least one piece;
+    // returns whether more waits.
+    bool InsertNext();
 
     bool WantsPictureData() const override { return true; }
     void Start(const RtfTables &tables) override;
@@ -58,6 +74,13 @@ private:
         QList<Cell> Cells;
         RtfRowDef Def;
     };
+    // A table's rows and what its pieces share.
+    struct Table {
+        QList<Row> Rows;
+        QTextTableFormat Format;
+        int Columns = 1;
+        bool ShareLines = false;  // the cells share out the lines between them
+    };
 
     QTextCharFormat CharFormat(const RtfCharState &chr);
     QTextCharFormat MakeCharFormat(const RtfCharState &chr) const;
@@ -76,16 +99,20 @@ private:
 
     void EndParagraph(const RtfParaState &para, const RtfCharState &chr);
     void Deliver(Paragraph &&paragraph);
+    // Runs work now, or after what waits once deferring has begun.
+    void Do(std::function<void()> work);
+    void InsertParagraph(const Paragraph &paragraph);
     // Where a paragraph goes: a block of its own after the cursor's, or
     // the cursor's block, which may be a cell's block as Qt made it.
     enum class Place { NewBlock, CurrentBlock, EmptyCell };
     void Insert(QTextCursor &cursor, const Paragraph &paragraph, Place place);
     void InsertTable();
-    void FillTable(QTextTable *table, int firstRow);
-    // How many cells of a row of FRows have a format of their own.
-    int FormattedCells(int row, int columns) const;
-    // Each cell's own borders, and with FShareLines the ones it draws.
-    QList<CellBorders> RowBorders(int row, int columns) const;
+    void InsertPiece(const Table &table, int firstRow);
+    void FillTable(const Table &source, QTextTable *table, int firstRow);
+    // How many cells of a row have a format of their own.
+    static int FormattedCells(const Table &table, int row);
+    // Each cell's own borders, and with ShareLines the ones it draws.
+    QList<CellBorders> RowBorders(const Table &table, int row) const;
 
     QTextDocument *FDoc;
     bool FUndo = false;  // the document kept an undo history before
@@ -98,7 +125,11 @@ private:
     bool FInTable = false;
     bool FCellClosed = true;
     QList<Row> FRows;
-    bool FShareLines = false;  // the table's cells share out the lines between them
+
+    bool FMayDefer = false;
+    bool FDeferring = false;
+    std::deque<std::function<void()>> FPending;
+    RtfTables FOwnTables;  // the parser's, kept for what waits
 
     QList<QPair<RtfCharState, QTextCharFormat>> FFormatCache;
     int FFormatCacheVersion = 0;  // of the tables the cached formats were made from

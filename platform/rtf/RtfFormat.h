@@ -50,6 +50,19 @@ enum Property {
     // they differ from those it draws (a line two cells share is drawn by
     // one of them); they are written, a width of 0 for none.
     KeptBorders,
+    // int, list format: a piece of a long numbered list. Qt numbers the items
+    // of one Qt list only, and renumbers all of them whenever one joins, so a
+    // long numbered list is made of small Qt lists (pieces) whose number
+    // prefix and suffix complete the number Qt shows; the pieces of one list
+    // share this number, unique in the session.
+    ListPieceOf,
+    // qlonglong, list format of a piece: which items of its list it shows
+    // (RtfLists::PlaceOf).
+    ListPieceKey,
+    // QString, list format of a piece: the list's own number prefix and
+    // suffix, without what the piece adds.
+    ListOwnPrefix,
+    ListOwnSuffix,
 };
 
 QTextCharFormat::UnderlineStyle ToQt(RtfUnderline underline);

@@ -135,6 +135,12 @@ RtfKeyword RtfKeywords::Find(QByteArrayView name)
     return found == table.end() ? RtfKeyword::Unknown : found->second;
 }
 
+void RtfKeywords::ForEach(const std::function<void(QByteArrayView name, RtfKeyword keyword)> &visit)
+{
+    for (const Entry &entry : kEntries)
+        visit(QByteArrayView(entry.Name.data(), qsizetype(entry.Name.size())), entry.Keyword);
+}
+
 bool RtfKeywords::IsDestination(RtfKeyword keyword)
 {
     return keyword >= RtfKeyword::FontTable && keyword <= RtfKeyword::SkippedDestination;

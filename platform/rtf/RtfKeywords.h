@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+#include <functional>
+
 // The control words the reader knows; every other word is Unknown and
 // ignored (or, after \*, skipped with its group).
 enum class RtfKeyword : unsigned char {
@@ -44,6 +46,8 @@ enum class RtfKeyword : unsigned char {
 namespace RtfKeywords {
 
 RtfKeyword Find(QByteArrayView name);
+// Every control word with a meaning, for lookups of their own.
+void ForEach(const std::function<void(QByteArrayView name, RtfKeyword keyword)> &visit);
 
 // Whether the word begins a destination (a group of its own kind).
 bool IsDestination(RtfKeyword keyword);

@@ -3,9 +3,11 @@
 #include "platform/rtf/RtfFormat.h"
 
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextList>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -153,29 +155,183 @@ void RtfListTracker::Apply(QTextCursor &cursor, const RtfListItem &item)
     case RtfListItem::None:
         FOpen.clear();
         return;
-    case RtfListItem::ListTable:
+    case RtfListItem::ListTable: {
         FOpen.clear();
-        Join(cursor, FOverrides[qMakePair(item.Override, item.Level)], item.Format);
+        const auto key = qMakePair(item.Override, item.Level);
+        auto found = FOverrides.find(key);
+        if (found == FOverrides.end())
+            found = FOverrides.insert(key, Open(item.Format));
+        Join(cursor, FSequences[*found]);
         return;
+    }
     case RtfListItem::OldStyle:
         break;
     }
-    const bool continues = FOpen.size() > item.Level && FOpen.at(item.Level).first == item.Format;
-    FOpen.resize(item.Level + 1);
+    const bool continues =
+        FOpen.size() > item.Level && FOpen.at(item.Level) >= 0 && FSequences[FOpen.at(item.Level)].Format == item.Format;
+    FOpen.resize(item.Level + 1, -1);
     if (!continues)
-        FOpen[item.Level] = qMakePair(item.Format, Piece{});
-    Join(cursor, FOpen[item.Level].second, item.Format);
+        FOpen[item.Level] = Open(item.Format);
+    Join(cursor, FSequences[FOpen.at(item.Level)]);
 }
 
-void RtfListTracker::Join(QTextCursor &cursor, Piece &piece, const QTextListFormat &format)
+void RtfListTracker::Finish()
 {
-    if (piece.List && (piece.Items < MaxPieceItems || !RtfLists::IsBullet(format.style()))) {
-        piece.List->add(cursor.block());
-        ++piece.Items;
+    for (Sequence &sequence : FSequences) {
+        if (sequence.Blocks.isEmpty() || sequence.Blocks.size() > MaxWholeItems)
+            continue;
+        QTextList *whole = sequence.Blocks.first().textList();
+        whole->setFormat(sequence.Format);
+        for (const QTextBlock &block : std::as_const(sequence.Blocks))
+            if (block.textList() != whole)
+                whole->add(block);
+    }
+    FSequences.clear();
+    FOverrides.clear();
+    FOpen.clear();
+}
+
+int RtfListTracker::Open(const QTextListFormat &format)
+{
+    Sequence &sequence = FSequences.emplace_back();
+    sequence.Format = format;
+    if (!RtfLists::IsBullet(format.style())) {
+        sequence.Id = RtfLists::NewPieceId();
+    }
+    return int(FSequences.size()) - 1;
+}
+
+void RtfListTracker::Join(QTextCursor &cursor, Sequence &sequence)
+{
+    if (RtfLists::IsBullet(sequence.Format.style())) {
+        if (sequence.List && sequence.Items < MaxPieceItems) {
+            sequence.List->add(cursor.block());
+            ++sequence.Items;
+        } else {
+            sequence.List = cursor.createList(sequence.Format);
+            sequence.Items = 1;
+        }
         return;
     }
-    piece.List = cursor.createList(format);
-    piece.Items = 1;
+    const int number = sequence.Next++;
+    sequence.Blocks.append(cursor.block());
+    QTextList *&piece = sequence.Pieces[RtfLists::PlaceOf(sequence.Format.style(), number).Piece];
+    if (piece)
+        piece->add(cursor.block());
+    else
+        piece = cursor.createList(RtfLists::PieceFormat(sequence.Format, sequence.Id, number));
+}
+
+RtfLists::Place RtfLists::PlaceOf(QTextListFormat::Style style, int number)
+{
+    Place place;
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha: {
+        const int q = (number - 1) / 26;
+        place.Piece = q;
+        if (q > 0)
+            place.Lead = style == QTextListFormat::ListUpperAlpha ? Letters(q).toUpper() : Letters(q);
+        break;
+    }
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman: {
+        const int q = (number - 1) / 1000;
+        place.Piece = q;
+        place.Lead = QString(q, style == QTextListFormat::ListUpperRoman ? u'M' : u'm');
+        break;
+    }
+    default: {
+        int zeros = 0;
+        int rest = number;
+        while (rest % 10 == 0) {
+            rest /= 10;
+            ++zeros;
+        }
+        const int q = rest / 10;
+        place.Piece = (qint64(zeros) << 32) | q;
+        if (q > 0)
+            place.Lead = QString::number(q);
+        place.Trail = QString(zeros, u'0');
+        break;
+    }
+    }
+    return place;
+}
+
+QTextListFormat RtfLists::PieceFormat(const QTextListFormat &format, int id, int number)
+{
+    const Place place = PlaceOf(format.style(), number);
+    const QString suffix = format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
+                                                                              : QStringLiteral(".");
+    QTextListFormat piece = format;
+    piece.setNumberPrefix(format.numberPrefix() + place.Lead);
+    piece.setNumberSuffix(place.Trail + suffix);
+    piece.setProperty(RtfFormat::ListPieceOf, id);
+    piece.setProperty(RtfFormat::ListPieceKey, place.Piece);
+    piece.setProperty(RtfFormat::ListOwnPrefix, format.numberPrefix());
+    piece.setProperty(RtfFormat::ListOwnSuffix, suffix);
+    return piece;
+}
+
+bool RtfLists::IsPiece(const QTextListFormat &format)
+{
+    return format.hasProperty(RtfFormat::ListPieceOf);
+}
+
+QTextListFormat RtfLists::OwnFormat(const QTextListFormat &format)
+{
+    QTextListFormat own = format;
+    own.setNumberPrefix(format.stringProperty(RtfFormat::ListOwnPrefix));
+    own.setNumberSuffix(format.stringProperty(RtfFormat::ListOwnSuffix));
+    for (const int property :
+         {RtfFormat::ListPieceOf, RtfFormat::ListPieceKey, RtfFormat::ListOwnPrefix, RtfFormat::ListOwnSuffix})
+        own.clearProperty(property);
+    return own;
+}
+
+int RtfLists::NewPieceId()
+{
+    static std::atomic<int> last{0};
+    return ++last;
+}
+
+bool RtfLists::Renumber(QTextDocument &doc)
+{
+    struct Numbering {
+        QTextListFormat Own;
+        int Next = 1;
+        QHash<qint64, QTextList *> Pieces;
+    };
+    QHash<int, Numbering> lists;
+    bool changed = false;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextList *list = block.textList();
+        if (!list)
+            continue;
+        const QTextListFormat format = list->format();
+        if (!IsPiece(format))
+            continue;
+        const int id = format.intProperty(RtfFormat::ListPieceOf);
+        auto numbering = lists.find(id);
+        if (numbering == lists.end())
+            numbering = lists.insert(id, Numbering{OwnFormat(format), 1, {}});
+        const int number = numbering->Next++;
+        const qint64 key = PlaceOf(numbering->Own.style(), number).Piece;
+        QTextList *&piece = numbering->Pieces[key];
+        if (!piece && format.property(RtfFormat::ListPieceKey).toLongLong() == key)
+            piece = list;
+        if (piece == list)
+            continue;
+        changed = true;
+        if (piece) {
+            piece->add(block);
+        } else {
+            QTextCursor cursor(block);
+            piece = cursor.createList(PieceFormat(numbering->Own, id, number));
+        }
+    }
+    return changed;
 }
 
 QString RtfLists::NumberText(QTextListFormat::Style style, int number)

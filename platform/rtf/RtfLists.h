@@ -4,11 +4,15 @@
 #include "platform/rtf/RtfTables.h"
 
 #include <QHash>
+#include <QTextBlock>
 #include <QList>
 #include <QPair>
 #include <QTextListFormat>
 
+#include <deque>
+
 class QTextCursor;
+class QTextDocument;
 class QTextList;
 
 // A paragraph's place in a list: old-style numbering (\pn: lists of
@@ -31,32 +35,74 @@ struct RtfListItem {
 // Qt marks every item of a list changed whenever an item joins it, so a
 // list of n items costs n * n to build. Bullets look the same whatever
 // list they belong to: a long bulleted list is made of pieces of at most
-// MaxPieceItems items, which the writer joins again. Numbered lists stay
-// whole: Qt shows an item's place in its own list as its number, and only
-// a list's blocks joining it one by one give it places. Qt's own importers
-// (QTextDocument::setHtml of an <ol>) take as long for the same list.
+// MaxPieceItems items, which the writer joins again. A numbered list is
+// made of pieces too, each showing the items whose number it completes
+// (RtfLists::PlaceOf); one of at most MaxWholeItems items is joined into
+// one Qt list at the end, which Qt then numbers itself while it is edited.
 class RtfListTracker {
 public:
     static constexpr int MaxPieceItems = 16;
+    static constexpr int MaxWholeItems = 400;
 
     // Makes the cursor's block an item of its list (none for Kind None).
     void Apply(QTextCursor &cursor, const RtfListItem &item);
+    // Joins the pieces of the short numbered lists.
+    void Finish();
 
 private:
-    struct Piece {
+    struct Sequence {
+        QTextListFormat Format;
+        // Bullets: the piece being filled.
         QTextList *List = nullptr;
         int Items = 0;
+        // Numbers: the pieces by key, the items and the next item's number.
+        // Qt shows the numbers of a list counted from 1 whatever its start
+        // number; so do the pieces (a piece can only show the numbers from
+        // the first of those it completes).
+        int Id = 0;
+        int Next = 1;
+        QHash<qint64, QTextList *> Pieces;
+        QList<QTextBlock> Blocks;
     };
 
-    // Adds the cursor's block to the list piece is part of, or starts a
-    // new piece (a new list when piece has none yet).
-    static void Join(QTextCursor &cursor, Piece &piece, const QTextListFormat &format);
+    int Open(const QTextListFormat &format);
+    void Join(QTextCursor &cursor, Sequence &sequence);
 
-    QHash<QPair<int, int>, Piece> FOverrides;    // by \ls and level
-    QList<QPair<QTextListFormat, Piece>> FOpen;  // numbering lists open, by level
+    std::deque<Sequence> FSequences;
+    QHash<QPair<int, int>, int> FOverrides;  // sequences by \ls and level
+    QList<int> FOpen;                        // old-style sequences open, by level
 };
 
 namespace RtfLists {
+
+// Where item number n of a numbered list goes: the piece that shows it,
+// and the text that piece puts before and after the number Qt shows.
+// Decimal: n = 10^k * (10q + r) with r = 1..9 is item r of piece (k, q),
+// shown as q, r and k zeros. Letters: n = 26q + r is item r of piece q.
+// Roman: n = 1000q + r is item r of piece q, after q times "m".
+struct Place {
+    qint64 Piece = 0;
+    QString Lead;
+    QString Trail;
+};
+Place PlaceOf(QTextListFormat::Style style, int number);
+
+// The format of the piece of a list that shows number n; format is the
+// list's own.
+QTextListFormat PieceFormat(const QTextListFormat &format, int id, int number);
+
+// Whether list is a piece of a long numbered list, and the list's own
+// format without what the piece adds.
+bool IsPiece(const QTextListFormat &format);
+QTextListFormat OwnFormat(const QTextListFormat &format);
+
+// A number for a new list read in pieces, unique in the session.
+int NewPieceId();
+
+// Puts every item of the pieced lists into the piece its number belongs
+// to, after edits added, moved or removed items. Returns whether anything
+// changed.
+bool Renumber(QTextDocument &doc);
 
 // The marker text of item number n (counted from the list's start) in a
 // numbered style; empty for bullet styles.

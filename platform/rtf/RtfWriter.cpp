@@ -488,7 +488,8 @@ void RtfWriter::WriteParagraphFormat(const QTextBlock &block, bool inTable)
 void RtfWriter::WriteListMarker(const QTextBlock &block)
 {
     const QTextList *list = block.textList();
-    const QTextListFormat format = list->format();
+    const bool piece = RtfLists::IsPiece(list->format());
+    const QTextListFormat format = piece ? RtfLists::OwnFormat(list->format()) : list->format();
     const QTextListFormat::Style style = format.style();
     const bool bullet = RtfLists::IsBullet(style);
     const int level = std::max(0, format.indent() - 1);
@@ -501,18 +502,29 @@ void RtfWriter::WriteListMarker(const QTextBlock &block)
         item.Suffix = RtfFormat::TextOnly(
             format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral("."));
         const int start = format.hasProperty(RtfFormat::ListStart) ? format.intProperty(RtfFormat::ListStart) : 1;
-        item.Start = start + list->itemNumber(block);
+        if (piece) {
+            // The pieces of a list count on in document order, whether or
+            // not they show the right numbers yet.
+            item.Piece = list->format().intProperty(RtfFormat::ListPieceOf);
+            item.Start = FPieceNumbers.contains(item.Piece) ? FPieceNumbers.value(item.Piece) : start;
+            FPieceNumbers.insert(item.Piece, item.Start + 1);
+        } else {
+            item.Start = start + list->itemNumber(block);
+        }
     }
     if (level > 0)  // before the numbering, where other readers do not take it for a list table's
         Word("ilvl", level);
     FListRuns.resize(level + 1);
     ListRun &run = FListRuns[level];
-    const bool joins = run.List == list || (run.List && run.Style == item.Style && run.Prefix == item.Prefix &&
-                                            run.Suffix == item.Suffix && run.Start == item.Start);
+    const bool sameLook =
+        run.List && run.Style == item.Style && run.Prefix == item.Prefix && run.Suffix == item.Suffix;
+    const bool joins = run.List == list ||
+                       (sameLook && (run.Start == item.Start ||
+                                     (item.Piece != 0 && run.Piece == item.Piece && run.Next == item.Start)));
     if (joins)
         run.List = list;
     else
-        run = ListRun{list, item.Style, item.Prefix, item.Suffix, item.Start, item.Start};
+        run = ListRun{list, item.Style, item.Prefix, item.Suffix, item.Start, item.Start, item.Piece};
     const int number = run.Next++;
 
     if (bullet) {

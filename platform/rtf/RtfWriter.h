@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QTextBlock>
@@ -51,6 +52,7 @@ private:
         QString Suffix;
         int Start = 1;
         int Next = 1;
+        int Piece = 0;  // the list the run's pieces belong to (RtfFormat::ListPieceOf)
     };
 
     RunFormat ToRun(const QTextCharFormat &format);
@@ -84,4 +86,5 @@ private:
     QList<bool> FSymbolFonts;
     QList<QColor> FColors;
     QList<ListRun> FListRuns;  // open runs of list items, by level
+    QHash<int, int> FPieceNumbers;  // the next number of each list written in pieces
 };

@@ -1,6 +1,7 @@
 #include "platform/widgets/RichEdit.h"
 
 #include "platform/rtf/Rtf.h"
+#include "platform/rtf/RtfLists.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -8,6 +9,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -16,10 +19,12 @@
 #include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextList>
 #include <QUrl>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,11 +102,88 @@ TRichEdit::TRichEdit(QWidget *Parent) : QTextEdit(Parent)
     connect(this, &QTextEdit::textChanged, this, &TRichEdit::RaiseChange);
     connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::RaiseSelectionChange);
     connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::RaiseSelectionChange);
+    FRenumberTimer.setSingleShot(true);
+    FRenumberTimer.setInterval(RenumberDelay);
+    connect(&FRenumberTimer, &QTimer::timeout, this, &TRichEdit::RenumberLists);
+    FPendingTimer.setInterval(0);
+    connect(&FPendingTimer, &QTimer::timeout, this, [this] { InsertPending(false); });
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int Position, int, int Added) { ContentsChanged(Position, Added); });
+}
+
+void TRichEdit::ContentsChanged(int Position, int Added)
+{
+    if (FLoading || FRenumbering)
+        return;
+    if (FRenumberTimer.isActive()) {
+        FRenumberTimer.start();
+        return;
+    }
+    // The blocks the change touched and the one after it: a removed item
+    // leaves its neighbours to count on.
+    const QTextBlock Last = document()->findBlock(Position + Added).next();
+    for (QTextBlock Block = document()->findBlock(Position); Block.isValid(); Block = Block.next()) {
+        if (const QTextList *List = Block.textList(); List && RtfLists::IsPiece(List->format())) {
+            FRenumberTimer.start();
+            return;
+        }
+        if (Block == Last)
+            return;
+    }
+}
+
+void TRichEdit::RenumberLists()
+{
+    // Undo brought back a state the history holds; renumbering it would
+    // throw the redo steps away.
+    if (document()->isRedoAvailable())
+        return;
+    FRenumbering = true;
+    QTextCursor Cursor(document());
+    Cursor.joinPreviousEditBlock();
+    RtfLists::Renumber(*document());
+    Cursor.endEditBlock();
+    FRenumbering = false;
 }
 
 QString TRichEdit::Text() const
 {
+    InsertPending(true);
     return QString::fromLatin1(WriteRtf(*document()));
+}
+
+bool TRichEdit::Loading() const
+{
+    return HasPendingRtf(*document());
+}
+
+void TRichEdit::InsertPending(bool All) const
+{
+    QTextDocument *Document = document();
+    if (!HasPendingRtf(*Document))
+        return;
+    const bool WasLoading = std::exchange(FLoading, true);
+    const bool WasModified = Document->isModified();
+    if (All)
+        FinishPendingRtf(Document);
+    else
+        InsertPendingRtf(Document);
+    Document->setModified(WasModified);
+    FLoading = WasLoading;
+    if (!HasPendingRtf(*Document))
+        const_cast<QTimer &>(FPendingTimer).stop();
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent *Event)
+{
+    InsertPending(true);
+    QTextEdit::keyPressEvent(Event);
+}
+
+void TRichEdit::inputMethodEvent(QInputMethodEvent *Event)
+{
+    InsertPending(true);
+    QTextEdit::inputMethodEvent(Event);
 }
 
 void TRichEdit::SetText(const QString &Value)
@@ -114,16 +196,23 @@ void TRichEdit::SetText(const QString &Value)
         const QSignalBlocker Blocker(this);
         setTextCursor(QTextCursor());
     }
-    if (!ReadRtf(Value.toUtf8(), document()))
+    DropPendingRtf(document());
+    if (!ReadRtfInPieces(Value.toUtf8(), document()))
         document()->setPlainText(Value);
     document()->clearUndoRedoStacks();
     document()->setModified(false);
+    FRenumberTimer.stop();
+    if (HasPendingRtf(*document()))
+        FPendingTimer.start();
+    else
+        FPendingTimer.stop();
     setTextCursor(QTextCursor(document()));
     FLoading = false;
 }
 
 void TRichEdit::ReplaceContent(QTextDocument &Source)
 {
+    InsertPending(true);
     QTextCursor Cursor(document());
     Cursor.beginEditBlock();
     Cursor.select(QTextCursor::Document);
@@ -157,6 +246,7 @@ QString TRichEdit::SelText() const
 
 void TRichEdit::SetSelText(const QString &Value)
 {
+    InsertPending(true);
     QTextCursor Cursor = textCursor();
     Cursor.insertText(Value);
     setTextCursor(Cursor);
@@ -278,6 +368,7 @@ void TRichEdit::insertFromMimeData(const QMimeData *Source)
 {
     if (OnlyLocalFiles(Source))
         return;
+    InsertPending(true);
     const QString RtfFormat = RtfFormatOf(Source);
     if (!RtfFormat.isEmpty()) {
         QTextDocument Pasted;

@@ -3,6 +3,7 @@
 #include "platform/core/Classes.h"
 
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 
@@ -18,10 +19,18 @@ class TRichEdit : public QTextEdit, public TObject {
     Q_OBJECT
 
 public:
+    // How long the editing must pause before the items of long numbered
+    // lists that an edit moved show their numbers again (ms).
+    static constexpr int RenumberDelay = 250;
+
     explicit TRichEdit(QWidget *Parent = nullptr);
 
     // The whole content as RTF text.
     QString Text() const;
+    // Whether part of the loaded text waits to be inserted: a long table
+    // goes in piece by piece while the editor is idle, after the first
+    // screen. It is all inserted before any edit and before Text().
+    bool Loading() const;
     // Loads RTF text (other text as plain text). Raises no OnChange, clears
     // Modified and the undo history, so undo never reaches back into text
     // that was loaded before. Text that the RTF layer cannot read at all is
@@ -76,6 +85,8 @@ public:
     std::function<void(QObject *Source)> OnDragDrop;
 
 protected:
+    void keyPressEvent(QKeyEvent *Event) override;
+    void inputMethodEvent(QInputMethodEvent *Event) override;
     // Copies and drags carry the selection also as RTF, pictures included.
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *Source) const override;
@@ -90,6 +101,20 @@ private:
     void InsertPicture(const QImage &Image);
     void RaiseChange();
     void RaiseSelectionChange();
+    // Long numbered lists are read in pieces (RtfLists): an edit that
+    // touches one has its items renumbered once the typing pauses, joined
+    // to the edit's undo step where Qt allows it (typing is not an edit
+    // block, so there it is a step of its own); never while redo steps
+    // wait, which it would throw away.
+    void ContentsChanged(int Position, int Added);
+    void RenumberLists();
 
-    bool FLoading = false;
+    // Inserts waiting content of the loaded text (all of it, or one step),
+    // raising no change.
+    void InsertPending(bool All) const;
+
+    mutable bool FLoading = false;
+    bool FRenumbering = false;
+    QTimer FRenumberTimer;
+    QTimer FPendingTimer;
 };

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
@@ -22,7 +23,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -211,6 +215,123 @@ TEST(RtfLongNumberedListEdit, NewItemNumbersTheRestOn)
     }
 }
 
+// Numbered lists longer than Qt numbers quickly: every item shows its number
+// and is written with it, in every numbering style.
+constexpr int kPiecedItems = 1205;  // past 1000 for Roman numerals
+
+struct PiecedCase {
+    const char *Name;
+    const char *ListLevel;
+    const char *ItemStart;
+    QTextListFormat::Style Style;
+    const char *Prefix;
+    const char *Suffix;
+    int Start;
+};
+
+void PrintTo(const PiecedCase &value, std::ostream *out)
+{
+    *out << value.Name;
+}
+
+QString Shown(const PiecedCase &list, int number)
+{
+    return QLatin1String(list.Prefix) + RtfLists::NumberText(list.Style, number) + QLatin1String(list.Suffix);
+}
+
+// Every item shows its number, counted from 1 as Qt counts a list.
+void ExpectNumbers(const QTextDocument &doc, const PiecedCase &list)
+{
+    int number = 1;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next(), ++number) {
+        ASSERT_TRUE(block.textList()) << "block " << block.blockNumber();
+        ASSERT_EQ(block.textList()->itemText(block), Shown(list, number)) << "block " << block.blockNumber();
+    }
+}
+
+class RtfPiecedNumberedList : public testing::TestWithParam<PiecedCase> {};
+
+TEST_P(RtfPiecedNumberedList, ShowsAndWritesEveryNumberInSmallQtLists)
+{
+    const PiecedCase &list = GetParam();
+    const auto doc = Read(NumberedList(list.ListLevel, list.ItemStart, kPiecedItems));
+    ASSERT_EQ(doc->blockCount(), kPiecedItems);
+    ExpectNumbers(*doc, list);
+    const int largest = list.Style == QTextListFormat::ListUpperRoman ? 1000 : 26;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        ASSERT_LE(block.textList()->count(), largest) << "block " << block.blockNumber();
+
+    const QStringList written = WrittenNumbers(WrittenStably(*doc));
+    ASSERT_EQ(written.size(), kPiecedItems);
+    for (int item = 0; item < kPiecedItems; ++item)
+        ASSERT_EQ(written.at(item), Shown(list, list.Start + item)) << "item " << item;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, RtfPiecedNumberedList,
+    testing::Values(
+        PiecedCase{"Decimal", "\\levelnfc0{\\leveltext\\'02\\'00.;}", "\\ls5", QTextListFormat::ListDecimal, "", ".",
+                   1},
+        PiecedCase{"DecimalFromNinetyFive", "\\levelnfc0\\levelstartat95{\\leveltext\\'02\\'00.;}", "\\ls5",
+                   QTextListFormat::ListDecimal, "", ".", 95},
+        PiecedCase{"LettersInParentheses", "\\levelnfc4{\\leveltext\\'03(\\'00);}", "\\ls5",
+                   QTextListFormat::ListLowerAlpha, "(", ")", 1},
+        PiecedCase{"OldStyleUpperRoman", "", "{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart1{\\pntxta .}}",
+                   QTextListFormat::ListUpperRoman, "", ".", 1},
+        PiecedCase{"OldStyleUpperLettersFromFive", "", "{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart5{\\pntxta )}}",
+                   QTextListFormat::ListUpperAlpha, "", ")", 5}),
+    [](const testing::TestParamInfo<PiecedCase> &info) { return info.param.Name; });
+
+// Edits put items into pieces that show other numbers; renumbering puts
+// them right, and the writer writes the right numbers before and after.
+TEST(RtfPiecedNumberedListEdit, RenumberingShowsTheNumbersAgain)
+{
+    const PiecedCase list{"Decimal", "", "", QTextListFormat::ListDecimal, "", ".", 1};
+    const QByteArray rtf = NumberedList("\\levelnfc0{\\leveltext\\'02\\'00.;}", "\\ls5", kPiecedItems);
+    const auto edits = std::vector<std::pair<const char *, std::function<void(QTextDocument &)>>>{
+        {"Enter in the middle",
+         [](QTextDocument &doc) {
+             QTextCursor cursor(doc.findBlockByNumber(600));
+             cursor.movePosition(QTextCursor::EndOfBlock);
+             cursor.insertBlock();
+             cursor.insertText(QStringLiteral("neu"));
+         }},
+        {"Enter at the end",
+         [](QTextDocument &doc) {
+             QTextCursor cursor(doc.lastBlock());
+             cursor.movePosition(QTextCursor::EndOfBlock);
+             cursor.insertBlock();
+         }},
+        {"item deleted",
+         [](QTextDocument &doc) {
+             QTextCursor cursor(doc.findBlockByNumber(99));
+             cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+             cursor.removeSelectedText();
+         }},
+        {"items pasted",
+         [](QTextDocument &doc) {
+             QTextCursor copy(doc.findBlockByNumber(10));
+             copy.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 30);
+             const QTextDocumentFragment items = copy.selection();
+             QTextCursor cursor(doc.findBlockByNumber(500));
+             cursor.insertFragment(items);
+         }},
+    };
+    for (const auto &[name, edit] : edits) {
+        SCOPED_TRACE(name);
+        const auto doc = Read(rtf);
+        edit(*doc);
+        const QStringList pending = WrittenNumbers(WriteRtf(*doc));
+        ASSERT_EQ(pending.size(), doc->blockCount());
+        for (int item = 0; item < pending.size(); ++item)
+            ASSERT_EQ(pending.at(item), Shown(list, item + 1)) << "item " << item;
+        RtfLists::Renumber(*doc);
+        ExpectNumbers(*doc, list);
+        EXPECT_FALSE(RtfLists::Renumber(*doc)) << "nothing left to renumber";
+        EXPECT_EQ(WrittenNumbers(WrittenStably(*doc)), pending);
+    }
+}
+
 constexpr int kRows = 2 * RtfDocumentBuilder::MaxPieceRows + 7;
 
 QByteArray LongTable()
@@ -251,6 +372,45 @@ TEST(RtfLongTable, IsWrittenAsOneTable)
     const qsizetype last = written.lastIndexOf("\\row");
     EXPECT_EQ(written.mid(first, last - first).count("\\par\r\n"), 0) << "no paragraph between the rows";
     EXPECT_EQ(RtfToPlainText(written), RtfToPlainText(rtf));
+}
+
+// Read in pieces, a long table and what follows it wait after the table's
+// first piece; inserted step by step, or all at once when written, the
+// document is the one read at once.
+TEST(RtfLongTable, ReadInPiecesGivesTheSameDocument)
+{
+    QByteArray rtf = LongTable();
+    rtf.insert(rtf.lastIndexOf("}"), "\\pard\\ls2 Danach\\par\r\n" + LongTable().mid(kHeader.size()).chopped(1));
+    const QByteArray whole = WriteRtf(*Read(rtf));
+    for (const bool stepwise : {true, false}) {
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtfInPieces(rtf, &doc));
+        ASSERT_TRUE(HasPendingRtf(doc));
+        int rows = 0;
+        for (const QTextTable *table : TablesOf(doc))
+            rows += table->rows();
+        EXPECT_EQ(rows, RtfDocumentBuilder::MaxPieceRows) << "only the first piece at once";
+        EXPECT_FALSE(doc.isUndoAvailable());
+        if (stepwise) {
+            while (InsertPendingRtf(&doc)) {
+            }
+            EXPECT_FALSE(HasPendingRtf(doc));
+        }
+        EXPECT_EQ(WriteRtf(doc).toStdString(), whole.toStdString());
+        EXPECT_FALSE(HasPendingRtf(doc));
+        EXPECT_FALSE(doc.isUndoAvailable()) << "the pieces are no edits";
+    }
+}
+
+// Reading other content forgets what waited of the last.
+TEST(RtfLongTable, ReadingAgainDropsWhatWaited)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtfInPieces(LongTable(), &doc));
+    ASSERT_TRUE(HasPendingRtf(doc));
+    ASSERT_TRUE(ReadRtfInPieces("{\\rtf1 Neu\\par}", &doc));
+    EXPECT_FALSE(HasPendingRtf(doc));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Neu"));
 }
 
 // How much ink the column of pixels at x holds from y to y + height, in

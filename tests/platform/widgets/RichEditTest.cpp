@@ -283,3 +283,131 @@ TEST(RichEditPaste, FileNamesFromAFileManagerAreRefused)
     Editor.paste();
     EXPECT_TRUE(Editor.toPlainText().isEmpty());
 }
+
+namespace {
+
+// A numbered list too long to be one Qt list: it is read in pieces.
+QString LongNumberedList(int Items)
+{
+    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+                                 "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid5}}\r\n"
+                                 "{\\*\\listoverridetable{\\listoverride\\listid5\\ls5}}\r\n");
+    for (int I = 0; I < Items; ++I)
+        Rtf += QStringLiteral("\\pard\\ls5\\fi-360\\li720 Punkt %1\\par\r\n").arg(I);
+    return Rtf + u'}';
+}
+
+// The first item that does not show its number, or -1. Paragraphs that
+// are no items leave the items around them counting on.
+int FirstWrongNumber(const QTextDocument &Document)
+{
+    int Number = 1;
+    for (QTextBlock Block = Document.begin(); Block.isValid(); Block = Block.next()) {
+        if (Block.textList() && Block.textList()->itemText(Block) != QString::number(Number++) + u'.')
+            return Block.blockNumber();
+    }
+    return -1;
+}
+
+// Waits until every item shows its number.
+bool Renumbered(const TRichEdit &Editor)
+{
+    return QTest::qWaitFor([&] { return FirstWrongNumber(*Editor.document()) == -1; }, 5000);
+}
+
+}  // namespace
+
+// Enter, Delete and paste in a long numbered list: once the typing pauses,
+// every item shows its number again; the caret stays, and one undo takes
+// back the edit with its renumbering.
+TEST(RichEditLists, EditsInALongNumberedListAreRenumbered)
+{
+    constexpr int Items = 1205;
+    TRichEdit Editor;
+    Editor.resize(500, 300);
+    Editor.SetText(LongNumberedList(Items));
+    Editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
+    const QString Loaded = Editor.Text();
+
+    QTextCursor Cursor(Editor.document()->findBlockByNumber(600));
+    Cursor.movePosition(QTextCursor::EndOfBlock);
+    Editor.setTextCursor(Cursor);
+    QTest::keyClick(&Editor, Qt::Key_Return);
+    QTest::keyClicks(&Editor, QStringLiteral("neu"));
+    const int Caret = Editor.textCursor().position();
+    ASSERT_EQ(Editor.document()->blockCount(), Items + 1);
+    EXPECT_TRUE(Renumbered(Editor));
+    EXPECT_EQ(Editor.textCursor().position(), Caret);
+    EXPECT_EQ(Editor.textCursor().block().text(), QStringLiteral("neu"));
+
+    // Undo goes back through the edits and the renumbering without losing
+    // a step: redo brings them all back.
+    int Undos = 0;
+    for (; Editor.document()->blockCount() > Items && Undos < 5; ++Undos) {
+        QTest::keyClick(&Editor, Qt::Key_Z, Qt::ControlModifier);
+        QTest::qWait(TRichEdit::RenumberDelay + 50);
+    }
+    ASSERT_EQ(Editor.document()->blockCount(), Items);
+    EXPECT_EQ(FirstWrongNumber(*Editor.document()), -1);
+    EXPECT_EQ(Editor.Text(), Loaded);
+    for (int Redo = 0; Redo < Undos; ++Redo) {
+        QTest::keyClick(&Editor, Qt::Key_Y, Qt::ControlModifier);
+        QTest::qWait(TRichEdit::RenumberDelay + 50);
+    }
+    EXPECT_EQ(FirstWrongNumber(*Editor.document()), -1);
+    EXPECT_EQ(Editor.document()->findBlockByNumber(601).text(), QStringLiteral("neu"));
+    Editor.undo();
+    while (Editor.document()->isUndoAvailable() && Editor.document()->blockCount() > Items)
+        Editor.undo();
+
+    // A whole item deleted, then lines pasted into an item: the pasted
+    // lines are paragraphs of their own, the items count on around them.
+    Cursor = QTextCursor(Editor.document()->findBlockByNumber(99));
+    Cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    Editor.setTextCursor(Cursor);
+    QTest::keyClick(&Editor, Qt::Key_Delete);
+    EXPECT_TRUE(Renumbered(Editor));
+    QApplication::clipboard()->setText(QStringLiteral("eins\nzwei\ndrei"));
+    Cursor = QTextCursor(Editor.document()->findBlockByNumber(500));
+    Cursor.movePosition(QTextCursor::EndOfBlock);
+    Editor.setTextCursor(Cursor);
+    QTest::keyClick(&Editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Editor.document()->blockCount(), Items - 1 + 2);
+    EXPECT_TRUE(Renumbered(Editor));
+}
+
+// A long table goes in while the editor is idle; a key pressed before it is
+// all in waits for the rest, and lands where the caret was.
+TEST(RichEditLoading, LongTablesGoInWhileIdleAndKeysWaitForThem)
+{
+    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Vorher\\par\r\n");
+    for (int Row = 0; Row < 1000; ++Row)
+        Rtf += QStringLiteral("\\trowd\\cellx2000\\cellx4000\\pard\\intbl Zeile %1\\cell Wert\\cell\\row\r\n").arg(Row);
+    Rtf += QStringLiteral("\\pard Nachher\\par}");
+    QTextDocument Whole;
+    ReadRtf(Rtf.toUtf8(), &Whole);
+    const QString Expected = Whole.toPlainText();
+
+    TRichEdit Editor;
+    TChangeCounter Counter;
+    Counter.Watch(Editor);
+    Editor.SetText(Rtf);
+    ASSERT_TRUE(Editor.Loading());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Editor.Loading(); }, 5000));
+    EXPECT_EQ(Editor.document()->toPlainText(), Expected);
+    EXPECT_EQ(Counter.Changes, 0) << "loading is no change";
+    EXPECT_FALSE(Editor.Modified());
+
+    Editor.SetText(Rtf);
+    ASSERT_TRUE(Editor.Loading());
+    QTest::keyClick(&Editor, Qt::Key_X);
+    EXPECT_FALSE(Editor.Loading());
+    EXPECT_EQ(Editor.document()->toPlainText(), u'x' + Expected);
+    EXPECT_EQ(Counter.Changes, 1);
+
+    Editor.SetText(Rtf);
+    ASSERT_TRUE(Editor.Loading());
+    EXPECT_EQ(Editor.Text(), QString::fromLatin1(WriteRtf(Whole))) << "written whole while it loads";
+    EXPECT_FALSE(Editor.Modified());
+}
