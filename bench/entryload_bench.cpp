@@ -170,7 +170,8 @@ void PrintHeapAfterLoad()
     const double held = double(mallinfo2().uordblks - before);
     const double file = double(QFile(SampleName).size());
     std::printf("heap held after loading: %.1f MB = %.0f bytes per entry = %.2fx the file (goal <= %.1fx: %s)\n",
-                held / (1024 * 1024), held / EntryCount, held / file, HeapGoal, held / file <= HeapGoal ? "met" : "MISSED");
+                held / (1024 * 1024), held / EntryCount, held / file, HeapGoal,
+                held / file <= HeapGoal ? "met" : "MISSED");
 }
 
 }  // namespace

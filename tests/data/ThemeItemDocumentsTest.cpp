@@ -36,9 +36,12 @@ QStringList ManyDocuments(int Count)
 TEST(ThemeItemDocuments, PackedLinesReadBackExactly)
 {
     const QStringList latin1 = {QStringLiteral("/a"), QStringLiteral("Grüße"), QString(), QString(300, u'ÿ')};
-    const QStringList cases[] = {latin1, latin1 + QStringList{QStringLiteral("€ wide")}, AwkwardStrings(),
+    const QStringList cases[] = {latin1,
+                                 latin1 + QStringList{QStringLiteral("€ wide")},
+                                 AwkwardStrings(),
                                  ManyDocuments(TThemeItemDocuments::MaxPacked),
-                                 ManyDocuments(TThemeItemDocuments::MaxPacked + 1), QStringList()};
+                                 ManyDocuments(TThemeItemDocuments::MaxPacked + 1),
+                                 QStringList()};
     for (const QStringList &lines : cases) {
         TThemeItemDocuments list;
         int changes = 0;
