@@ -57,14 +57,20 @@ void WriteStreamColor(TDataWriter &Stream, TColor Value)
     WriteStreamInteger(Stream, Value);
 }
 
-QString ReadStreamString(TDataReader &Stream)
+void ReadStreamString(TDataReader &Stream, QString &Into)
 {
     const qint32 length = ReadStringLength(Stream);
-    QString result(length, Qt::Uninitialized);
-    char *data = reinterpret_cast<char *>(result.data());
+    Into.resize(length);
+    char *data = reinterpret_cast<char *>(Into.data());
     Stream.Read(data, 2 * qint64(length));
     ScrambleData(data, 2 * qsizetype(length));
     qFromLittleEndian<char16_t>(data, length, data);
+}
+
+QString ReadStreamString(TDataReader &Stream)
+{
+    QString result;
+    ReadStreamString(Stream, result);
     return result;
 }
 

@@ -17,6 +17,8 @@ void WriteStreamInteger(TDataWriter &Stream, qint32 Value);
 TColor ReadStreamColor(TDataReader &Stream);
 void WriteStreamColor(TDataWriter &Stream, TColor Value);
 QString ReadStreamString(TDataReader &Stream);
+// Reads a string into Into, reusing its buffer when Into is not shared.
+void ReadStreamString(TDataReader &Stream, QString &Into);
 void WriteStreamString(TDataWriter &Stream, const QString &S);
 // Steps over a string without decoding it.
 void SkipStreamString(TDataReader &Stream);

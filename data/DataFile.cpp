@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <memory>
 
@@ -109,10 +110,19 @@ TDataFileContents ReadDataFile(QIODevice &File, const QString &FileName)
         result.Filter.clear();
     const qint32 count = ReadLength(stream, MinRecordSize, QStringLiteral("Anzahl"));
     result.Items.Reserve(count);
+    // A file has few distinct themes: entries of one theme share one
+    // string. Themes and documents are read into one reused buffer.
+    QSet<QString> themes;
+    QString field;
+    TThemeItemDocuments::TPacker documents;
     for (qint32 i = 0; i < count; ++i) {
         auto item = std::make_unique<TThemeItem>(-1);
         item->SetName(ReadStreamString(stream));
-        item->SetTheme(ReadStreamString(stream));
+        ReadStreamString(stream, field);
+        auto theme = themes.constFind(field);
+        if (theme == themes.constEnd())
+            theme = themes.insert(QString(field.constData(), field.size()));
+        item->SetTheme(*theme);
         item->SetColor(ReadStreamColor(stream));
         item->SetInfo(AttributeOrNone(ReadStreamInteger(stream), InfoCount));
         item->SetState(AttributeOrNone(ReadStreamInteger(stream), StateCount));
@@ -122,10 +132,13 @@ TDataFileContents ReadDataFile(QIODevice &File, const QString &FileName)
         item->SetOutDate(DayOrNone(ReadStreamInteger(stream)));
         item->SetPosition(stream.Pos());
         SkipStreamString(stream);
-        const qint32 documents = ReadLength(stream, MinDocumentSize, QStringLiteral("Anzahl"));
-        item->List.Reserve(documents);
-        for (qint32 j = 0; j < documents; ++j)
-            item->List.Add(ReadStreamString(stream));
+        const qint32 documentCount = ReadLength(stream, MinDocumentSize, QStringLiteral("Anzahl"));
+        documents.Clear();
+        for (qint32 j = 0; j < documentCount; ++j) {
+            ReadStreamString(stream, field);
+            documents.Append(field);
+        }
+        item->List.SetPacked(documents);
         result.Items.Add(std::move(item));
     }
     // Bytes after the last record mean that the count or a length does not

@@ -12,10 +12,13 @@ void ScrambleData(char *Data, qsizetype Size)
 {
     // The key repeats every 5 bytes, so 40 bytes of it make five whole
     // 64-bit words: most of the data is XORed a word at a time.
+    static const std::array<std::uint8_t, 40> pattern = [] {
+        std::array<std::uint8_t, 40> result{};
+        for (std::size_t i = 0; i < result.size(); ++i)
+            result[i] = ScrambleKey[i % ScrambleKey.size()];
+        return result;
+    }();
     static const std::array<quint64, 5> words = [] {
-        std::array<std::uint8_t, 40> pattern{};
-        for (std::size_t i = 0; i < pattern.size(); ++i)
-            pattern[i] = ScrambleKey[i % ScrambleKey.size()];
         std::array<quint64, 5> result{};
         std::memcpy(result.data(), pattern.data(), pattern.size());
         return result;
@@ -28,11 +31,9 @@ void ScrambleData(char *Data, qsizetype Size)
             word ^= words[w];
             std::memcpy(Data + i + 8 * w, &word, 8);
         }
-    for (std::size_t k = 0; i < Size; ++i) {
-        Data[i] = static_cast<char>(Data[i] ^ ScrambleKey[k]);
-        if (++k == ScrambleKey.size())
-            k = 0;
-    }
+    // The rest is shorter than the pattern, and i is where a pattern starts.
+    for (std::size_t k = 0; i < Size; ++i, ++k)
+        Data[i] = static_cast<char>(Data[i] ^ pattern[k]);
 }
 
 QByteArray ScrambleString(const QString &Source)

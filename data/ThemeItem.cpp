@@ -12,6 +12,10 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
 
 int Today()
 {
@@ -21,6 +25,52 @@ int Today()
 namespace {
 
 std::atomic<quint64> OrderRevision{0};
+
+// Fixed-size places for entries, handed out from blocks and taken back into
+// a free list. Blocks are kept for the entries made later.
+class TEntryPool {
+public:
+    TEntryPool(std::size_t Size, std::size_t Align) : FSize((Size + Align - 1) / Align * Align) { }
+
+    void *Take()
+    {
+        const std::lock_guard lock(FMutex);
+        if (FFree) {
+            TFree *place = FFree;
+            FFree = place->Next;
+            return place;
+        }
+        if (FUsed == PerBlock) {
+            FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(FSize * PerBlock));
+            FUsed = 0;
+        }
+        return FBlocks.back().get() + FSize * FUsed++;
+    }
+
+    void Give(void *Place)
+    {
+        const std::lock_guard lock(FMutex);
+        FFree = new (Place) TFree{FFree};
+    }
+
+private:
+    struct TFree {
+        TFree *Next;
+    };
+    static constexpr std::size_t PerBlock = 256;
+
+    std::size_t FSize;
+    std::mutex FMutex;
+    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+    std::size_t FUsed = PerBlock;
+    TFree *FFree = nullptr;
+};
+
+TEntryPool &EntryPool()
+{
+    static TEntryPool *pool = new TEntryPool(sizeof(TThemeItem), alignof(TThemeItem));
+    return *pool;
+}
 
 }  // namespace
 
@@ -35,6 +85,19 @@ void EntryOrderChanged()
 }
 
 // ---------------------------------------------------------------- TThemeItem
+
+void *TThemeItem::operator new(std::size_t Size)
+{
+    return Size == sizeof(TThemeItem) ? EntryPool().Take() : ::operator new(Size);
+}
+
+void TThemeItem::operator delete(void *Item, std::size_t Size)
+{
+    if (Size == sizeof(TThemeItem))
+        EntryPool().Give(Item);
+    else
+        ::operator delete(Item);
+}
 
 TThemeItem::TThemeItem()
     : TThemeItem(Today())

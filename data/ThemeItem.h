@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/BodyStorage.h"
+#include "data/ThemeItemDocuments.h"
 #include "platform/core/Classes.h"
 #include "platform/core/Colors.h"
-#include "platform/core/StringList.h"
 
 #include <QString>
 
@@ -34,6 +34,12 @@ public:
     ~TThemeItem() override;
     TThemeItem(const TThemeItem &) = delete;
     TThemeItem &operator=(const TThemeItem &) = delete;
+
+    // Entries made on the heap come from blocks of many entries each, not
+    // from one allocation apiece: a file loads thousands at once. A
+    // destroyed entry's place serves the next one made.
+    static void *operator new(std::size_t Size);
+    static void operator delete(void *Item, std::size_t Size);
 
     const QString &Name() const { return FName; }
     void SetName(const QString &Value);
@@ -87,7 +93,7 @@ public:
     TNotifyEvent OnChange;
     // The documents: full paths of files or folders, compared
     // case-sensitively.
-    TStringList List;
+    TThemeItemDocuments List;
 
 private:
     void Assign(int &Field, int Value);
@@ -104,8 +110,8 @@ private:
     int FRating = -1;
     int FInDate;
     int FOutDate = -1;
+    int FFlags = 0;
     qint64 FPosition = -1;
     QString FRichFile;
     TBodyFileHold FRichHold;
-    int FFlags = 0;
 };

@@ -232,6 +232,39 @@ TEST_F(DataFile, RoundTripsAreByteIdentical)
     }
 }
 
+// Entries of one theme share one string; documents of any kind, packed or
+// too many to pack, read back and save byte for byte.
+TEST_F(DataFile, ThemesAreSharedAndDocumentsRoundTrip)
+{
+    const std::vector<qint32> values = {0, -1, -1, -1, -1, 45000, -1};
+    QStringList many;
+    for (int i = 0; i < 70; ++i)
+        many.append(QStringLiteral("/d%1").arg(i));
+    const QStringList wide = {QStringLiteral("/Grüße"), QStringLiteral("/€"), QString(QChar(0xD800))};
+    const QByteArray bytes = FileBuilder()
+                                 .Int(DataFileMagic).Int(-1).Str("").Int(4)
+                                 .Entry("a", "Arbeit", values, "", {"/a", "/b"})
+                                 .Entry("b", "Privat", values, "", wide)
+                                 .Entry("c", "Arbeit", values, "", many)
+                                 .Entry("d", "arbeit", values, "", {})
+                                 .Bytes();
+    ASSERT_TRUE(Load("in.thm", bytes));
+    EXPECT_EQ(Item(0).Theme().constData(), Item(2).Theme().constData());
+    EXPECT_NE(Item(0).Theme().constData(), Item(3).Theme().constData());
+    EXPECT_EQ(Item(0).List.ToStringList(), QStringList({"/a", "/b"}));
+    EXPECT_EQ(Item(1).List.ToStringList(), wide);
+    EXPECT_EQ(Item(2).List.ToStringList(), many);
+    EXPECT_EQ(Item(3).List.Count(), 0);
+    EXPECT_TRUE(Item(0).List.SharesBlockWith(Item(1).List));
+    EXPECT_EQ(Save("out.thm").toHex(' '), bytes.toHex(' '));
+
+    Item(0).SetTheme(QStringLiteral("Neu"));
+    Item(1).List.Delete(0);
+    EXPECT_EQ(Item(2).Theme(), QStringLiteral("Arbeit"));
+    EXPECT_EQ(Item(0).List.ToStringList(), QStringList({"/a", "/b"}));
+    EXPECT_EQ(Item(1).List.ToStringList(), wide.mid(1));
+}
+
 TEST_F(DataFile, SavingOverTheLoadedFileTakesChangedBodiesFromTheirFiles)
 {
     ASSERT_TRUE(Load("rich.thm", SampleFile()));

@@ -29,6 +29,12 @@ TEST(Scramble, EveryStringStartsAtKeyByteZero)
         EXPECT_EQ(quint8(data[i]), quint8(plain[i]) ^ ScrambleKey[i % 5]) << "byte " << i;
     EXPECT_EQ(ScrambleString("xyz") + ScrambleString("xyz"), data + data);
     EXPECT_EQ(data, FromHex("22 a5 45 c3 ec 5a"));
+
+    // Past the whole 40-byte steps of a longer string the key goes on.
+    const QString longer(57, u'q');
+    const QByteArray scrambled = ScrambleString(longer);
+    for (int i = 0; i < scrambled.size(); ++i)
+        EXPECT_EQ(quint8(scrambled[i]), quint8(i % 2 ? 0 : 'q') ^ ScrambleKey[i % 5]) << "byte " << i;
 }
 
 TEST(Scramble, UnscramblingGivesTheTextBack)

@@ -1,0 +1,133 @@
+#include "data/ThemeItemDocuments.h"
+
+#include "platform/core/StringListContract.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+INSTANTIATE_TYPED_TEST_SUITE_P(EntryDocuments, StringListContract, TThemeItemDocuments);
+
+namespace {
+
+struct TTag : TObject { };
+
+void Pack(TThemeItemDocuments &List, const QStringList &Lines)
+{
+    TThemeItemDocuments::TPacker packer;
+    packer.Clear();
+    for (const QString &line : Lines)
+        packer.Append(line);
+    List.SetPacked(packer);
+}
+
+QStringList ManyDocuments(int Count)
+{
+    QStringList result;
+    for (int i = 0; i < Count; ++i)
+        result.append(QStringLiteral("/home/u/Anlage %1.pdf").arg(i));
+    return result;
+}
+
+}  // namespace
+
+// Packed lines read back exactly, whether all fit Latin-1, a later line
+// needs UTF-16 or the list is too long to pack.
+TEST(ThemeItemDocuments, PackedLinesReadBackExactly)
+{
+    const QStringList latin1 = {QStringLiteral("/a"), QStringLiteral("Grüße"), QString(), QString(300, u'ÿ')};
+    const QStringList cases[] = {latin1,
+                                 latin1 + QStringList{QStringLiteral("€ wide")},
+                                 AwkwardStrings(),
+                                 ManyDocuments(TThemeItemDocuments::MaxPacked),
+                                 ManyDocuments(TThemeItemDocuments::MaxPacked + 1),
+                                 QStringList()};
+    for (const QStringList &lines : cases) {
+        TThemeItemDocuments list;
+        int changes = 0;
+        list.OnChange = [&](TObject *) { ++changes; };
+        Pack(list, lines);
+        EXPECT_EQ(list.ToStringList(), lines);
+        EXPECT_EQ(list.Count(), lines.size());
+        EXPECT_EQ(list.IsPacked(), !lines.isEmpty() && lines.size() <= TThemeItemDocuments::MaxPacked);
+        EXPECT_EQ(changes, 0) << "packing is loading, not a change";
+        if (!lines.isEmpty()) {
+            EXPECT_EQ(list.Objects(0), nullptr);
+        }
+    }
+}
+
+// Every change of a packed list does what it does to a plain string list
+// holding the same lines, with one change event.
+TEST(ThemeItemDocuments, ChangesOfAPackedListMatchAPlainList)
+{
+    static TTag tag;
+    const std::function<void(TStringList &)> changes[] = {
+        [](TStringList &L) { L.SetStrings(1, QStringLiteral("/neu")); },
+        [](TStringList &L) { L.Insert(0, QStringLiteral("/vorn")); },
+        [](TStringList &L) { L.Add(QStringLiteral("/hinten"), &tag); },
+        [](TStringList &L) { L.Delete(2); },
+        [](TStringList &L) { L.Move(0, 2); },
+        [](TStringList &L) { L.Exchange(0, 1); },
+        [](TStringList &L) { L.SetObjects(1, &tag); },
+        [](TStringList &L) { L.Clear(); },
+        [](TStringList &L) { L.SetText(QStringLiteral("x\ny")); },
+        [](TStringList &L) {
+            L.BeginUpdate();
+            L.Add(QStringLiteral("/d"));
+            L.Delete(0);
+            L.EndUpdate();
+        },
+    };
+    const QStringList lines = {QStringLiteral("/a"), QStringLiteral("/B"), QStringLiteral("/ç")};
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        TThemeItemDocuments packed;
+        packed.SetCaseSensitive(true);
+        Pack(packed, lines);
+        TStringList plain;
+        plain.SetCaseSensitive(true);
+        for (const QString &line : lines)
+            plain.Add(line);
+        int events = 0;
+        packed.OnChange = [&](TObject *) { ++events; };
+        changes[i](packed);
+        changes[i](plain);
+        EXPECT_EQ(packed.ToStringList(), plain.ToStringList());
+        for (int row = 0; row < plain.Count(); ++row)
+            EXPECT_EQ(packed.Objects(row), plain.Objects(row));
+        EXPECT_EQ(events, 1);
+        EXPECT_FALSE(packed.IsPacked());
+    }
+}
+
+TEST(ThemeItemDocuments, ReadingAPackedListLeavesItPacked)
+{
+    TThemeItemDocuments list;
+    list.SetCaseSensitive(true);
+    Pack(list, {QStringLiteral("/a"), QStringLiteral("/B")});
+    EXPECT_EQ(list.IndexOf(QStringLiteral("/B")), 1);
+    EXPECT_EQ(list.IndexOf(QStringLiteral("/b")), -1);
+    EXPECT_EQ(list.Text(), QStringLiteral("/a\r\n/B\r\n"));
+    EXPECT_THROW(list.Strings(2), std::out_of_range);
+    EXPECT_TRUE(list.IsPacked());
+}
+
+// One packer fills blocks shared by many lists; a list that has been changed
+// lets go of its block.
+TEST(ThemeItemDocuments, ListsPackedByOnePackerShareABlock)
+{
+    TThemeItemDocuments::TPacker packer;
+    TThemeItemDocuments first;
+    TThemeItemDocuments second;
+    for (TThemeItemDocuments *list : {&first, &second}) {
+        packer.Clear();
+        packer.Append(QStringLiteral("/x"));
+        list->SetPacked(packer);
+    }
+    EXPECT_TRUE(first.SharesBlockWith(second));
+    second.Add(QStringLiteral("/y"));
+    EXPECT_FALSE(first.SharesBlockWith(second));
+    EXPECT_EQ(first.ToStringList(), QStringList{QStringLiteral("/x")});
+    EXPECT_EQ(second.ToStringList(), QStringList({QStringLiteral("/x"), QStringLiteral("/y")}));
+}
