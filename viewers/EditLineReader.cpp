@@ -197,11 +197,8 @@ void ReadBytes(TChunkReader &Reader, QByteArrayView Head, TEditLineStore &Store,
     } while (Reader.Next(Chunk));
     // A sequence cut off by the end of the text is not UTF-8 either: a line
     // feed after it shows it up.
-    if (Checked && !Cp1252) {
-        Validator.appendToBuffer(Scratch.data(), QByteArrayView("\n", 1));
-        if (Validator.hasError())
-            Store.RecodeCp1252();
-    }
+    if (Checked && !Cp1252 && !Check.Feed(QByteArrayView("\n", 1)))
+        Store.RecodeCp1252();
     Splitter.Finish();
 }
 
