@@ -50,7 +50,8 @@ QObject *LoadPlugin(const QString &Name, QString &Error)
         QPluginLoader Loader(Path);
         QObject *Plugin = Loader.instance();
         if (!Plugin) {
-            Error = QStringLiteral("Das Modul \"%1\" konnte nicht geladen werden (%2).").arg(Path, Loader.errorString());
+            Error =
+                QStringLiteral("Das Modul \"%1\" konnte nicht geladen werden (%2).").arg(Path, Loader.errorString());
             return nullptr;
         }
         Found().insert(Name, Plugin);

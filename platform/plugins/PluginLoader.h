@@ -21,8 +21,7 @@ void SetPluginFolders(const QStringList &Folders);
 QObject *LoadPlugin(const QString &Name, QString &Error);
 
 // The plugin Name as the service Interface, or null with the reason.
-template <class Interface>
-Interface *LoadService(const QString &Name, QString &Error)
+template <class Interface> Interface *LoadService(const QString &Name, QString &Error)
 {
     QObject *Plugin = LoadPlugin(Name, Error);
     if (!Plugin)

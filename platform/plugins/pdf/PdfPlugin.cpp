@@ -10,10 +10,7 @@ class TPdfDocument : public IPdfDocument {
 public:
     ~TPdfDocument() override { FDocument.close(); }
 
-    bool Load(const QString &Path) override
-    {
-        return FDocument.load(Path) == QPdfDocument::Error::None && Loaded();
-    }
+    bool Load(const QString &Path) override { return FDocument.load(Path) == QPdfDocument::Error::None && Loaded(); }
 
     bool Load(QIODevice *Stream) override
     {

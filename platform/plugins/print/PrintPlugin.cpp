@@ -38,5 +38,5 @@ private:
 std::unique_ptr<TPrinter> TPrintPlugin::CreatePrinter(TPrinterResolution Resolution)
 {
     return std::make_unique<TQtPrinter>(Resolution == TPrinterResolution::High ? QPrinter::HighResolution
-                                                                                : QPrinter::ScreenResolution);
+                                                                               : QPrinter::ScreenResolution);
 }

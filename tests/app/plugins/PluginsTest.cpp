@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -25,16 +26,15 @@ TEST(Plugins, EachServiceLoadsFromTheBuild)
     QString Error;
     EXPECT_NE(LoadService<IPdfService>(QString::fromLatin1(PdfPluginName), Error), nullptr) << Error.toStdString();
     EXPECT_NE(LoadService<ISoundService>(QString::fromLatin1(SoundPluginName), Error), nullptr) << Error.toStdString();
-    EXPECT_NE(LoadService<IPrintService>(QString::fromLatin1(PrintPluginName), Error), nullptr)
-        << Error.toStdString();
+    EXPECT_NE(LoadService<IPrintService>(QString::fromLatin1(PrintPluginName), Error), nullptr) << Error.toStdString();
     EXPECT_EQ(LoadService<IPdfService>(QString::fromLatin1(SoundPluginName), Error), nullptr);
     EXPECT_EQ(Error, QStringLiteral("Das Modul \"plenvo_sound\" bietet nicht, was das Programm erwartet."));
 }
 
-TEST(Plugins, TheProgramsFoldersComeBackWhenNoneAreChosen)
+TEST(Plugins, WithoutChosenFoldersThoseOfTheProgramAreSearched)
 {
     const QString Dir = QCoreApplication::applicationDirPath();
-    TPluginFolderScope Scope(QString{});
+    const TPluginFolderScope Restore(BuildPluginFolder());
     SetPluginFolders({});
     EXPECT_EQ(PluginFolders(), (QStringList{Dir + "/plugins", QDir::cleanPath(Dir + "/../lib/plenvo/plugins")}));
 }
@@ -54,6 +54,21 @@ TEST_F(PluginsMissing, EachIsNamedAsMissing)
         EXPECT_EQ(LoadPlugin(QString::fromLatin1(Name), Error), nullptr) << Name;
         EXPECT_EQ(Error, Missing.arg(QString::fromLatin1(Name)));
     }
+}
+
+TEST_F(PluginsMissing, ADamagedPluginFileIsNamedWithQtsReason)
+{
+    const QString Folder = TestEnv::NewDir();
+    QFile Damaged(Folder + "/libplenvo_print.so");
+    ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly));
+    Damaged.write("kein Modul");
+    Damaged.close();
+    const TPluginFolderScope Scope(Folder);
+    QString Error;
+    EXPECT_EQ(LoadPlugin(QString::fromLatin1(PrintPluginName), Error), nullptr);
+    EXPECT_TRUE(
+        Error.startsWith(QStringLiteral("Das Modul \"%1\" konnte nicht geladen werden (").arg(Damaged.fileName())))
+        << Error.toStdString();
 }
 
 TEST_F(PluginsMissing, APdfShowsAsHexDumpUnderTheReason)
@@ -83,8 +98,8 @@ TEST_F(PluginsMissing, TheAlarmStaysSilentAndSaysSoOnce)
     Sound.OnUnavailable = [&](const QString &Message) { Told << Message; };
     for (int Alarm = 0; Alarm < 3; ++Alarm)
         Sound.Play();
-    EXPECT_EQ(Told, QStringList{QStringLiteral("Der Alarmton kann nicht abgespielt werden: ") +
-                                Missing.arg("plenvo_sound")});
+    EXPECT_EQ(Told,
+              QStringList{QStringLiteral("Der Alarmton kann nicht abgespielt werden: ") + Missing.arg("plenvo_sound")});
 }
 
 }  // namespace
