@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,29 @@ TEST(Plugins, WithoutChosenFoldersThoseOfTheProgramAreSearched)
     const TPluginFolderScope Restore(BuildPluginFolder());
     SetPluginFolders({});
     EXPECT_EQ(PluginFolders(), (QStringList{Dir + "/plugins", QDir::cleanPath(Dir + "/../lib/plenvo/plugins")}));
+}
+
+TEST(Plugins, APrinterDescribesItsPagesAndPrintsToPdf)
+{
+    const std::unique_ptr<TPrinter> Screen = CreatePrinter();
+    const std::unique_ptr<TPrinter> High = CreatePrinter(TPrinterResolution::High);
+    EXPECT_GT(High->Resolution(), Screen->Resolution());
+    for (TPrinter *Printer : {Screen.get(), High.get()}) {
+        EXPECT_EQ(Printer->PageRect().size(), QSize(Printer->Device().width(), Printer->Device().height()));
+        EXPECT_FALSE(Printer->PageRect().isEmpty());
+    }
+    const QString FileName = TestEnv::NewDir() + QStringLiteral("/seiten.pdf");
+    High->SetPdfFile(FileName);
+    High->SetCopyCount(2);
+    EXPECT_EQ(High->CopyCount(), 2);
+    {
+        QPainter Painter;
+        ASSERT_TRUE(Painter.begin(&High->Device()));
+        Painter.drawText(High->PageRect().topLeft() + QPoint(0, 100), QStringLiteral("Seite"));
+    }
+    QFile File(FileName);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(File.read(4) == "%PDF");
 }
 
 // Every heavy part with an empty plugin folder: each says what is missing,
