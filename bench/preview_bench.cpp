@@ -9,6 +9,7 @@
 #include "BenchRounds.h"
 
 #include "app/preview/PreviewChain.h"
+#include "platform/plugins/PluginLoader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -106,6 +107,7 @@ int main(int argc, char **argv)
 {
     BenchRounds::StartDisplay();
     QApplication App(argc, argv);
+    SetPluginFolders({QStringLiteral(PLENVO_PLUGIN_DIR)});
     QTemporaryDir Dir;
     const QString SmallBin = Dir.path() + QStringLiteral("/small.bin");
     const QString BigBin = Dir.path() + QStringLiteral("/big.bin");

@@ -1,5 +1,6 @@
 #include "viewers/FormatEdit.h"
 
+#include "platform/plugins/Printers.h"
 #include "viewers/FormatClipboardBlock.h"
 #include "viewers/FormatHTMLHighlighter.h"
 #include "viewers/FormatPASHighlighter.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QStyleHints>
 
@@ -473,8 +473,8 @@ void TFormatEdit::PasteFromClipBoard()
 
 void TFormatEdit::Print(const QString &Title)
 {
-    QPrinter Printer;
-    TFormatPrinterTarget Target(Printer);
+    const std::unique_ptr<TPrinter> Printer = CreatePrinter();
+    TFormatPrinterTarget Target(*Printer);
     FModel->EnsureLineStates(FLines->Count() - 1);
     FModel->Highlighter().PrintText(Target, Title, FLines.get(), &FModel->Marks(), font().family(),
                                     font().pointSize(), QColorToColor(palette().color(QPalette::Text)));

@@ -180,6 +180,7 @@ public:
         return FModel->FindText(SearchStr, StartPos, Length);
     }
     // Prints the whole text through the highlighter on the default printer.
+    // Raises an Exception when printing is not available.
     void Print(const QString &Title);
 
     // The text cell of a pixel: the nearest character boundary, clamped to

@@ -1,12 +1,13 @@
 #include "viewers/FormatPrinterTarget.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/plugins/PrintService.h"
 
 #include <QFontMetrics>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
-TFormatPrinterTarget::TFormatPrinterTarget(QPrinter &Printer)
-    : FPrinter(Printer), FCopies(std::max(Printer.copyCount(), 1))
+TFormatPrinterTarget::TFormatPrinterTarget(TPrinter &Printer)
+    : FPrinter(Printer), FCopies(std::max(Printer.CopyCount(), 1))
 {
 }
 
@@ -14,33 +15,33 @@ TFormatPrinterTarget::~TFormatPrinterTarget()
 {
     if (FPainter.isActive())
         FPainter.end();
-    FPrinter.setCopyCount(FCopies);
+    FPrinter.SetCopyCount(FCopies);
 }
 
 int TFormatPrinterTarget::PageWidth() const
 {
-    return FPrinter.width();
+    return FPrinter.Device().width();
 }
 
 int TFormatPrinterTarget::PageHeight() const
 {
-    return FPrinter.height();
+    return FPrinter.Device().height();
 }
 
 QString TFormatPrinterTarget::Title() const
 {
-    return FPrinter.docName();
+    return FPrinter.DocName();
 }
 
 void TFormatPrinterTarget::SetTitle(const QString &Title)
 {
-    FPrinter.setDocName(Title);
+    FPrinter.SetDocName(Title);
 }
 
 void TFormatPrinterTarget::BeginDoc()
 {
-    FPrinter.setCopyCount(1);
-    if (!FPainter.begin(&FPrinter))
+    FPrinter.SetCopyCount(1);
+    if (!FPainter.begin(&FPrinter.Device()))
         throw Exception(QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."));
     FPageNumber = 1;
     ApplyFont();
@@ -48,7 +49,7 @@ void TFormatPrinterTarget::BeginDoc()
 
 void TFormatPrinterTarget::NewPage()
 {
-    FPrinter.newPage();
+    FPrinter.Device().newPage();
     ++FPageNumber;
 }
 
@@ -82,19 +83,19 @@ void TFormatPrinterTarget::SetFontStyle(TFontStyles Style)
 
 int TFormatPrinterTarget::TextWidth(QStringView Text)
 {
-    return QFontMetrics(FFont, &FPrinter).horizontalAdvance(Text.toString());
+    return QFontMetrics(FFont, &FPrinter.Device()).horizontalAdvance(Text.toString());
 }
 
 int TFormatPrinterTarget::TextHeight(QStringView)
 {
-    return QFontMetrics(FFont, &FPrinter).height();
+    return QFontMetrics(FFont, &FPrinter.Device()).height();
 }
 
 void TFormatPrinterTarget::TextOut(int X, int Y, QStringView Text)
 {
     if (!FPainter.isActive() || Text.isEmpty())
         return;
-    FPainter.drawText(QPoint(X, Y + QFontMetrics(FFont, &FPrinter).ascent()), Text.toString());
+    FPainter.drawText(QPoint(X, Y + QFontMetrics(FFont, &FPrinter.Device()).ascent()), Text.toString());
 }
 
 void TFormatPrinterTarget::ApplyFont()

@@ -5,13 +5,13 @@
 #include <QFont>
 #include <QPainter>
 
-class QPrinter;
+class TPrinter;
 
-// Printing on a QPrinter. The printer's copy count is taken at creation;
+// Printing on a printer. The printer's copy count is taken at creation;
 // each copy then runs as a job of one copy.
 class TFormatPrinterTarget : public TFormatPrintTarget {
 public:
-    explicit TFormatPrinterTarget(QPrinter &Printer);
+    explicit TFormatPrinterTarget(TPrinter &Printer);
     ~TFormatPrinterTarget() override;
     TFormatPrinterTarget(const TFormatPrinterTarget &) = delete;
     TFormatPrinterTarget &operator=(const TFormatPrinterTarget &) = delete;
@@ -38,7 +38,7 @@ public:
 private:
     void ApplyFont();
 
-    QPrinter &FPrinter;
+    TPrinter &FPrinter;
     QPainter FPainter;
     QFont FFont;
     TColor FFontColor = clBlack;

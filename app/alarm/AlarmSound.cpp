@@ -1,8 +1,8 @@
 #include "app/alarm/AlarmSound.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
+#include "platform/plugins/PluginLoader.h"
+#include "platform/plugins/SoundService.h"
+
 #include <QUrl>
 
 // The resources live in a static library; nothing else would pull them in.
@@ -22,12 +22,18 @@ TEffectSound::~TEffectSound() = default;
 
 void TEffectSound::Play()
 {
-    const QAudioDevice Output = QMediaDevices::defaultAudioOutput();
-    if (Output.isNull())
-        return;
     if (!FEffect) {
-        FEffect = std::make_unique<QSoundEffect>(Output);
-        FEffect->setSource(QUrl(QString::fromLatin1(Source)));
+        QString Error;
+        auto *Service = LoadService<ISoundService>(QString::fromLatin1(SoundPluginName), Error);
+        if (!Service) {
+            if (!FToldUnavailable && OnUnavailable)
+                OnUnavailable(QStringLiteral("Der Alarmton kann nicht abgespielt werden: ") + Error);
+            FToldUnavailable = true;
+            return;
+        }
+        FEffect = Service->CreateSoundEffect(QUrl(QString::fromLatin1(Source)));
+        if (!FEffect)
+            return;
     }
-    FEffect->play();
+    FEffect->Play();
 }

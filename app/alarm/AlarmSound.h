@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
-class QSoundEffect;
+class ISoundEffect;
 
 // The sound of the date alarm.
 class TAlarmSound {
@@ -22,10 +25,11 @@ private:
     int FPlayCount = 0;
 };
 
-// The program's own alarm chime from the resources, through the default
-// audio output. A machine without audio output stays silent, without a
-// message. The sound effect is made on the first Play, so creating one
-// needs no audio at all.
+// The program's own alarm chime from the resources, through the sound
+// plugin and the default audio output. A machine without audio output stays
+// silent, without a message. Without the sound plugin it stays silent too,
+// and OnUnavailable hears once why. The sound is made on the first Play, so
+// creating one needs neither the plugin nor audio.
 class TEffectSound : public TAlarmSound {
 public:
     TEffectSound();
@@ -33,9 +37,14 @@ public:
 
     void Play() override;
 
+    // Told "Der Alarmton kann nicht abgespielt werden: " with the reason,
+    // the first time the sound plugin is missing.
+    std::function<void(const QString &Message)> OnUnavailable;
+
     // The chime in the resources.
     static const char *const Source;
 
 private:
-    std::unique_ptr<QSoundEffect> FEffect;
+    std::unique_ptr<ISoundEffect> FEffect;
+    bool FToldUnavailable = false;
 };

@@ -1,12 +1,11 @@
 #include "app/editor/EditDialogs.h"
 
 #include "library/Utils.h"
+#include "platform/plugins/PrintService.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace {
 
@@ -52,10 +51,9 @@ bool TStandardEditDialogs::Confirm(QWidget *Parent, const QString &Question)
     return QuestionBox(Parent, Question) == IDYES;
 }
 
-bool TStandardEditDialogs::SetUpPrinter(QWidget *Parent, QPrinter &Printer)
+bool TStandardEditDialogs::SetUpPrinter(QWidget *Parent, TPrinter &Printer)
 {
-    QPrintDialog Dialog(&Printer, Parent);
-    return Dialog.exec() == QDialog::Accepted;
+    return Printer.ExecuteDialog(Parent);
 }
 
 bool TStandardEditDialogs::ChooseColor(QWidget *Parent, QColor &Color)

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-class QPrinter;
 class QWidget;
+class TPrinter;
 
 // The questions and dialogs through which the entry editor asks the user.
 // The frame holds one; tests give it their own answers.
@@ -26,7 +26,7 @@ public:
     // A yes/no question; true for Yes.
     virtual bool Confirm(QWidget *Parent, const QString &Question) = 0;
     // Lets the user choose and set up a printer; false when cancelled.
-    virtual bool SetUpPrinter(QWidget *Parent, QPrinter &Printer) = 0;
+    virtual bool SetUpPrinter(QWidget *Parent, TPrinter &Printer) = 0;
     // Colour and font dialogs starting with Color or Font; false when
     // cancelled.
     virtual bool ChooseColor(QWidget *Parent, QColor &Color) = 0;
@@ -42,7 +42,7 @@ public:
     bool SaveFileName(QWidget *Parent, const QStringList &Filters, int &FilterIndex, const QString &Dir,
                       QString &FileName) override;
     bool Confirm(QWidget *Parent, const QString &Question) override;
-    bool SetUpPrinter(QWidget *Parent, QPrinter &Printer) override;
+    bool SetUpPrinter(QWidget *Parent, TPrinter &Printer) override;
     bool ChooseColor(QWidget *Parent, QColor &Color) override;
     bool ChooseFont(QWidget *Parent, QFont &Font) override;
 };

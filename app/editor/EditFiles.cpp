@@ -3,12 +3,12 @@
 #include "platform/core/ApplicationTitle.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextFile.h"
+#include "platform/plugins/PrintService.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/RichEdit.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPrinter>
 #include <QTextDocument>
 
 QStringList ImportFilters()
@@ -69,8 +69,8 @@ void ExportBodyFile(const TRichEdit &Editor, const QString &FileName, int Filter
         WriteTextFile(FileName, BodyPlainText(*Editor.document()));
 }
 
-void PrintBody(const TRichEdit &Editor, QPrinter &Printer)
+void PrintBody(const TRichEdit &Editor, TPrinter &Printer)
 {
-    Printer.setDocName(ApplicationTitle());
-    Editor.document()->print(&Printer);
+    Printer.SetDocName(ApplicationTitle());
+    Editor.document()->print(&Printer.Device());
 }

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-class QPrinter;
 class QTextDocument;
+class TPrinter;
 class TRichEdit;
 
 // Import, export and printing of the body in the entry editor.
@@ -41,4 +41,4 @@ void ExportBodyFile(const TRichEdit &Editor, const QString &FileName, int Filter
 
 // Prints the body on Printer with the application's title as the document's
 // name.
-void PrintBody(const TRichEdit &Editor, QPrinter &Printer);
+void PrintBody(const TRichEdit &Editor, TPrinter &Printer);

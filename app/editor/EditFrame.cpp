@@ -14,6 +14,7 @@
 #include "library/PaintTable.h"
 #include "library/Utils.h"
 #include "platform/core/Exceptions.h"
+#include "platform/plugins/Printers.h"
 #include "platform/widgets/ApplicationEvents.h"
 #include "platform/widgets/RichEdit.h"
 
@@ -25,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
-#include <QPrinter>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -540,9 +540,9 @@ void TEditFrame::FileSaveButtonClick()
 
 void TEditFrame::FilePrintButtonClick()
 {
-    QPrinter Printer(QPrinter::HighResolution);
-    if (Dialogs().SetUpPrinter(this, Printer))
-        PrintBody(*Editor, Printer);
+    const std::unique_ptr<TPrinter> Printer = CreatePrinter(TPrinterResolution::High);
+    if (Dialogs().SetUpPrinter(this, *Printer))
+        PrintBody(*Editor, *Printer);
 }
 
 void TEditFrame::EditCutButtonClick(TObject *)

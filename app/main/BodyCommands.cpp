@@ -12,6 +12,8 @@
 #include "library/AboutDialog.h"
 #include "library/Utils.h"
 #include "platform/core/ApplicationTitle.h"
+#include "platform/core/Exceptions.h"
+#include "platform/plugins/Printers.h"
 #include "platform/widgets/RichEdit.h"
 
 #include <QAction>
@@ -23,8 +25,6 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include <utility>
 
@@ -54,10 +54,7 @@ TBodyDialogs StandardDialogs()
     };
     Dialogs.Table = [](int &Columns, int &Rows, TColor &Color) { return ShowTableForm(Columns, Rows, Color); };
     Dialogs.Mark = [](QString &Text, TColor &Color, quint8 &Style) { return ShowMarkForm(Text, Color, Style); };
-    Dialogs.Print = [](QWidget *Owner, QPrinter &Printer) {
-        QPrintDialog Dialog(&Printer, Owner);
-        return Dialog.exec() == QDialog::Accepted;
-    };
+    Dialogs.Print = [](QWidget *Owner, TPrinter &Printer) { return Printer.ExecuteDialog(Owner); };
     Dialogs.About = [](TAboutDialog &Dialog) { Dialog.Execute(); };
     return Dialogs;
 }
@@ -309,10 +306,16 @@ void TBodyCommands::Print1Click()
     TRichEdit *Memo = CommandEditor(false);
     if (!Memo)
         return;
-    QPrinter Printer;
-    Printer.setDocName(ApplicationTitle());
-    if (Dialogs.Print(FHost.Window, Printer))
-        Memo->print(&Printer);
+    std::unique_ptr<TPrinter> Printer;
+    try {
+        Printer = CreatePrinter();
+    } catch (const Exception &Error) {
+        ShowMessage(Error.Message());
+        return;
+    }
+    Printer->SetDocName(ApplicationTitle());
+    if (Dialogs.Print(FHost.Window, *Printer))
+        Memo->print(&Printer->Device());
     FHost.UpdateForm();
 }
 

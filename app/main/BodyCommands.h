@@ -10,13 +10,13 @@
 
 class QAction;
 class QMenu;
-class QPrinter;
 class QWidget;
 class TAboutDialog;
 class TFindReplaceDialog;
 class TEntryEditor;
 class TEntryListBox;
 class TMainDialogs;
+class TPrinter;
 class TRichEdit;
 
 // The dialogs the body commands ask through; tests give their own answers.
@@ -28,7 +28,7 @@ struct TBodyDialogs {
     // The mark dialog with the values offered; true on OK with the choice.
     std::function<bool(QString &Text, TColor &Color, quint8 &Style)> Mark;
     // The print dialog for Printer; true when printing was confirmed.
-    std::function<bool(QWidget *Owner, QPrinter &Printer)> Print;
+    std::function<bool(QWidget *Owner, TPrinter &Printer)> Print;
     // Shows the about box.
     std::function<void(TAboutDialog &Dialog)> About;
 };

@@ -167,8 +167,13 @@ void TMainForm::UpdateForm()
 
 void TMainForm::CreateDateAlarm(std::shared_ptr<TAlarmSound> Sound)
 {
-    if (!Sound)
-        Sound = std::make_shared<TEffectSound>();
+    if (!Sound) {
+        auto Chime = std::make_shared<TEffectSound>();
+        Chime->OnUnavailable = [this](const QString &Message) {
+            QTimer::singleShot(0, this, [this, Message] { FDialogs->ShowMessage(this, Message); });
+        };
+        Sound = std::move(Chime);
+    }
     FDateAlarm = std::make_unique<TDateAlarm>(ThemeItems, HyperLabel1, std::move(Sound),
                                               [] { return TAlarmOptions{DateAlarm, DateAlarmEx}; });
     FDateAlarm->OnSelectEntry = [this](TThemeItem *Item) { ShowEntry(Item); };

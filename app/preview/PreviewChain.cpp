@@ -5,6 +5,7 @@
 #include "app/preview/ImagePreview.h"
 #include "app/preview/TextPreview.h"
 #include "platform/core/Exceptions.h"
+#include "platform/preview/PdfPreviewHandler.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -61,8 +62,11 @@ QString PreviewFallbackNote(const QString &FileName, const TBasePreview *Preview
     // a picture; the bytes tell for a file without a known extension.
     for (const QMimeDatabase::MatchMode Mode : {QMimeDatabase::MatchExtension, QMimeDatabase::MatchContent}) {
         const QMimeType Type = Types.mimeTypeForFile(FileName, Mode);
-        if (Type.inherits(QStringLiteral("application/pdf")))
+        if (Type.inherits(QStringLiteral("application/pdf"))) {
+            if (const QString Missing = TPdfPreviewHandler::Unavailable(); !Missing.isEmpty())
+                return Missing;
             return QStringLiteral("Das PDF-Dokument kann nicht angezeigt werden.");
+        }
         if (Type.name().startsWith(QStringLiteral("image/")))
             return QStringLiteral("Das Bild kann nicht angezeigt werden.");
     }

@@ -1,8 +1,18 @@
 #include "platform/preview/PdfPreviewHandler.h"
 
+#include "platform/plugins/PdfService.h"
+#include "platform/plugins/PluginLoader.h"
+
 #include <QIODevice>
-#include <QPdfDocument>
-#include <QPdfView>
+
+namespace {
+
+IPdfService *PdfService(QString &Error)
+{
+    return LoadService<IPdfService>(QString::fromLatin1(PdfPluginName), Error);
+}
+
+}  // namespace
 
 TPdfPreviewHandler::TPdfPreviewHandler() = default;
 
@@ -11,15 +21,31 @@ TPdfPreviewHandler::~TPdfPreviewHandler()
     Unload();
 }
 
+QString TPdfPreviewHandler::Unavailable()
+{
+    QString Error;
+    if (PdfService(Error))
+        return QString();
+    return QStringLiteral("Die PDF-Vorschau steht nicht zur Verfügung: ") + Error;
+}
+
+bool TPdfPreviewHandler::NewDocument()
+{
+    QString Error;
+    IPdfService *Service = PdfService(Error);
+    if (!Service)
+        return false;
+    FDocument = Service->CreateDocument();
+    return FDocument != nullptr;
+}
+
 bool TPdfPreviewHandler::Initialize(std::shared_ptr<QIODevice> Stream, TStorageMode)
 {
     Unload();
-    if (!Stream || !Stream->isOpen() || Stream->isSequential())
+    if (!Stream || !Stream->isOpen() || Stream->isSequential() || !NewDocument())
         return false;
     FStream = std::move(Stream);
-    FDocument = std::make_unique<QPdfDocument>();
-    FDocument->load(FStream.get());
-    if (Loaded())
+    if (FDocument->Load(FStream.get()))
         return true;
     Unload();
     return false;
@@ -28,36 +54,25 @@ bool TPdfPreviewHandler::Initialize(std::shared_ptr<QIODevice> Stream, TStorageM
 bool TPdfPreviewHandler::Initialize(const QString &Path, TStorageMode)
 {
     Unload();
-    if (!IsRegularFile(Path))
+    if (!IsRegularFile(Path) || !NewDocument())
         return false;
-    FDocument = std::make_unique<QPdfDocument>();
-    if (FDocument->load(Path) == QPdfDocument::Error::None && Loaded())
+    if (FDocument->Load(Path))
         return true;
     Unload();
     return false;
 }
 
-bool TPdfPreviewHandler::Loaded() const
-{
-    return FDocument && FDocument->status() == QPdfDocument::Status::Ready && FDocument->pageCount() > 0;
-}
-
 int TPdfPreviewHandler::PageCount() const
 {
-    return FDocument ? FDocument->pageCount() : 0;
+    return FDocument ? FDocument->PageCount() : 0;
 }
 
 void TPdfPreviewHandler::SetWindow(QWidget *Host, const QRect &Rect)
 {
     delete FView;
-    if (!Host || !Loaded())
+    if (!Host || !FDocument)
         return;
-    FView = new QPdfView(Host);
-    FView->setObjectName(QStringLiteral("PdfView"));
-    FView->setFrameShape(QFrame::NoFrame);
-    FView->setPageMode(QPdfView::PageMode::MultiPage);
-    FView->setZoomMode(QPdfView::ZoomMode::FitInView);
-    FView->setDocument(FDocument.get());
+    FView = FDocument->CreateView(Host);
     FView->setGeometry(Rect);
 }
 
@@ -78,8 +93,6 @@ bool TPdfPreviewHandler::DoPreview()
 void TPdfPreviewHandler::Unload()
 {
     delete FView;
-    if (FDocument)
-        FDocument->close();
     FDocument.reset();
     FStream.reset();
 }

@@ -3,15 +3,17 @@
 #include "platform/preview/PreviewHandler.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
-#include <QPdfDocument>
-#include <QPdfView>
+class IPdfDocument;
 
 // Shows a PDF file: all pages one below the other, scrollable, the first
 // page fitted into the window. Pages are drawn as they come into view, so a
-// large document opens as fast as a small one.
+// large document opens as fast as a small one. The document is read by the
+// PDF plugin; without it no file can be initialized, and Unavailable() says
+// why.
 class TPdfPreviewHandler : public IPreviewHandler, public IInitializeWithStream, public IInitializeWithFile {
 public:
     TPdfPreviewHandler();
@@ -27,13 +29,17 @@ public:
     void SetFocus() override;
 
     // The view while the file is shown, else null.
-    QPdfView *View() const { return FView; }
+    QWidget *View() const { return FView; }
     int PageCount() const;
 
-private:
-    bool Loaded() const;
+    // Empty while the PDF plugin can be loaded, else the message
+    // "Die PDF-Vorschau steht nicht zur Verfügung: " with the reason.
+    static QString Unavailable();
 
-    std::unique_ptr<QPdfDocument> FDocument;
+private:
+    bool NewDocument();
+
+    std::unique_ptr<IPdfDocument> FDocument;
     std::shared_ptr<QIODevice> FStream;
-    QPointer<QPdfView> FView;
+    QPointer<QWidget> FView;
 };

@@ -1,13 +1,16 @@
 #include "ViewerTestSupport.h"
+#include "common/PluginFolders.h"
+#include "platform/core/Exceptions.h"
+#include "platform/plugins/Printers.h"
 
 #include "platform/core/StringList.h"
+#include "viewers/FormatEdit.h"
 #include "viewers/FormatHTMLHighlighter.h"
 #include "viewers/FormatPASHighlighter.h"
 #include "viewers/FormatPrinterTarget.h"
 #include "viewers/FormatTXTHighlighter.h"
 
 #include <QFile>
-#include <QPrinter>
 
 #include "common/TestEnv.h"
 
@@ -156,11 +159,10 @@ TEST_F(PrintFrameTest, MarkupUsesTheLineStates)
 TEST(PrinterTargetTest, PrintsToAPdfFile)
 {
     const QString FileName = TestEnv::NewDir() + QStringLiteral("/out.pdf");
-    QPrinter Printer(QPrinter::HighResolution);
-    Printer.setOutputFormat(QPrinter::PdfFormat);
-    Printer.setOutputFileName(FileName);
+    const std::unique_ptr<TPrinter> Printer = CreatePrinter(TPrinterResolution::High);
+    Printer->SetPdfFile(FileName);
     {
-        TFormatPrinterTarget Target(Printer);
+        TFormatPrinterTarget Target(*Printer);
         TFormatPASHighlighter Pas;
         TStringList Lines;
         Lines.SetText(QStringLiteral("begin\r\n  { note }\r\nend.\r\n"));
@@ -168,12 +170,19 @@ TEST(PrinterTargetTest, PrintsToAPdfFile)
         Marks.AllocBy(Lines.Count());
         Pas.PrintText(Target, QStringLiteral("Quelltext"), &Lines, &Marks, QStringLiteral("Courier New"), 10,
                       clBlack);
-        EXPECT_EQ(Printer.docName(), QStringLiteral("Quelltext"));
+        EXPECT_EQ(Printer->DocName(), QStringLiteral("Quelltext"));
         EXPECT_GT(Target.PageWidth(), 0);
     }
     QFile File(FileName);
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     EXPECT_TRUE(File.read(4) == "%PDF");
+}
+
+TEST(PrinterTargetTest, TheControlWithoutThePrintingPluginRaises)
+{
+    const TPluginFolderScope Empty(TestEnv::NewDir());
+    TFormatEdit Edit;
+    EXPECT_THROW(Edit.Print(QStringLiteral("Quelltext")), Exception);
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include "common/TestFiles.h"
 #include "platform/core/ApplicationTitle.h"
 #include "platform/core/Exceptions.h"
+#include "platform/plugins/Printers.h"
 #include "platform/widgets/RichEdit.h"
 
 #include <QFile>
 #include <QImage>
-#include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextImageFormat>
@@ -159,13 +159,12 @@ TEST_F(BodyFileTest, PrintsToPdfUnderTheApplicationTitle)
     const QString Title = ApplicationTitle();
     SetApplicationTitle(QStringLiteral("Plenvo 1.0"));
     Editor.SetText(QStringLiteral("Seite eins"));
-    QPrinter Printer(QPrinter::HighResolution);
-    Printer.setOutputFormat(QPrinter::PdfFormat);
-    Printer.setOutputFileName(Dir + "druck.pdf");
-    PrintBody(Editor, Printer);
+    const std::unique_ptr<TPrinter> Printer = CreatePrinter(TPrinterResolution::High);
+    Printer->SetPdfFile(Dir + "druck.pdf");
+    PrintBody(Editor, *Printer);
     SetApplicationTitle(Title);
 
-    EXPECT_EQ(Printer.docName(), QStringLiteral("Plenvo 1.0"));
+    EXPECT_EQ(Printer->DocName(), QStringLiteral("Plenvo 1.0"));
     EXPECT_TRUE(Contents(Dir + "druck.pdf").startsWith("%PDF"));
 }
 

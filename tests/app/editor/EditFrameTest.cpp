@@ -717,6 +717,15 @@ TEST_F(EditFrameTest, PrintsWhenThePrinterIsChosen)
     EXPECT_TRUE(Contents(Dir + "druck.pdf").startsWith("%PDF"));
 }
 
+TEST_F(EditFrameTest, PrintingWithoutThePluginRaisesBeforeAnyDialog)
+{
+    const TPluginFolderScope Empty(TestEnv::NewDir());
+    Frame->SetText(QStringLiteral("Druck"));
+    Dialogs->PdfFile = Dir + "druck.pdf";
+    EXPECT_THROW(Frame->FilePrintButton->trigger(), Exception);
+    EXPECT_FALSE(QFile::exists(Dir + "druck.pdf"));
+}
+
 // --------------------------------------------------------- line commands
 
 TEST_F(EditFrameTest, LineCommandsActOncePerKeyPress)

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/editor/EditDialogs.h"
+#include "common/PluginFolders.h"
 #include "common/QtPrinters.h"
+#include "platform/plugins/PrintService.h"
 
-#include <QPrinter>
 #include <QStringList>
 
 #include <deque>
@@ -58,12 +59,11 @@ public:
         return Answer;
     }
 
-    bool SetUpPrinter(QWidget *, QPrinter &Printer) override
+    bool SetUpPrinter(QWidget *, TPrinter &Printer) override
     {
         if (PdfFile.isEmpty())
             return false;
-        Printer.setOutputFormat(QPrinter::PdfFormat);
-        Printer.setOutputFileName(PdfFile);
+        Printer.SetPdfFile(PdfFile);
         return true;
     }
 

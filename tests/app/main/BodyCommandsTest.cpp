@@ -6,6 +6,7 @@
 #include "app/main/ListBox.h"
 #include "app/main/MenuImages.h"
 #include "library/AboutDialog.h"
+#include "platform/plugins/PrintService.h"
 #include "platform/widgets/RichEdit.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -480,15 +480,27 @@ TEST_F(BodyCommandsTest, PrintsTheBodyUnderTheProgramsTitle)
     SetBodies({QStringLiteral("Zu drucken"), QString(), QString()});
     const QString Pdf = Dir + "druck.pdf";
     QString JobName;
-    Commands->Dialogs.Print = [&](QWidget *, QPrinter &Printer) {
-        JobName = Printer.docName();
-        Printer.setOutputFormat(QPrinter::PdfFormat);
-        Printer.setOutputFileName(Pdf);
+    Commands->Dialogs.Print = [&](QWidget *, TPrinter &Printer) {
+        JobName = Printer.DocName();
+        Printer.SetPdfFile(Pdf);
         return true;
     };
     Commands->Print1->trigger();
     EXPECT_EQ(JobName, QStringLiteral("Plenvo 1.0"));
     EXPECT_GT(QFileInfo(Pdf).size(), 0);
+}
+
+TEST_F(BodyCommandsTest, PrintingWithoutThePluginSaysSo)
+{
+    const TPluginFolderScope Empty(TestEnv::NewDir());
+    SetBodies({QStringLiteral("Zu drucken"), QString(), QString()});
+    bool Asked = false;
+    Commands->Dialogs.Print = [&](QWidget *, TPrinter &) { return Asked = true; };
+    Commands->Print1->trigger();
+    EXPECT_FALSE(Asked);
+    ASSERT_EQ(Dialogs->Messages.size(), 1);
+    EXPECT_TRUE(Dialogs->Messages[0].startsWith(QStringLiteral("Drucken steht nicht zur Verfügung: ")))
+        << Dialogs->Messages[0].toStdString();
 }
 
 TEST_F(BodyCommandsTest, OpenMenuOverTheEditorLooksComplete)

@@ -5,6 +5,7 @@
 #include "app/main/ListBox.h"
 #include "app/main/MainDialogs.h"
 #include "app/main/MainForm.h"
+#include "common/PluginFolders.h"
 #include "common/QtPrinters.h"
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"

@@ -7,6 +7,7 @@
 #include "app/preview/TextLines.h"
 #include "app/preview/TextPreview.h"
 #include "app/preview/TextPreviewMemo.h"
+#include "common/PluginFolders.h"
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"
 #include "platform/core/Exceptions.h"
@@ -215,8 +216,9 @@ TEST_F(PreviewKind, EachFileGoesToTheKindThatCanShowIt)
     auto *Handler = dynamic_cast<TPdfPreviewHandler *>(Pdf->PreviewHandler());
     ASSERT_NE(Handler, nullptr);
     EXPECT_EQ(Handler->PageCount(), 3);
-    ASSERT_NE(Handler->View(), nullptr);
-    EXPECT_EQ(Handler->View()->pageMode(), QPdfView::PageMode::MultiPage);
+    auto *View = qobject_cast<QPdfView *>(Handler->View());
+    ASSERT_NE(View, nullptr);
+    EXPECT_EQ(View->pageMode(), QPdfView::PageMode::MultiPage);
 
     auto *Image = Choose<TImagePreview>(Dir + "bild.png");
     ASSERT_NE(Image, nullptr);
