@@ -164,9 +164,10 @@ inline double ProcessMilliseconds(const QString &Program, const QStringList &Arg
 
 // This benchmark run once more as a process of its own, for a side that is
 // to be a whole process like the program it is compared with.
-inline double SelfMilliseconds(const QStringList &Arguments)
+inline double SelfMilliseconds(const QStringList &Arguments,
+                               const QProcessEnvironment &Environment = QProcessEnvironment::systemEnvironment())
 {
-    return ProcessMilliseconds(QCoreApplication::applicationFilePath(), Arguments);
+    return ProcessMilliseconds(QCoreApplication::applicationFilePath(), Arguments, Environment);
 }
 
 inline std::string Times(const TTimes &Side)

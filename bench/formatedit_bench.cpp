@@ -12,6 +12,7 @@
 
 #include "BenchRounds.h"
 #include "KeywordHighlighter.h"
+#include "PascalSamples.h"
 
 #include "viewers/FormatEdit.h"
 
@@ -64,20 +65,9 @@ QString MakeSource(const QString &Name, int Lines)
     }
     const QString Origin = Count == Lines ? QStringLiteral("the Free Pascal compiler's sources")
                                           : QStringLiteral("made-up Pascal lines");
-    const char *Samples[] = {
-        "procedure TMainForm.UpdateForm(Sender: TObject);",
-        "var",
-        "  i, Count: Integer;",
-        "begin",
-        "  if Count > 0 then Caption := 'Eintraege: ' + IntToStr(Count);",
-        "  { keep the selection }",
-        "  for i := 0 to List.Count - 1 do // every row",
-        "    Update;",
-        "end;",
-        "",
-    };
+    const QByteArrayList Samples = PascalSampleLines({"    Update;", "end;", ""});
     for (; Count < Lines; ++Count) {
-        Text += Samples[Count % std::size(Samples)];
+        Text += Samples.at(Count % Samples.size());
         Text += "\n";
     }
     BenchRounds::WriteFile(Name, Text);
