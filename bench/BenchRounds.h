@@ -21,6 +21,8 @@
 //   then the baseline (7 unless given), so that both meet the same state of
 //   the machine. Each side returns the milliseconds of one round; Repeat
 //   does the same for one side alone.
+// - AlternateFigures does the same for sides that give several figures a
+//   round.
 // - Milliseconds times a call (work that shows no window needs neither a
 //   display nor TPaintClock); ProcessMilliseconds a whole process from its
 //   start to its end, SelfMilliseconds this benchmark run as one (its main
@@ -29,18 +31,22 @@
 //   of a window just shown.
 // - PrintVerdict: ours <= Goal times the baseline; PrintSpeedup: the
 //   baseline >= Goal times ours; PrintWithin: ours <= a number of ms;
-//   PrintRatio: the ratio alone, for figures without a goal.
-// - WriteFile, WriteSparseFile and WriteDataFile make the input files.
+//   PrintThroughput: ours >= a number of MB/s; PrintRatio: the ratio alone,
+//   for figures without a goal. PeakKb: the peak memory of the process.
+// - WriteFile, WriteSparseFile and WriteDataFile make the input files, in a
+//   TDataFolder where the program is to load them.
 
 #pragma once
 
 #include "data/DataFields.h"
 #include "data/DataStream.h"
+#include "data/ProgramState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -96,6 +102,28 @@ inline TRounds Alternate(const TSide &Ours, const TSide &Baseline, int Rounds = 
     return Result;
 }
 
+using TFigureSide = std::function<std::vector<double>()>;
+
+// Alternate for sides that give several figures a round (the longest pause
+// and the last paint, say): one TRounds a figure, in the order given.
+inline std::vector<TRounds> AlternateFigures(const TFigureSide &Ours, const TFigureSide &Baseline,
+                                             int Rounds = DefaultRounds)
+{
+    Ours();
+    Baseline();
+    std::vector<TRounds> Result;
+    for (int Round = 0; Round < Rounds; ++Round) {
+        const std::vector<double> OursFigures = Ours();
+        const std::vector<double> BaselineFigures = Baseline();
+        Result.resize(OursFigures.size());
+        for (std::size_t Figure = 0; Figure < OursFigures.size(); ++Figure) {
+            Result[Figure].Ours.Ms.push_back(OursFigures[Figure]);
+            Result[Figure].Baseline.Ms.push_back(BaselineFigures.at(Figure));
+        }
+    }
+    return Result;
+}
+
 // One side alone in rounds, for a goal in milliseconds.
 inline TTimes Repeat(const TSide &Side, int Rounds = DefaultRounds)
 {
@@ -119,9 +147,11 @@ inline double Milliseconds(const std::function<void()> &Work, int Times = 1)
 
 // A whole process from its start until it has ended, its output thrown
 // away. A process that cannot run or fails ends the benchmark.
-inline double ProcessMilliseconds(const QString &Program, const QStringList &Arguments)
+inline double ProcessMilliseconds(const QString &Program, const QStringList &Arguments,
+                                  const QProcessEnvironment &Environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess Process;
+    Process.setProcessEnvironment(Environment);
     Process.setStandardOutputFile(QProcess::nullDevice());
     Process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer Clock;
@@ -134,9 +164,10 @@ inline double ProcessMilliseconds(const QString &Program, const QStringList &Arg
 
 // This benchmark run once more as a process of its own, for a side that is
 // to be a whole process like the program it is compared with.
-inline double SelfMilliseconds(const QStringList &Arguments)
+inline double SelfMilliseconds(const QStringList &Arguments,
+                               const QProcessEnvironment &Environment = QProcessEnvironment::systemEnvironment())
 {
-    return ProcessMilliseconds(QCoreApplication::applicationFilePath(), Arguments);
+    return ProcessMilliseconds(QCoreApplication::applicationFilePath(), Arguments, Environment);
 }
 
 inline std::string Times(const TTimes &Side)
@@ -171,6 +202,15 @@ inline void PrintWithin(const std::string &What, const TTimes &Ours, double Goal
 {
     std::printf("%s: %s (goal <= %g ms: %s)\n", What.c_str(), Times(Ours).c_str(), GoalMs,
                 Verdict(Ours.Median() <= GoalMs));
+    std::fflush(stdout);
+}
+
+// Megabytes a second against a goal in MB/s.
+inline void PrintThroughput(const std::string &What, const TTimes &Ours, double Megabytes, double GoalMBps)
+{
+    const double Rate = Ours.Median() > 0 ? Megabytes / (Ours.Median() / 1000) : 0;
+    std::printf("%s: %s = %.0f MB/s (goal >= %g MB/s: %s)\n", What.c_str(), Times(Ours).c_str(), Rate, GoalMBps,
+                Verdict(Rate >= GoalMBps));
     std::fflush(stdout);
 }
 
@@ -276,7 +316,26 @@ private:
     qint64 FLastPaint = 0;
 };
 
+// The peak memory of this process in KB, -1 where it is not known.
+inline long PeakKb()
+{
+    QFile Status(QStringLiteral("/proc/self/status"));
+    if (!Status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &Line : Status.readAll().split('\n'))
+        if (Line.startsWith("VmHWM:"))
+            return Line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
 // Files -----------------------------------------------------------------------
+
+// A folder of its own for the input files, which the program also takes as
+// its data folder (the working copy of a loaded file goes there).
+class TDataFolder : public QTemporaryDir {
+public:
+    TDataFolder() { DataDir = path() + QStringLiteral("/"); }
+};
 
 inline void WriteFile(const QString &Name, const QByteArray &Bytes)
 {

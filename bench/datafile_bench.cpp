@@ -7,13 +7,11 @@
 
 #include "BenchRounds.h"
 
-#include "data/ProgramState.h"
 #include "data/RowList.h"
 #include "data/ThemeItems.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <malloc.h>
@@ -156,8 +154,7 @@ double HeapAfterLoad(const QString &FileName, int BodyChars)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    DataDir = dir.path() + QStringLiteral("/");
+    BenchRounds::TDataFolder dir;
     SavedFileName = dir.filePath(QStringLiteral("saved.thm"));
     PlainFileName = dir.filePath(QStringLiteral("plain.bin"));
     for (std::size_t i = 0; i < std::size(Samples); ++i) {

@@ -11,6 +11,8 @@
 // figure above an empty control is printed as well.
 
 #include "BenchRounds.h"
+#include "KeywordHighlighter.h"
+#include "PascalSamples.h"
 
 #include "viewers/FormatEdit.h"
 
@@ -18,8 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
-#include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -65,50 +65,14 @@ QString MakeSource(const QString &Name, int Lines)
     }
     const QString Origin = Count == Lines ? QStringLiteral("the Free Pascal compiler's sources")
                                           : QStringLiteral("made-up Pascal lines");
-    const char *Samples[] = {
-        "procedure TMainForm.UpdateForm(Sender: TObject);",
-        "var",
-        "  i, Count: Integer;",
-        "begin",
-        "  if Count > 0 then Caption := 'Eintraege: ' + IntToStr(Count);",
-        "  { keep the selection }",
-        "  for i := 0 to List.Count - 1 do // every row",
-        "    Update;",
-        "end;",
-        "",
-    };
+    const QByteArrayList Samples = PascalSampleLines({"    Update;", "end;", ""});
     for (; Count < Lines; ++Count) {
-        Text += Samples[Count % std::size(Samples)];
+        Text += Samples.at(Count % Samples.size());
         Text += "\n";
     }
     BenchRounds::WriteFile(Name, Text);
     return Origin;
 }
-
-class TKeywordHighlighter : public QSyntaxHighlighter {
-public:
-    explicit TKeywordHighlighter(QTextDocument *Document)
-        : QSyntaxHighlighter(Document),
-          FKeywords(QStringLiteral("\\b(begin|end|if|then|else|for|to|do|while|with|var|procedure|function|"
-                                   "not|and|or|of|array|record|class|const|type|unit|uses|case)\\b"),
-                    QRegularExpression::CaseInsensitiveOption)
-    {
-        FFormat.setFontWeight(QFont::Bold);
-    }
-
-protected:
-    void highlightBlock(const QString &Text) override
-    {
-        for (auto It = FKeywords.globalMatch(Text); It.hasNext();) {
-            const QRegularExpressionMatch M = It.next();
-            setFormat(int(M.capturedStart()), int(M.capturedLength()), FFormat);
-        }
-    }
-
-private:
-    QRegularExpression FKeywords;
-    QTextCharFormat FFormat;
-};
 
 // The text control with the file Name, shown at Left.
 std::unique_ptr<QWidget> OpenFormatEdit(const QString &Name, int Left)
@@ -173,17 +137,6 @@ double WalkLines()
     });
 }
 
-long PeakKb()
-{
-    QFile Status(QStringLiteral("/proc/self/status"));
-    if (!Status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &Line : Status.readAll().split('\n'))
-        if (Line.startsWith("VmHWM:"))
-            return Line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 // The child processes: "--open edit|plain FILE" opens the file in a shown
 // window and ends once it is painted; "--peak empty|edit|plain FILE" does
 // the same and prints its peak memory in KB, for "edit" also the bytes of
@@ -198,7 +151,7 @@ int RunChild(const char *Mode, const char *What, const QString &Name)
     App().Settle(20);
     if (std::strcmp(Mode, "--peak") != 0)
         return 0;
-    std::printf("%ld", PeakKb());
+    std::printf("%ld", BenchRounds::PeakKb());
     if (auto *Control = dynamic_cast<TFormatEdit *>(Edit.get()))
         std::printf(" %lld %lld", static_cast<long long>(Control->Lines()->Store().ArenaBytes()),
                     static_cast<long long>(Control->Lines()->Store().AllocatedBytes()));

@@ -2,10 +2,10 @@
 // and Enter in the middle of one in a shown editor, from the key to the end
 // of the repaint it causes. Rounds alternate the two sides; medians compared.
 
+#include "BenchRounds.h"
+
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/RichEdit.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,44 +15,12 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <cstdio>
-#include <functional>
+#include <string>
 #include <tuple>
-#include <vector>
 
 namespace {
 
 constexpr int kItems = 16000;
-constexpr int kRounds = 7;
-
-struct Spread {
-    double Median, Min, Max;
-};
-
-Spread SpreadOf(std::vector<double> Values)
-{
-    std::sort(Values.begin(), Values.end());
-    return {Values.at(Values.size() / 2), Values.front(), Values.back()};
-}
-
-double Ms(const std::function<void()> &Work)
-{
-    QElapsedTimer Timer;
-    Timer.start();
-    Work();
-    return Timer.nsecsElapsed() / 1e6;
-}
-
-// Runs A and B alternately, kRounds times each.
-std::pair<Spread, Spread> Alternate(const std::function<double()> &A, const std::function<double()> &B)
-{
-    std::vector<double> As, Bs;
-    for (int Round = 0; Round < kRounds; ++Round) {
-        As.push_back(A());
-        Bs.push_back(B());
-    }
-    return {SpreadOf(As), SpreadOf(Bs)};
-}
 
 struct Style {
     const char *Name;
@@ -75,7 +43,7 @@ QByteArray ListRtf(const Style *Numbering)
 double ReadOnce(const QByteArray &Rtf)
 {
     QTextDocument Doc;
-    return Ms([&] { ReadRtf(Rtf, &Doc); });
+    return BenchRounds::Milliseconds([&] { ReadRtf(Rtf, &Doc); });
 }
 
 void CompareReading()
@@ -86,12 +54,10 @@ void CompareReading()
     const QByteArray Plain = ListRtf(nullptr);
     for (const Style &S : Styles) {
         const QByteArray List = ListRtf(&S);
-        const auto [Ours, Base] = Alternate([&] { return ReadOnce(List); }, [&] { return ReadOnce(Plain); });
-        const double Ratio = Ours.Median / Base.Median;
-        std::printf("Read %d-item %-7s list: %7.1f ms (%.1f-%.1f), without list %6.1f ms (%.1f-%.1f): %.2fx "
-                    "(goal <= 2x: %s)\n",
-                    kItems, S.Name, Ours.Median, Ours.Min, Ours.Max, Base.Median, Base.Min, Base.Max, Ratio,
-                    Ratio <= 2 ? "met" : "MISSED");
+        const std::string What = "Read " + std::to_string(kItems) + "-item " + S.Name + " list";
+        BenchRounds::PrintVerdict(
+            What, BenchRounds::Alternate([&] { return ReadOnce(List); }, [&] { return ReadOnce(Plain); }),
+            "without list", 2);
     }
 }
 
@@ -167,32 +133,24 @@ void CompareEnter()
         Edit->viewport()->installEventFilter(Counter);
         Settle(3000);  // Qt lays the rest out when idle
     }
-    std::vector<double> ListTimes, PlainTimes, ListLater, PlainLater;
-    for (int Round = 0; Round < kRounds; ++Round) {
-        const EnterTimes A = Enter(List, ListPaints);
-        const EnterTimes B = Enter(Plain, PlainPaints);
-        ListTimes.push_back(A.ToPaint);
-        ListLater.push_back(A.LongestLater);
-        PlainTimes.push_back(B.ToPaint);
-        PlainLater.push_back(B.LongestLater);
-    }
-    const Spread Ours = SpreadOf(ListTimes), Base = SpreadOf(PlainTimes);
-    const Spread OursLater = SpreadOf(ListLater), BaseLater = SpreadOf(PlainLater);
-    std::printf("Enter in the middle of %d items to repaint: list %.1f ms (%.1f-%.1f), without list %.1f ms "
-                "(%.1f-%.1f) (goal <= 50 ms: %s)\n",
-                kItems, Ours.Median, Ours.Min, Ours.Max, Base.Median, Base.Min, Base.Max,
-                Ours.Median <= 50 ? "met" : "MISSED");
-    std::printf("Longest pause after it (renumbering when typing pauses): list %.1f ms (%.1f-%.1f), without list "
-                "%.1f ms (%.1f-%.1f)\n",
-                OursLater.Median, OursLater.Min, OursLater.Max, BaseLater.Median, BaseLater.Min, BaseLater.Max);
+    const auto Side = [](TRichEdit &Edit, PaintCounter &Counter) {
+        const EnterTimes Times = Enter(Edit, Counter);
+        return std::vector<double>{Times.ToPaint, Times.LongestLater};
+    };
+    const std::vector<BenchRounds::TRounds> Figures = BenchRounds::AlternateFigures(
+        [&] { return Side(List, ListPaints); }, [&] { return Side(Plain, PlainPaints); });
+    const std::string What = "Enter in the middle of " + std::to_string(kItems) + " items to repaint";
+    BenchRounds::PrintWithin(What + ", list", Figures[0].Ours, 50);
+    BenchRounds::PrintRatio(What, Figures[0], "without list");
+    BenchRounds::PrintRatio("Longest pause after it (renumbering when typing pauses)", Figures[1], "without list");
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    BenchRounds::StartDisplay();
     QApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
     CompareReading();
     CompareEnter();
     return 0;

@@ -2,27 +2,25 @@
 // (their fixtures' bodies repeated), beside the general parser giving the
 // same text to an RtfPlainText sink. Rounds alternate the two; medians.
 
+#include "BenchRounds.h"
+
 #include "platform/rtf/Rtf.h"
 #include "platform/rtf/RtfParser.h"
 #include "platform/rtf/RtfPlainText.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
 constexpr qsizetype kSize = 10 * 1024 * 1024;
 constexpr int kRounds = 9;
+constexpr double kGoalMBps = 500;
 
 // The reader's fixtures, found from the source file or from the program in
 // the build folder inside the source tree.
@@ -69,24 +67,6 @@ QString ThroughParser(const QByteArray &Rtf)
     return Sink.Result();
 }
 
-struct Spread {
-    double Median, Min, Max;
-};
-
-Spread SpreadOf(std::vector<double> Values)
-{
-    std::sort(Values.begin(), Values.end());
-    return {Values.at(Values.size() / 2), Values.front(), Values.back()};
-}
-
-double Ms(const std::function<qsizetype()> &Work)
-{
-    QElapsedTimer Timer;
-    Timer.start();
-    benchmark::DoNotOptimize(Work());
-    return Timer.nsecsElapsed() / 1e6;
-}
-
 void Compare(const char *What, const QByteArray &Rtf)
 {
     if (RtfToPlainText(Rtf) != ThroughParser(Rtf)) {
@@ -99,18 +79,14 @@ void Compare(const char *What, const QByteArray &Rtf)
                     qPrintable(B.mid(I - 20, 60)));
         return;
     }
-    std::vector<double> Ours, Parser;
-    for (int Round = 0; Round < kRounds; ++Round) {
-        Ours.push_back(Ms([&] { return RtfToPlainText(Rtf).size(); }));
-        Parser.push_back(Ms([&] { return ThroughParser(Rtf).size(); }));
-    }
-    const Spread A = SpreadOf(Ours), B = SpreadOf(Parser);
+    const BenchRounds::TRounds Rounds = BenchRounds::Alternate(
+        [&] { return BenchRounds::Milliseconds([&] { RtfToPlainText(Rtf); }); },
+        [&] { return BenchRounds::Milliseconds([&] { ThroughParser(Rtf); }); }, kRounds);
     const double Mb = Rtf.size() / 1e6;
-    const double Speed = Mb / (A.Median / 1000);
-    std::printf("%-12s %.1f MB, %zu characters: RtfToPlainText %.1f ms (%.1f-%.1f) = %.0f MB/s, general parser "
-                "%.1f ms (%.1f-%.1f) = %.0f MB/s; %.1fx faster (goal >= 500 MB/s: %s)\n",
-                What, Mb, size_t(RtfToPlainText(Rtf).size()), A.Median, A.Min, A.Max, Speed, B.Median, B.Min, B.Max,
-                Mb / (B.Median / 1000), B.Median / A.Median, Speed >= 500 ? "met" : "MISSED");
+    const std::string Name = What;
+    std::printf("%s: %.1f MB, %zu characters\n", What, Mb, size_t(RtfToPlainText(Rtf).size()));
+    BenchRounds::PrintRatio(Name + " RtfToPlainText", Rounds, "general parser");
+    BenchRounds::PrintThroughput(Name + " RtfToPlainText", Rounds.Ours, Mb, kGoalMBps);
 }
 
 }  // namespace
@@ -118,7 +94,6 @@ void Compare(const char *What, const QByteArray &Rtf)
 int main(int argc, char **argv)
 {
     QCoreApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
     Compare("LibreOffice",
             LargeRtf({"libreoffice-document.rtf", "libreoffice-formatting.rtf", "libreoffice-lists.rtf",
                       "libreoffice-table.rtf"}));

@@ -2,9 +2,9 @@
 // the window from the click that loads it to the last paint it causes,
 // beside the same text as paragraphs. Rounds alternate the two; medians.
 
-#include "platform/widgets/RichEdit.h"
+#include "BenchRounds.h"
 
-#include <benchmark/benchmark.h>
+#include "platform/widgets/RichEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,18 +88,12 @@ Pauses Show(QPushButton &Button, TRichEdit &Editor, PaintWatch &Watch, const QSt
     return {Longest, Watch.LastPaint};
 }
 
-double Median(std::vector<double> Values)
-{
-    std::sort(Values.begin(), Values.end());
-    return Values.at(Values.size() / 2);
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    BenchRounds::StartDisplay();
     QApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
     QWidget Window;
     auto *Layout = new QVBoxLayout(&Window);
     auto *Button = new QPushButton(QStringLiteral("Eintrag"), &Window);
@@ -117,21 +111,15 @@ int main(int argc, char **argv)
 
     const QString Table = Body(true), Paragraphs = Body(false);
     const QString Empty = QStringLiteral("{\\rtf1 leer\\par}");
-    std::vector<double> TableLongest, TableLast, PlainLongest, PlainLast;
-    for (int Round = 0; Round < kRounds; ++Round) {
-        const Pauses A = Show(*Button, *Editor, Watch, Table, Empty);
-        const Pauses B = Show(*Button, *Editor, Watch, Paragraphs, Empty);
-        TableLongest.push_back(A.Longest);
-        TableLast.push_back(A.LastPaint);
-        PlainLongest.push_back(B.Longest);
-        PlainLast.push_back(B.LastPaint);
-    }
-    const auto [TMin, TMax] = std::minmax_element(TableLongest.begin(), TableLongest.end());
-    const auto [PMin, PMax] = std::minmax_element(PlainLongest.begin(), PlainLongest.end());
-    const double Longest = Median(TableLongest);
-    std::printf("%d-row table, click to last paint: longest pause %.0f ms (%.0f-%.0f), last paint after %.0f ms; "
-                "as paragraphs %.0f ms (%.0f-%.0f), last paint after %.0f ms; %.2fx (goal <= 500 ms: %s)\n",
-                kRows, Longest, *TMin, *TMax, Median(TableLast), Median(PlainLongest), *PMin, *PMax, Median(PlainLast),
-                Longest / Median(PlainLongest), Longest <= 500 ? "met" : "MISSED");
+    const auto Side = [&](const QString &Text) {
+        const Pauses P = Show(*Button, *Editor, Watch, Text, Empty);
+        return std::vector<double>{P.Longest, P.LastPaint};
+    };
+    const std::vector<BenchRounds::TRounds> Figures = BenchRounds::AlternateFigures(
+        [&] { return Side(Table); }, [&] { return Side(Paragraphs); }, kRounds);
+    const std::string What = std::to_string(kRows) + "-row table, from the click to its last paint";
+    BenchRounds::PrintWithin(What + ", longest pause", Figures[0].Ours, 500);
+    BenchRounds::PrintRatio(What + ", longest pause", Figures[0], "as paragraphs");
+    BenchRounds::PrintRatio(What + ", the last paint", Figures[1], "as paragraphs");
     return 0;
 }

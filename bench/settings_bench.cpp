@@ -10,25 +10,22 @@
 // Goal: the start with the 1 MB file takes at most 1.2 times the start with
 // the empty one (medians).
 
+#include "BenchRounds.h"
+
 #include "app/program/Startup.h"
 #include "platform/widgets/Application.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -96,22 +93,16 @@ QByteArray SettingsText(bool Large)
     return Text;
 }
 
-struct TSide {
-    const char *Name;
-    bool Large;
-    bool Close;
-    std::vector<double> Times;
-};
-
-// One run of a side in a fresh home: milliseconds from the launch to the
-// end of the process.
-double RunOnce(const QString &Program, const TSide &Side)
+// One run in a fresh home: milliseconds from the launch to the end of the
+// process, with the large settings file or the empty one, ending at the
+// first paint or after a whole session.
+double RunOnce(bool Large, bool Close)
 {
     QTemporaryDir Home;
     for (const char *Folder : {"config/Zentavo", "data", "runtime"})
         QDir().mkpath(Home.filePath(QString::fromLatin1(Folder)));
     QFile Settings(Home.filePath(QStringLiteral("config/Zentavo/Plenvo.ini")));
-    if (!Settings.open(QIODevice::WriteOnly) || Settings.write(SettingsText(Side.Large)) < 0)
+    if (!Settings.open(QIODevice::WriteOnly) || Settings.write(SettingsText(Large)) < 0)
         qFatal("cannot write the settings file");
     Settings.close();
     QFile::setPermissions(Home.filePath(QStringLiteral("runtime")),
@@ -122,67 +113,17 @@ double RunOnce(const QString &Program, const TSide &Side)
     Environment.insert(QStringLiteral("XDG_DATA_HOME"), Home.filePath(QStringLiteral("data")));
     Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Home.filePath(QStringLiteral("runtime")));
     Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess Child;
-    Child.setProcessEnvironment(Environment);
-    Child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer Timer;
-    Timer.start();
-    Child.start(Program, {QStringLiteral("--child"), Side.Close ? QStringLiteral("session") : QStringLiteral("start")});
-    if (!Child.waitForFinished(120000) || Child.exitStatus() != QProcess::NormalExit || Child.exitCode() != 0)
-        qFatal("the child did not end well: %s", qPrintable(Child.errorString()));
-    return double(Timer.nsecsElapsed()) / 1e6;
+    return BenchRounds::SelfMilliseconds(
+        {QStringLiteral("--child"), Close ? QStringLiteral("session") : QStringLiteral("start")}, Environment);
 }
 
-double Median(std::vector<double> Values)
+// The large settings file against the empty one, in turn, round after
+// round.
+BenchRounds::TRounds Compare(bool Close)
 {
-    std::sort(Values.begin(), Values.end());
-    const size_t Mid = Values.size() / 2;
-    return Values.size() % 2 ? Values[Mid] : (Values[Mid - 1] + Values[Mid]) / 2;
+    return BenchRounds::Alternate([Close] { return RunOnce(true, Close); }, [Close] { return RunOnce(false, Close); },
+                                  Rounds);
 }
-
-void Report(const TSide &Side)
-{
-    const auto [Min, Max] = std::minmax_element(Side.Times.begin(), Side.Times.end());
-    std::printf("%-28s median %8.1f ms  (min %.1f, max %.1f, %zu runs)\n", Side.Name, Median(Side.Times), *Min, *Max,
-                Side.Times.size());
-}
-
-// The sides of a comparison in turn, round after round.
-void Compare(benchmark::State &State, TSide &Empty, TSide &Large)
-{
-    const QString Program = QCoreApplication::applicationFilePath();
-    for (auto _ : State) {
-        for (int Round = 0; Round < Rounds; ++Round)
-            for (TSide *Side : {&Empty, &Large})
-                Side->Times.push_back(RunOnce(Program, *Side));
-    }
-    const double Ratio = Median(Large.Times) / Median(Empty.Times);
-    State.counters["empty_ms"] = Median(Empty.Times);
-    State.counters["large_ms"] = Median(Large.Times);
-    State.counters["ratio"] = Ratio;
-    Report(Empty);
-    Report(Large);
-    std::printf("ratio of the medians: %.2f\n", Ratio);
-}
-
-void BM_Start(benchmark::State &State)
-{
-    TSide Empty{"start, empty settings", false, false, {}};
-    TSide Large{"start, 1 MB settings", true, false, {}};
-    Compare(State, Empty, Large);
-    const double Ratio = Median(Large.Times) / Median(Empty.Times);
-    std::printf("goal: start with 1 MB settings <= %.1f x start with empty settings: %s\n", Goal,
-                Ratio <= Goal ? "met" : "NOT met");
-}
-BENCHMARK(BM_Start)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_Session(benchmark::State &State)
-{
-    TSide Empty{"session, empty settings", false, true, {}};
-    TSide Large{"session, 1 MB settings", true, true, {}};
-    Compare(State, Empty, Large);
-}
-BENCHMARK(BM_Session)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -192,8 +133,7 @@ int main(int argc, char **argv)
         return RunChild(argc, argv, std::strcmp(argv[2], "session") == 0);
     QCoreApplication App(argc, argv);
     std::printf("settings file: %lld bytes\n", static_cast<long long>(SettingsText(true).size()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchRounds::PrintVerdict("start, 1 MB settings", Compare(false), "empty settings", Goal);
+    BenchRounds::PrintRatio("session, 1 MB settings", Compare(true), "empty settings");
     return 0;
 }

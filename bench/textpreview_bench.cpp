@@ -6,6 +6,9 @@
 // the two files.
 // Goal: either preview shows within 1 s of the click, and the window never
 // pauses longer than 100 ms while it loads.
+
+#include "BenchRounds.h"
+
 #include "app/preview/PreviewChain.h"
 #include "app/preview/TextPreviewMemo.h"
 
@@ -21,25 +24,18 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
 
 constexpr qint64 FileBytes = qint64(15) << 20;
-constexpr int Rounds = 5;
 constexpr qint64 ShowGoalMs = 1000;
 constexpr qint64 PauseGoalMs = 100;
 constexpr qint64 HeartbeatMs = 5;
 
 void MakeFile(const QString &Name, bool OneLine)
 {
-    QFile File(Name);
-    if (!File.open(QIODevice::WriteOnly))
-        qFatal("cannot create %s", qPrintable(Name));
     const QByteArray Words = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor.";
     QByteArray Bytes;
     Bytes.reserve(FileBytes + 100);
@@ -47,14 +43,8 @@ void MakeFile(const QString &Name, bool OneLine)
         Bytes += Words;
         Bytes += OneLine ? ' ' : '\n';
     }
-    File.write(Bytes);
+    BenchRounds::WriteFile(Name, Bytes);
 }
-
-struct TRound {
-    double FirstPaintMs = 0;
-    double LastPaintMs = 0;
-    double LongestPauseMs = 0;
-};
 
 // The window: a button that opens the preview of one file in the panel
 // below it.
@@ -74,7 +64,9 @@ public:
         show();
     }
 
-    TRound Open(const QString &File)
+    // The click to the first paint that shows text, to the last paint, and
+    // the longest pause in between.
+    std::vector<double> Open(const QString &File)
     {
         Choice = TPreviewChoice();
         QApplication::processEvents();
@@ -159,90 +151,26 @@ private:
     TWatcher Watcher;
 };
 
-QString OneLineFile;
-QString LinesFile;
-std::vector<TRound> OneLineRounds;
-std::vector<TRound> LinesRounds;
-
-double Median(std::vector<double> Values)
-{
-    std::sort(Values.begin(), Values.end());
-    const size_t N = Values.size();
-    return N % 2 ? Values[N / 2] : (Values[N / 2 - 1] + Values[N / 2]) / 2;
-}
-
-struct TFigure {
-    double Median;
-    double Min;
-    double Max;
-};
-
-TFigure Figure(const std::vector<TRound> &Rounds, double TRound::*Field)
-{
-    std::vector<double> Values;
-    for (const TRound &Round : Rounds)
-        Values.push_back(Round.*Field);
-    return {Median(Values), *std::min_element(Values.begin(), Values.end()),
-            *std::max_element(Values.begin(), Values.end())};
-}
-
-void BM_TextPreviewRounds(benchmark::State &State)
-{
-    TWindow Window;
-    for (auto _ : State) {
-        for (int Round = 0; Round < Rounds; ++Round) {
-            OneLineRounds.push_back(Window.Open(OneLineFile));
-            LinesRounds.push_back(Window.Open(LinesFile));
-        }
-    }
-    State.counters["one_line_last_paint_ms"] = Figure(OneLineRounds, &TRound::LastPaintMs).Median;
-    State.counters["lines_last_paint_ms"] = Figure(LinesRounds, &TRound::LastPaintMs).Median;
-}
-
-void Print(const char *What, const std::vector<TRound> &Rounds, double TRound::*Field)
-{
-    const TFigure F = Figure(Rounds, Field);
-    std::printf("  %-34s median %7.0f ms  (min %.0f, max %.0f)\n", What, F.Median, F.Min, F.Max);
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchRounds::StartDisplay();
     QApplication App(argc, argv);
     QTemporaryDir Dir;
-    OneLineFile = Dir.path() + QStringLiteral("/eine-zeile.txt");
-    LinesFile = Dir.path() + QStringLiteral("/zeilen.txt");
+    const QString OneLineFile = Dir.filePath(QStringLiteral("eine-zeile.txt"));
+    const QString LinesFile = Dir.filePath(QStringLiteral("zeilen.txt"));
     MakeFile(OneLineFile, true);
     MakeFile(LinesFile, false);
 
-    benchmark::RegisterBenchmark("BM_TextPreviewRounds", BM_TextPreviewRounds)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-
-    std::printf("\n15 MB, %d rounds each, alternating:\n", Rounds);
-    std::printf("one single line:\n");
-    Print("click to first paint", OneLineRounds, &TRound::FirstPaintMs);
-    Print("click to last paint", OneLineRounds, &TRound::LastPaintMs);
-    Print("longest pause", OneLineRounds, &TRound::LongestPauseMs);
-    std::printf("80-character lines (baseline):\n");
-    Print("click to first paint", LinesRounds, &TRound::FirstPaintMs);
-    Print("click to last paint", LinesRounds, &TRound::LastPaintMs);
-    Print("longest pause", LinesRounds, &TRound::LongestPauseMs);
-    const double OneFirst = Figure(OneLineRounds, &TRound::FirstPaintMs).Median;
-    const double LinesFirst = Figure(LinesRounds, &TRound::FirstPaintMs).Median;
-    const double OnePause = Figure(OneLineRounds, &TRound::LongestPauseMs).Median;
-    const double LinesPause = Figure(LinesRounds, &TRound::LongestPauseMs).Median;
-    std::printf("last paint, one line against lines: %.2f x\n",
-                Figure(OneLineRounds, &TRound::LastPaintMs).Median / Figure(LinesRounds, &TRound::LastPaintMs).Median);
-    const bool Shows = OneFirst <= ShowGoalMs && LinesFirst <= ShowGoalMs;
-    const bool Pauses = OnePause <= PauseGoalMs && LinesPause <= PauseGoalMs;
-    std::printf("shown within %lld ms of the click: %s\n", ShowGoalMs, Shows ? "met" : "MISSED");
-    std::printf("no pause longer than %lld ms: %s\n", PauseGoalMs, Pauses ? "met" : "MISSED");
+    TWindow Window;
+    const std::vector<BenchRounds::TRounds> Figures = BenchRounds::AlternateFigures(
+        [&] { return Window.Open(OneLineFile); }, [&] { return Window.Open(LinesFile); }, 5);
+    const BenchRounds::TRounds &FirstPaint = Figures[0], &LastPaint = Figures[1], &Pause = Figures[2];
+    BenchRounds::PrintWithin("15 MB in one single line, click to first paint", FirstPaint.Ours, ShowGoalMs);
+    BenchRounds::PrintWithin("15 MB in 80-character lines, click to first paint", FirstPaint.Baseline, ShowGoalMs);
+    BenchRounds::PrintWithin("15 MB in one single line, longest pause", Pause.Ours, PauseGoalMs);
+    BenchRounds::PrintWithin("15 MB in 80-character lines, longest pause", Pause.Baseline, PauseGoalMs);
+    BenchRounds::PrintRatio("15 MB in one single line, click to last paint", LastPaint, "80-character lines");
     return 0;
 }

@@ -7,9 +7,12 @@
 // control's lines and marks hold is set against the file's size (goal: at
 // most twice).
 //
-// Needs a display (run under xvfb-run). The source is made of the Free
-// Pascal compiler's own sources where they are installed, else of
-// generated Pascal.
+// The source is made of the Free Pascal compiler's own sources where they
+// are installed, else of generated Pascal.
+
+#include "BenchRounds.h"
+#include "KeywordHighlighter.h"
+#include "PascalSamples.h"
 
 #include "viewers/FormatEdit.h"
 
@@ -20,19 +23,14 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 
 constexpr int LineCount = 100000;
-constexpr int Rounds = 7;
 constexpr double Goal = 10.0;
 
 // Concatenates whole Free Pascal sources until LineCount lines; false when
@@ -64,47 +62,12 @@ bool CollectFpcSources(QByteArray &Text)
 
 void GeneratePascal(QByteArray &Text)
 {
-    const char *Samples[] = {"procedure TMainForm.UpdateForm(Sender: TObject);",
-                             "var",
-                             "  i, Count: Integer;",
-                             "begin",
-                             "  if Count > 0 then Caption := 'Eintraege: ' + IntToStr(Count);",
-                             "  { keep the selection }",
-                             "  for i := 0 to List.Count - 1 do // every row",
-                             "  (* a comment",
-                             "     over two lines *)",
-                             "end;",
-                             ""};
+    const QByteArrayList Samples = PascalSampleLines({"  (* a comment", "     over two lines *)", "end;", ""});
     for (int i = 0; i < LineCount; ++i) {
-        Text += Samples[i % std::size(Samples)];
+        Text += Samples.at(i % Samples.size());
         Text += "\r\n";
     }
 }
-
-class TKeywordHighlighter : public QSyntaxHighlighter {
-public:
-    explicit TKeywordHighlighter(QTextDocument *Document)
-        : QSyntaxHighlighter(Document),
-          FKeywords(QStringLiteral("\\b(begin|end|if|then|else|for|to|do|while|with|var|procedure|function|"
-                                   "not|and|or|of|array|record|class|const|type|unit|uses|case)\\b"),
-                    QRegularExpression::CaseInsensitiveOption)
-    {
-        FFormat.setFontWeight(QFont::Bold);
-    }
-
-protected:
-    void highlightBlock(const QString &Text) override
-    {
-        for (auto It = FKeywords.globalMatch(Text); It.hasNext();) {
-            const QRegularExpressionMatch M = It.next();
-            setFormat(int(M.capturedStart()), int(M.capturedLength()), FFormat);
-        }
-    }
-
-private:
-    QRegularExpression FKeywords;
-    QTextCharFormat FFormat;
-};
 
 // Counts the paints of a viewport.
 class TPaintCounter : public QObject {
@@ -135,17 +98,6 @@ void ShowAndWaitForPaint(QAbstractScrollArea &Widget)
     Widget.viewport()->removeEventFilter(&Counter);
 }
 
-long PeakKb()
-{
-    QFile Status(QStringLiteral("/proc/self/status"));
-    if (!Status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &Line : Status.readAll().split('\n'))
-        if (Line.startsWith("VmHWM:"))
-            return Line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 // One side in this process: prints the milliseconds, the peak in KB and,
 // for the control, the bytes its lines and marks hold.
 int RunSide(const char *Side, const QString &Name)
@@ -159,7 +111,7 @@ int RunSide(const char *Side, const QString &Name)
         ShowAndWaitForPaint(Edit);
         const double Ms = double(Timer.nsecsElapsed()) / 1e6;
         const qsizetype Held = Edit.Lines()->Store().AllocatedBytes() + qsizetype(Edit.Lines()->Count()) * 4;
-        std::printf("%.3f %ld %lld\n", Ms, PeakKb(), static_cast<long long>(Held));
+        std::printf("%.3f %ld %lld\n", Ms, BenchRounds::PeakKb(), static_cast<long long>(Held));
     } else {
         QPlainTextEdit Edit;
         Edit.setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -169,7 +121,7 @@ int RunSide(const char *Side, const QString &Name)
             return 1;
         Edit.setPlainText(QString::fromUtf8(File.readAll()));
         ShowAndWaitForPaint(Edit);
-        std::printf("%.3f %ld 0\n", double(Timer.nsecsElapsed()) / 1e6, PeakKb());
+        std::printf("%.3f %ld 0\n", double(Timer.nsecsElapsed()) / 1e6, BenchRounds::PeakKb());
     }
     return 0;
 }
@@ -180,39 +132,30 @@ struct TFigures {
     long long Held = 0;
 };
 
+// One side in a fresh process; a side that fails ends the benchmark.
 TFigures RunChild(const char *Side, const QString &Name)
 {
     QProcess Child;
     Child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--side"), QString::fromLatin1(Side), Name});
     TFigures Figures;
-    if (!Child.waitForFinished(120000) || Child.exitCode() != 0)
-        return Figures;
-    const QList<QByteArray> Words = Child.readAllStandardOutput().simplified().split(' ');
-    if (Words.size() >= 3) {
-        Figures.Ms = Words[0].toDouble();
-        Figures.PeakKb = Words[1].toLong();
-        Figures.Held = Words[2].toLongLong();
+    if (Child.waitForFinished(120000) && Child.exitCode() == 0) {
+        const QList<QByteArray> Words = Child.readAllStandardOutput().simplified().split(' ');
+        if (Words.size() >= 3) {
+            Figures.Ms = Words[0].toDouble();
+            Figures.PeakKb = Words[1].toLong();
+            Figures.Held = Words[2].toLongLong();
+        }
     }
+    if (Figures.Ms < 0)
+        qFatal("the %s side did not run", Side);
     return Figures;
-}
-
-double Median(std::vector<double> Values)
-{
-    std::sort(Values.begin(), Values.end());
-    const std::size_t n = Values.size();
-    return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
-}
-
-void PrintSide(const char *Name, const std::vector<double> &Ms)
-{
-    std::printf("%-16s median %8.1f ms  (min %.1f, max %.1f, %zu rounds)\n", Name, Median(Ms),
-                *std::min_element(Ms.begin(), Ms.end()), *std::max_element(Ms.begin(), Ms.end()), Ms.size());
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    BenchRounds::StartDisplay();
     QApplication App(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--side") == 0)
         return RunSide(argv[2], QString::fromLocal8Bit(argv[3]));
@@ -225,34 +168,20 @@ int main(int argc, char **argv)
         Text.clear();
         GeneratePascal(Text);
     }
-    QFile File(Name);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Text) != Text.size())
-        return 1;
-    File.close();
+    BenchRounds::WriteFile(Name, Text);
     std::printf("source: %d lines, %lld bytes, %s\n", LineCount, static_cast<long long>(Text.size()),
                 Real ? "Free Pascal sources" : "generated Pascal");
 
-    std::vector<double> Control, Plain;
     TFigures Last;
-    for (int Round = 0; Round < Rounds; ++Round) {
-        const TFigures C = RunChild("control", Name);
-        const TFigures P = RunChild("plain", Name);
-        if (C.Ms < 0 || P.Ms < 0) {
-            std::printf("round %d failed (is there a display?)\n", Round + 1);
-            return 1;
-        }
-        std::printf("round %d: text control %.1f ms, QPlainTextEdit %.1f ms\n", Round + 1, C.Ms, P.Ms);
-        Control.push_back(C.Ms);
-        Plain.push_back(P.Ms);
-        Last = C;
-    }
-    PrintSide("text control", Control);
-    PrintSide("QPlainTextEdit", Plain);
-    const double Speedup = Median(Plain) / Median(Control);
-    std::printf("open and paint in a fresh process: text control %.1f x faster (goal >= %.0f x: %s)\n", Speedup, Goal,
-                Speedup >= Goal ? "met" : "NOT met");
+    const auto Control = [&] {
+        Last = RunChild("control", Name);
+        return Last.Ms;
+    };
+    const auto Plain = [&] { return RunChild("plain", Name).Ms; };
+    BenchRounds::PrintSpeedup("open and paint in a fresh process: text control", BenchRounds::Alternate(Control, Plain),
+                              "QPlainTextEdit", Goal);
     const double Ratio = double(Last.Held) / double(Text.size());
     std::printf("lines and marks hold %.2f x the file (goal <= 2 x: %s), peak %ld KB\n", Ratio,
-                Ratio <= 2.0 ? "met" : "NOT met", Last.PeakKb);
+                BenchRounds::Verdict(Ratio <= 2.0), Last.PeakKb);
     return 0;
 }
