@@ -69,8 +69,6 @@ private:
     void AppendChar(char16_t ch);
     void AppendChars(QStringView text);
     void AppendContent(QStringView text);
-    static void AppendTextChars(QStringView text, QString &out);
-    void AppendFontName(QStringView text);
     void FlushText();
 
     // Opens or closes the table around content that is (not) in a table.
