@@ -84,9 +84,7 @@ bool RtfParser::Parse(QString *error)
 
 void RtfParser::OpenGroup()
 {
-    FSkipChars = 0;
-    FIgnorable = false;
-    FDecoder.Reset();
+    RtfRules::AtBrace(FSkipChars, FIgnorable, FDecoder);
     if (FStack.size() >= size_t(MaxDepth)) {
         FTokens.SkipGroup();
         return;
@@ -98,9 +96,7 @@ void RtfParser::OpenGroup()
 
 void RtfParser::CloseGroup()
 {
-    FSkipChars = 0;
-    FIgnorable = false;
-    FDecoder.Reset();
+    RtfRules::AtBrace(FSkipChars, FIgnorable, FDecoder);
     if (FStack.size() <= 1) {
         FDone = true;
         return;
@@ -552,10 +548,7 @@ void RtfParser::HandleText(QByteArrayView bytes)
     default:
         break;
     }
-    FDecoder.SetCodePage(top.CodePage);
-    FDecoded.clear();
-    FDecoder.Decode(bytes, FDecoded);
-    AppendChars(FDecoded);
+    AppendChars(RtfRules::Decode(FDecoder, top.CodePage, bytes, FDecoded));
 }
 
 void RtfParser::HandleHex(unsigned char byte)
@@ -567,10 +560,7 @@ void RtfParser::HandleHex(unsigned char byte)
     if (dest == Destination::Picture || dest == Destination::ColorTable)
         return;
     // One byte of a multi-byte character may wait for the next escape.
-    FDecoder.SetCodePage(Top().CodePage);
-    FDecoded.clear();
-    FDecoder.Decode(QByteArrayView(&c, 1), FDecoded);
-    AppendChars(FDecoded);
+    AppendChars(RtfRules::Decode(FDecoder, Top().CodePage, QByteArrayView(&c, 1), FDecoded));
 }
 
 void RtfParser::HandleBinary(QByteArrayView data)
@@ -719,12 +709,8 @@ void RtfParser::CommitFont()
     if (!FFontOpen)
         return;
     FFontOpen = false;
-    FFont.Name = RtfFormat::FontName(FCollect);
-    FCollect.clear();
-    if (!FTables.Fonts.contains(FFontNumber)) {
-        FTables.Fonts.insert(FFontNumber, FFont);
+    if (RtfRules::CommitFont(FFontNumber, FFont, FCollect, FTables))
         ++FTables.Version;
-    }
 }
 
 void RtfParser::CommitColor()

@@ -361,9 +361,7 @@ void Scanner::SkipBytesOfGroup()
 
 void Scanner::OpenGroup()
 {
-    FSkipChars = 0;
-    FIgnorable = false;
-    FDecoder.Reset();
+    RtfRules::AtBrace(FSkipChars, FIgnorable, FDecoder);
     if (FStack.size() >= size_t(RtfParser::MaxDepth)) {
         SkipBytesOfGroup();
         return;
@@ -373,9 +371,7 @@ void Scanner::OpenGroup()
 
 void Scanner::CloseGroup()
 {
-    FSkipChars = 0;
-    FIgnorable = false;
-    FDecoder.Reset();
+    RtfRules::AtBrace(FSkipChars, FIgnorable, FDecoder);
     if (FStack.size() <= 1) {
         FDone = true;
         return;
@@ -644,10 +640,7 @@ void Scanner::HandleText(QByteArrayView bytes)
     default:
         break;
     }
-    FDecoder.SetCodePage(top.CodePage);
-    FDecoded.clear();
-    FDecoder.Decode(bytes, FDecoded);
-    AppendChars(FDecoded);
+    AppendChars(RtfRules::Decode(FDecoder, top.CodePage, bytes, FDecoded));
 }
 
 void Scanner::HandleHex(unsigned char byte)
@@ -657,10 +650,7 @@ void Scanner::HandleHex(unsigned char byte)
     if (Top().D == Dest::ColorTable)
         return;
     const char c = static_cast<char>(byte);
-    FDecoder.SetCodePage(Top().CodePage);
-    FDecoded.clear();
-    FDecoder.Decode(QByteArrayView(&c, 1), FDecoded);
-    AppendChars(FDecoded);
+    AppendChars(RtfRules::Decode(FDecoder, Top().CodePage, QByteArrayView(&c, 1), FDecoded));
 }
 
 void Scanner::AppendChar(char16_t ch)
@@ -721,10 +711,7 @@ void Scanner::CommitFont()
     if (!FFontOpen)
         return;
     FFontOpen = false;
-    FFont.Name = RtfFormat::FontName(FCollect);
-    FCollect.clear();
-    if (!FTables.Fonts.contains(FFontNumber))
-        FTables.Fonts.insert(FFontNumber, FFont);
+    RtfRules::CommitFont(FFontNumber, FFont, FCollect, FTables);
     FCachedFont = INT_MIN;
 }
 

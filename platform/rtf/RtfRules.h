@@ -104,6 +104,25 @@ inline bool SkipText(int &skipChars, QByteArrayView &bytes)
     return bytes.isEmpty();
 }
 
+// A brace ends a \* mark, the fallback characters still to skip after \uN
+// and a lead byte waiting for its trail byte.
+inline void AtBrace(int &skipChars, bool &ignorable, RtfTextDecoder &decoder)
+{
+    skipChars = 0;
+    ignorable = false;
+    decoder.Reset();
+}
+
+// Bytes of text in a code page, decoded into decoded (emptied first). A lead
+// byte of a multi-byte code page may wait in the decoder for the next escape.
+inline QStringView Decode(RtfTextDecoder &decoder, int codePage, QByteArrayView bytes, QString &decoded)
+{
+    decoder.SetCodePage(codePage);
+    decoded.clear();
+    decoder.Decode(bytes, decoded);
+    return decoded;
+}
+
 // \ucN: how many fallback characters follow each \uN.
 template <typename Word> int UnicodeSkip(const Word &word)
 {
@@ -299,6 +318,18 @@ void CollectFontName(QStringView text, const bool &fontOpen, QString &collect, C
         else if (fontOpen && collect.size() < MaxFontName)
             collect += ch;
     }
+}
+
+// Ends the definition of font number: its name is the text collected for
+// it; the first definition of a number holds. True when the font was added.
+inline bool CommitFont(int number, RtfFont &font, QString &collect, RtfTables &tables)
+{
+    font.Name = RtfFormat::FontName(collect);
+    collect.clear();
+    if (tables.Fonts.contains(number))
+        return false;
+    tables.Fonts.insert(number, font);
+    return true;
 }
 
 }  // namespace RtfRules
