@@ -26,7 +26,8 @@ int ListNumber(const RtfToken &token)
 
 }  // namespace
 
-RtfParser::RtfParser(QByteArrayView input, RtfSink &sink) : FInput(input), FTokens(input), FSink(sink)
+RtfParser::RtfParser(QByteArrayView input, RtfSink &sink)
+    : FInput(input), FTokens(input), FSink(sink)
 {
 }
 
@@ -184,8 +185,8 @@ void RtfParser::HandleWord(const RtfToken &token)
         return;
     switch (Top().Dest) {
     case Destination::Content:
-        HandleCharWord(keyword, token) || RtfProperties::ApplyPara(keyword, token, Top().Para, FTabKind)
-            || HandleContentWord(keyword) || HandleTableWord(keyword) || FRows.Handle(keyword, token);
+        HandleCharWord(keyword, token) || RtfProperties::ApplyPara(keyword, token, Top().Para, FTabKind) || HandleContentWord(keyword) ||
+            HandleTableWord(keyword) || FRows.Handle(keyword, token);
         break;
     case Destination::Picture:
         break;
@@ -320,7 +321,8 @@ bool RtfParser::HandleDestinationWord(RtfKeyword keyword)
             SkipGroup();
             break;
         }
-        top.Dest = keyword == RtfKeyword::NumberingBefore ? Destination::NumberingBefore : Destination::NumberingAfter;
+        top.Dest = keyword == RtfKeyword::NumberingBefore ? Destination::NumberingBefore
+                                                          : Destination::NumberingAfter;
         FCollect.clear();
         break;
     case RtfKeyword::Transparent:
@@ -581,24 +583,10 @@ void RtfParser::AppendChars(QStringView text)
 {
     if (text.isEmpty())
         return;
-    switch (Top().Dest) {
-    case Destination::Content:
+    if (Top().Dest == Destination::Content)
         AppendContent(text);
-        break;
-    case Destination::FontTable:
-        RtfRules::CollectFontName(text, FFontOpen, FCollect, [this] { CommitFont(); });
-        break;
-    case Destination::LevelText:
-        RtfRules::Collect(text, false, FCollect);
-        break;
-    case Destination::FieldInstruction:
-    case Destination::NumberingBefore:
-    case Destination::NumberingAfter:
-        RtfRules::Collect(text, true, FCollect);
-        break;
-    default:
-        break;
-    }
+    else
+        RtfRules::CollectChars(Top().Dest, text, FFontOpen, FCollect, [this] { CommitFont(); });
 }
 
 void RtfParser::AppendContent(QStringView text)

@@ -4,6 +4,7 @@
 #include "platform/rtf/RtfKeywords.h"
 #include "platform/rtf/RtfPicture.h"
 #include "platform/rtf/RtfRowReader.h"
+#include "platform/rtf/RtfRules.h"
 #include "platform/rtf/RtfState.h"
 #include "platform/rtf/RtfTables.h"
 #include "platform/rtf/RtfTokenizer.h"
@@ -29,10 +30,7 @@ public:
     bool Parse(QString *error);
 
 private:
-    enum class Destination : unsigned char {
-        Content, FontTable, ColorTable, ListTable, ListOverrideTable, LevelText,
-        FieldInstruction, Picture, Numbering, NumberingBefore, NumberingAfter,
-    };
+    using Destination = RtfDestination;
 
     struct Group {
         RtfCharState Chr;

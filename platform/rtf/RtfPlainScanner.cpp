@@ -131,18 +131,8 @@ public:
     QString Run();
 
 private:
-    enum class Dest : unsigned char {
-        Content,
-        FontTable,
-        ColorTable,
-        ListTable,
-        ListOverrideTable,
-        LevelText,
-        FieldInstruction,
-        Numbering,
-        NumberingBefore,
-        NumberingAfter,
-    };
+    // The scanner skips pictures: it never enters Picture.
+    using Dest = RtfDestination;
 
     struct Group {
         Dest D = Dest::Content;
@@ -438,6 +428,8 @@ void Scanner::HandleWord(const Word &word)
         if (const char16_t ch = RtfRules::WordChar(word.Keyword))
             AppendChar(ch);
         break;
+    case Dest::Picture:
+        break;
     }
 }
 
@@ -671,24 +663,10 @@ void Scanner::AppendChars(QStringView text)
 {
     if (text.isEmpty())
         return;
-    switch (Top().D) {
-    case Dest::Content:
+    if (Top().D == Dest::Content)
         AppendContent(text);
-        break;
-    case Dest::FontTable:
-        RtfRules::CollectFontName(text, FFontOpen, FCollect, [this] { CommitFont(); });
-        break;
-    case Dest::LevelText:
-        RtfRules::Collect(text, false, FCollect);
-        break;
-    case Dest::FieldInstruction:
-    case Dest::NumberingBefore:
-    case Dest::NumberingAfter:
-        RtfRules::Collect(text, true, FCollect);
-        break;
-    default:
-        break;
-    }
+    else
+        RtfRules::CollectChars(Top().D, text, FFontOpen, FCollect, [this] { CommitFont(); });
 }
 
 void Scanner::AppendContent(QStringView text)

@@ -15,6 +15,21 @@
 // The reading rules that the general parser and the plain-text scanner both
 // follow, kept in one place so that the two give the same text. Inline: the
 // scanner calls them in its inner loop.
+// Where the text of a group goes.
+enum class RtfDestination : unsigned char {
+    Content,
+    FontTable,
+    ColorTable,
+    ListTable,
+    ListOverrideTable,
+    LevelText,
+    FieldInstruction,
+    Picture,
+    Numbering,
+    NumberingBefore,
+    NumberingAfter,
+};
+
 namespace RtfRules {
 
 // Longest text kept from a field instruction, list level text or list marker.
@@ -317,6 +332,29 @@ void CollectFontName(QStringView text, const bool &fontOpen, QString &collect, C
             commit();
         else if (fontOpen && collect.size() < MaxFontName)
             collect += ch;
+    }
+}
+
+// Characters that reach a destination other than the content: font names,
+// list level texts, field instructions and list markers keep them, the
+// other destinations drop them.
+template <typename CommitFn>
+void CollectChars(RtfDestination dest, QStringView text, const bool &fontOpen, QString &collect, CommitFn &&commitFont)
+{
+    switch (dest) {
+    case RtfDestination::FontTable:
+        CollectFontName(text, fontOpen, collect, commitFont);
+        break;
+    case RtfDestination::LevelText:
+        Collect(text, false, collect);
+        break;
+    case RtfDestination::FieldInstruction:
+    case RtfDestination::NumberingBefore:
+    case RtfDestination::NumberingAfter:
+        Collect(text, true, collect);
+        break;
+    default:
+        break;
     }
 }
 
