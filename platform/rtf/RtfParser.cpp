@@ -3,6 +3,7 @@
 #include "platform/rtf/RtfField.h"
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfProperties.h"
+#include "platform/rtf/RtfRules.h"
 #include "platform/rtf/RtfSink.h"
 
 #include <algorithm>
@@ -10,10 +11,6 @@
 
 namespace {
 
-// Longest text kept from a field instruction, list level text or list marker.
-constexpr qsizetype kMaxCollect = 4096;
-// Longest font name.
-constexpr qsizetype kMaxFontName = 256;
 constexpr int kMaxListNumber = 32767;
 
 int Twips(const RtfToken &token)
@@ -88,9 +85,7 @@ bool RtfParser::Parse(QString *error)
 
 void RtfParser::OpenGroup()
 {
-    FSkipChars = 0;
-    FIgnorable = false;
-    FDecoder.Reset();
+    RtfRules::AtBrace(FSkipChars, FIgnorable, FDecoder);
     if (FStack.size() >= size_t(MaxDepth)) {
         FTokens.SkipGroup();
         return;
@@ -102,9 +97,7 @@ void RtfParser::OpenGroup()
 
 void RtfParser::CloseGroup()
 {
-    FSkipChars = 0;
-    FIgnorable = false;
-    FDecoder.Reset();
+    RtfRules::AtBrace(FSkipChars, FIgnorable, FDecoder);
     if (FStack.size() <= 1) {
         FDone = true;
         return;
@@ -179,10 +172,8 @@ void RtfParser::HandleWord(const RtfToken &token)
             SkipGroup();
         return;
     }
-    if (FSkipChars > 0) {
-        --FSkipChars;
+    if (RtfRules::SkipOne(FSkipChars))
         return;
-    }
     if (Top().Dest == Destination::Picture) {  // nothing in a picture reaches further
         if (RtfKeywords::IsDestination(keyword))
             SkipGroup();
@@ -221,35 +212,21 @@ bool RtfParser::HandleDocumentWord(RtfKeyword keyword, const RtfToken &token)
 {
     Group &top = Top();
     switch (keyword) {
-    case RtfKeyword::Ansi:
-        FTables.CodePage = RtfCodePage::Ansi;
-        break;
-    case RtfKeyword::Mac:
-        FTables.CodePage = 10000;
-        break;
-    case RtfKeyword::Pc:
-        FTables.CodePage = 437;
-        break;
-    case RtfKeyword::Pca:
-        FTables.CodePage = 850;
-        break;
-    case RtfKeyword::AnsiCodePage:
-        if (token.ParamOr() > 0)
-            FTables.CodePage = token.ParamOr();
-        break;
     case RtfKeyword::DefaultFont:
         FTables.DefaultFont = token.ParamOr();
         top.Chr.Font = FTables.DefaultFont;
         break;
     case RtfKeyword::UnicodeSkip:
-        top.UnicodeSkip = std::max(0, token.ParamOr(1));
+        top.UnicodeSkip = RtfRules::UnicodeSkip(token);
         return true;
     case RtfKeyword::Unicode:
-        AppendChar(char16_t(token.ParamOr()));
+        AppendChar(RtfRules::UnicodeChar(token));
         FSkipChars = top.UnicodeSkip;
         return true;
     default:
-        return false;
+        if (!RtfRules::ApplyDocumentCodePage(keyword, token, FTables))
+            return false;
+        break;
     }
     top.CodePage = FTables.FontCodePage(top.Chr.Font);
     return true;
@@ -375,16 +352,6 @@ bool RtfParser::HandleHeaderTableWord(RtfKeyword keyword, const RtfToken &token)
             FListLevels.last().Font = token.ParamOr();
         }
         break;
-    case RtfKeyword::Charset:
-        FFont.Charset = token.ParamOr();
-        top.CodePage = FFont.Charset == 2 ? FTables.CodePage
-                                          : RtfCodePage::ForCharset(FFont.Charset, FTables.CodePage);
-        break;
-    case RtfKeyword::CodePage:
-        FFont.CodePage = std::max(0, token.ParamOr());
-        if (FFont.CodePage > 0 && FFont.Charset != 2)
-            top.CodePage = FFont.CodePage;
-        break;
     case RtfKeyword::Red:
         FRed = qBound(0, token.ParamOr(), 255);
         FColorSet = true;
@@ -418,7 +385,7 @@ bool RtfParser::HandleHeaderTableWord(RtfKeyword keyword, const RtfToken &token)
         }
         break;
     default:
-        return false;
+        return RtfRules::ApplyFontCodePage(keyword, token, FFont, FTables.CodePage, top.CodePage);
     }
     return true;
 }
@@ -486,34 +453,12 @@ bool RtfParser::HandleContentWord(RtfKeyword keyword)
         if (Top().Dest == Destination::Content)
             EndParagraph();
         return true;
-    case RtfKeyword::Line:
-        AppendChar(QChar::LineSeparator);
-        return true;
-    case RtfKeyword::Tab:
-        AppendChars(u"\t");
-        return true;
     default:
         break;
     }
-    char16_t ch = 0;
-    switch (keyword) {
-    case RtfKeyword::EmDash: ch = 0x2014; break;
-    case RtfKeyword::EnDash: ch = 0x2013; break;
-    case RtfKeyword::EmSpace: ch = 0x2003; break;
-    case RtfKeyword::EnSpace: ch = 0x2002; break;
-    case RtfKeyword::QuarterEmSpace: ch = 0x2005; break;
-    case RtfKeyword::BulletChar: ch = 0x2022; break;
-    case RtfKeyword::LeftQuote: ch = 0x2018; break;
-    case RtfKeyword::RightQuote: ch = 0x2019; break;
-    case RtfKeyword::LeftDoubleQuote: ch = 0x201C; break;
-    case RtfKeyword::RightDoubleQuote: ch = 0x201D; break;
-    case RtfKeyword::ZeroWidthJoiner: ch = 0x200D; break;
-    case RtfKeyword::ZeroWidthNonJoiner: ch = 0x200C; break;
-    case RtfKeyword::ZeroWidthBreak: ch = 0x200B; break;
-    case RtfKeyword::LeftToRightMark: ch = 0x200E; break;
-    case RtfKeyword::RightToLeftMark: ch = 0x200F; break;
-    default: return false;
-    }
+    const char16_t ch = RtfRules::WordChar(keyword);
+    if (!ch)
+        return false;
     AppendChar(ch);
     return true;
 }
@@ -559,32 +504,9 @@ bool RtfParser::HandlePictureWord(RtfKeyword keyword, const RtfToken &token)
 
 void RtfParser::HandleSymbol(char symbol)
 {
-    if (symbol == '*') {
-        FIgnorable = true;
-        return;
-    }
-    if (FSkipChars > 0) {
-        --FSkipChars;
-        return;
-    }
-    switch (symbol) {
-    case '\\':
-    case '{':
-    case '}':
-        HandleText(QByteArrayView(&symbol, 1));
-        break;
-    case '~':
-        AppendChar(QChar::Nbsp);
-        break;
-    case '-':
-        AppendChar(QChar::SoftHyphen);
-        break;
-    case '_':
-        AppendChar(0x2011);
-        break;
-    default:
-        break;
-    }
+    RtfRules::HandleSymbol(
+        symbol, FIgnorable, FSkipChars, [this](QByteArrayView text) { HandleText(text); },
+        [this](char16_t ch) { AppendChar(ch); });
 }
 
 bool RtfParser::HandleTableWord(RtfKeyword keyword)
@@ -609,13 +531,8 @@ bool RtfParser::HandleTableWord(RtfKeyword keyword)
 
 void RtfParser::HandleText(QByteArrayView bytes)
 {
-    if (FSkipChars > 0) {
-        const qsizetype skipped = std::min<qsizetype>(FSkipChars, bytes.size());
-        FSkipChars -= int(skipped);
-        bytes = bytes.sliced(skipped);
-        if (bytes.isEmpty())
-            return;
-    }
+    if (RtfRules::SkipText(FSkipChars, bytes))
+        return;
     Group &top = Top();
     switch (top.Dest) {
     case Destination::Picture:
@@ -633,35 +550,25 @@ void RtfParser::HandleText(QByteArrayView bytes)
     default:
         break;
     }
-    FDecoder.SetCodePage(top.CodePage);
-    FDecoded.clear();
-    FDecoder.Decode(bytes, FDecoded);
-    AppendChars(FDecoded);
+    AppendChars(RtfRules::Decode(FDecoder, top.CodePage, bytes, FDecoded));
 }
 
 void RtfParser::HandleHex(unsigned char byte)
 {
-    if (FSkipChars > 0) {
-        --FSkipChars;
+    if (RtfRules::SkipOne(FSkipChars))
         return;
-    }
     const char c = static_cast<char>(byte);
     const Destination dest = Top().Dest;
     if (dest == Destination::Picture || dest == Destination::ColorTable)
         return;
     // One byte of a multi-byte character may wait for the next escape.
-    FDecoder.SetCodePage(Top().CodePage);
-    FDecoded.clear();
-    FDecoder.Decode(QByteArrayView(&c, 1), FDecoded);
-    AppendChars(FDecoded);
+    AppendChars(RtfRules::Decode(FDecoder, Top().CodePage, QByteArrayView(&c, 1), FDecoded));
 }
 
 void RtfParser::HandleBinary(QByteArrayView data)
 {
-    if (FSkipChars > 0) {
-        --FSkipChars;
+    if (RtfRules::SkipOne(FSkipChars))
         return;
-    }
     if (Top().Dest == Destination::Picture)
         FPicture.Data.append(data.data(), data.size());
 }
@@ -676,26 +583,10 @@ void RtfParser::AppendChars(QStringView text)
 {
     if (text.isEmpty())
         return;
-    switch (Top().Dest) {
-    case Destination::Content:
+    if (Top().Dest == Destination::Content)
         AppendContent(text);
-        break;
-    case Destination::FontTable:
-        AppendFontName(text);
-        break;
-    case Destination::LevelText:  // keeps its level placeholders \'00 to \'08
-        if (FCollect.size() < kMaxCollect)
-            FCollect += text.first(std::min(text.size(), kMaxCollect - FCollect.size()));
-        break;
-    case Destination::FieldInstruction:
-    case Destination::NumberingBefore:
-    case Destination::NumberingAfter:
-        if (FCollect.size() < kMaxCollect)
-            AppendTextChars(text.first(std::min(text.size(), kMaxCollect - FCollect.size())), FCollect);
-        break;
-    default:
-        break;
-    }
+    else
+        RtfRules::CollectChars(Top().Dest, text, FFontOpen, FCollect, [this] { CommitFont(); });
 }
 
 void RtfParser::AppendContent(QStringView text)
@@ -708,28 +599,7 @@ void RtfParser::AppendContent(QStringView text)
         FlushText();
         FPendingChr = top.Chr;
     }
-    AppendTextChars(text, FPending);
-}
-
-void RtfParser::AppendTextChars(QStringView text, QString &out)
-{
-    if (std::all_of(text.begin(), text.end(), RtfFormat::IsTextChar)) {
-        out += text;
-        return;
-    }
-    for (const QChar ch : text)
-        if (RtfFormat::IsTextChar(ch))
-            out += ch;
-}
-
-void RtfParser::AppendFontName(QStringView text)
-{
-    for (const QChar ch : text) {
-        if (ch == u';')
-            CommitFont();
-        else if (FFontOpen && FCollect.size() < kMaxFontName)
-            FCollect += ch;
-    }
+    RtfRules::AppendTextChars(text, FPending);
 }
 
 void RtfParser::FlushText()
@@ -745,7 +615,7 @@ void RtfParser::FlushText()
 bool RtfParser::InTable() const
 {
     const RtfParaState &para = FStack.back().Para;
-    return para.InTable || para.Nesting > 0 || FRows.Defined();
+    return RtfRules::InTable(para.InTable, para.Nesting, FRows.Defined());
 }
 
 void RtfParser::EnsureContext(bool inTable)
@@ -827,12 +697,8 @@ void RtfParser::CommitFont()
     if (!FFontOpen)
         return;
     FFontOpen = false;
-    FFont.Name = RtfFormat::FontName(FCollect);
-    FCollect.clear();
-    if (!FTables.Fonts.contains(FFontNumber)) {
-        FTables.Fonts.insert(FFontNumber, FFont);
+    if (RtfRules::CommitFont(FFontNumber, FFont, FCollect, FTables))
         ++FTables.Version;
-    }
 }
 
 void RtfParser::CommitColor()

@@ -4,6 +4,7 @@
 #include "platform/rtf/RtfKeywords.h"
 #include "platform/rtf/RtfPicture.h"
 #include "platform/rtf/RtfRowReader.h"
+#include "platform/rtf/RtfRules.h"
 #include "platform/rtf/RtfState.h"
 #include "platform/rtf/RtfTables.h"
 #include "platform/rtf/RtfTokenizer.h"
@@ -29,10 +30,7 @@ public:
     bool Parse(QString *error);
 
 private:
-    enum class Destination : unsigned char {
-        Content, FontTable, ColorTable, ListTable, ListOverrideTable, LevelText,
-        FieldInstruction, Picture, Numbering, NumberingBefore, NumberingAfter,
-    };
+    using Destination = RtfDestination;
 
     struct Group {
         RtfCharState Chr;
@@ -69,8 +67,6 @@ private:
     void AppendChar(char16_t ch);
     void AppendChars(QStringView text);
     void AppendContent(QStringView text);
-    static void AppendTextChars(QStringView text, QString &out);
-    void AppendFontName(QStringView text);
     void FlushText();
 
     // Opens or closes the table around content that is (not) in a table.

@@ -1,5 +1,6 @@
 #include "platform/rtf/RtfPicture.h"
 
+#include "platform/rtf/RtfRules.h"
 #include "platform/rtf/RtfTokenizer.h"
 
 #include <QtEndian>
@@ -46,7 +47,7 @@ QSizeF RtfPicture::DisplaySize() const
 void RtfPictureData::AppendHex(QByteArrayView text, QByteArray &out, int &halfByte)
 {
     for (const char c : text) {
-        const int digit = HexValue(c);
+        const int digit = RtfRules::HexValue(c);
         if (digit < 0)
             continue;
         if (halfByte < 0) {

@@ -4,6 +4,8 @@
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfKeywords.h"
 #include "platform/rtf/RtfParser.h"
+#include "platform/rtf/RtfPlainLines.h"
+#include "platform/rtf/RtfRules.h"
 #include "platform/rtf/RtfTables.h"
 #include "platform/rtf/RtfTokenizer.h"
 
@@ -14,10 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr qsizetype kMaxCollect = 4096;
-constexpr qsizetype kMaxFontName = 256;
-constexpr QStringView kLineEnd = u"\r\n";
 
 // Bytes that end a run of plain text, and those that matter while a group
 // is skipped.
@@ -31,49 +29,6 @@ constexpr std::array<bool, 256> kSkipStop = [] {
     stop['\\'] = stop['{'] = stop['}'] = true;
     return stop;
 }();
-
-// The character a content word stands for; 0 for other words.
-char16_t WordChar(RtfKeyword keyword)
-{
-    switch (keyword) {
-    case RtfKeyword::Line:
-        return QChar::LineSeparator;
-    case RtfKeyword::Tab:
-        return u'\t';
-    case RtfKeyword::EmDash:
-        return 0x2014;
-    case RtfKeyword::EnDash:
-        return 0x2013;
-    case RtfKeyword::EmSpace:
-        return 0x2003;
-    case RtfKeyword::EnSpace:
-        return 0x2002;
-    case RtfKeyword::QuarterEmSpace:
-        return 0x2005;
-    case RtfKeyword::BulletChar:
-        return 0x2022;
-    case RtfKeyword::LeftQuote:
-        return 0x2018;
-    case RtfKeyword::RightQuote:
-        return 0x2019;
-    case RtfKeyword::LeftDoubleQuote:
-        return 0x201C;
-    case RtfKeyword::RightDoubleQuote:
-        return 0x201D;
-    case RtfKeyword::ZeroWidthJoiner:
-        return 0x200D;
-    case RtfKeyword::ZeroWidthNonJoiner:
-        return 0x200C;
-    case RtfKeyword::ZeroWidthBreak:
-        return 0x200B;
-    case RtfKeyword::LeftToRightMark:
-        return 0x200E;
-    case RtfKeyword::RightToLeftMark:
-        return 0x200F;
-    default:
-        return 0;
-    }
-}
 
 constexpr std::array<bool, 256> kLetter = [] {
     std::array<bool, 256> letter{};
@@ -90,11 +45,6 @@ bool IsLetter(char c)
 bool IsBin(QByteArrayView name)
 {
     return name.size() == 3 && name[0] == 'b' && name[1] == 'i' && name[2] == 'n';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // The control words by name, in an open-addressed table that a word of a
@@ -181,18 +131,8 @@ public:
     QString Run();
 
 private:
-    enum class Dest : unsigned char {
-        Content,
-        FontTable,
-        ColorTable,
-        ListTable,
-        ListOverrideTable,
-        LevelText,
-        FieldInstruction,
-        Numbering,
-        NumberingBefore,
-        NumberingAfter,
-    };
+    // The scanner skips pictures: it never enters Picture.
+    using Dest = RtfDestination;
 
     struct Group {
         Dest D = Dest::Content;
@@ -216,6 +156,7 @@ private:
     void SkipGroup();
     void HandleWord(const Word &word);
     bool HandleDestinationWord(RtfKeyword keyword);
+    bool BeginHeaderTable(bool &seen, Dest dest);
     bool HandleDocumentWord(const Word &word);
     void HandleContentDestWord(const Word &word);
     void HandleHeaderTableWord(const Word &word);
@@ -225,18 +166,12 @@ private:
     void AppendChar(char16_t ch);
     void AppendChars(QStringView text);
     void AppendContent(QStringView text);
-    void AppendCollect(QStringView text, bool textOnly);
     void CommitFont();
     void SetFont(int number);
     int FontCodePage(int number);
     bool InTable() const;
     void EnsureContext(bool inTable);
     void EndParagraph();
-
-    // What an RtfPlainText sink makes of it.
-    void SinkText(QStringView text);
-    void SinkEndParagraph();
-    void SinkBeginCellParagraph();
 
     const KeywordTable &FKeywords;
     const char *FData;
@@ -265,12 +200,7 @@ private:
     bool FRowOpen = false;
     bool FRowDefined = false;
 
-    QString FText;
-    bool FParagraphOpen = false;
-    bool FLineUnused = true;
-    bool FInTable = false;
-    bool FCellOpen = false;
-    int FCell = 0;
+    RtfPlainLines FLines;
 };
 
 QString Scanner::Run()
@@ -292,7 +222,7 @@ QString Scanner::Run()
     if (name != "rtf")
         return {};
 
-    FText.reserve(FSize);
+    FLines.Text().reserve(FSize);
     FStack.reserve(RtfParser::MaxDepth);
     FStack.push_back(Group{});
 
@@ -319,10 +249,8 @@ QString Scanner::Run()
             if (IsLetter(next)) {
                 const Word word = ReadWord(name);
                 if (IsBin(name)) {
-                    const qsizetype length = word.HasParam ? std::clamp<qsizetype>(word.Param, 0, FSize - FPos) : 0;
-                    FPos += length;
-                    if (FSkipChars > 0)
-                        --FSkipChars;
+                    FPos += RtfRules::BinaryLength(word.HasParam, word.Param, FSize - FPos);
+                    RtfRules::SkipOne(FSkipChars);
                 } else {
                     HandleWord(word);
                 }
@@ -330,17 +258,8 @@ QString Scanner::Run()
             }
             ++FPos;
             if (next == '\'') {
-                int value = 0;
-                int digits = 0;
-                while (digits < 2 && FPos < FSize) {
-                    const int digit = HexValue(FData[FPos]);
-                    if (digit < 0)
-                        break;
-                    value = value * 16 + digit;
-                    ++digits;
-                    ++FPos;
-                }
-                if (digits == 0)
+                const int value = RtfRules::ReadHexByte(FData, FSize, FPos);
+                if (value < 0)
                     HandleSymbol('\'');
                 else
                     HandleHex(static_cast<unsigned char>(value));
@@ -369,9 +288,8 @@ QString Scanner::Run()
 
     if (FTableOpen)
         EnsureContext(false);
-    if (FParagraphOpen)
-        SinkEndParagraph();
-    return std::move(FText);
+    FLines.EndOpenParagraph();
+    return std::move(FLines.Text());
 }
 
 Word Scanner::ReadWord(QByteArrayView &name, bool lookUp)
@@ -388,23 +306,7 @@ Word Scanner::ReadWord(QByteArrayView &name, bool lookUp)
     Word word;
     if (lookUp)
         word.Keyword = FKeywords.Find(name.data(), name.size(), hash);
-    bool negative = false;
-    if (pos + 1 < size && data[pos] == '-' && IsDigit(data[pos + 1])) {
-        negative = true;
-        ++pos;
-    }
-    if (pos < size && IsDigit(data[pos])) {
-        long long value = 0;
-        while (pos < size && IsDigit(data[pos])) {
-            if (value <= INT_MAX)
-                value = value * 10 + (data[pos] - '0');
-            ++pos;
-        }
-        word.HasParam = true;
-        word.Param = static_cast<int>(std::clamp<long long>(negative ? -value : value, INT_MIN, INT_MAX));
-    }
-    if (pos < size && data[pos] == ' ')
-        ++pos;
+    RtfRules::ReadParam(data, size, pos, word.HasParam, word.Param);
     FPos = pos;
     return word;
 }
@@ -437,7 +339,7 @@ void Scanner::SkipBytesOfGroup()
                 QByteArrayView name;
                 const Word word = ReadWord(name, false);
                 if (IsBin(name))
-                    FPos += word.HasParam ? std::clamp<qsizetype>(word.Param, 0, FSize - FPos) : 0;
+                    FPos += RtfRules::BinaryLength(word.HasParam, word.Param, FSize - FPos);
             } else if (FPos < FSize) {
                 ++FPos;
             }
@@ -449,9 +351,7 @@ void Scanner::SkipBytesOfGroup()
 
 void Scanner::OpenGroup()
 {
-    FSkipChars = 0;
-    FIgnorable = false;
-    FDecoder.Reset();
+    RtfRules::AtBrace(FSkipChars, FIgnorable, FDecoder);
     if (FStack.size() >= size_t(RtfParser::MaxDepth)) {
         SkipBytesOfGroup();
         return;
@@ -461,9 +361,7 @@ void Scanner::OpenGroup()
 
 void Scanner::CloseGroup()
 {
-    FSkipChars = 0;
-    FIgnorable = false;
-    FDecoder.Reset();
+    RtfRules::AtBrace(FSkipChars, FIgnorable, FDecoder);
     if (FStack.size() <= 1) {
         FDone = true;
         return;
@@ -496,8 +394,7 @@ void Scanner::HandleWord(const Word &word)
 {
     FDecoder.Reset();
     if (word.Keyword == RtfKeyword::Unknown && !FIgnorable) {  // most words of other programs
-        if (FSkipChars > 0)
-            --FSkipChars;
+        RtfRules::SkipOne(FSkipChars);
         return;
     }
     if (FIgnorable) {
@@ -506,10 +403,8 @@ void Scanner::HandleWord(const Word &word)
             SkipGroup();
         return;
     }
-    if (FSkipChars > 0) {
-        --FSkipChars;
+    if (RtfRules::SkipOne(FSkipChars))
         return;
-    }
     if (HandleDestinationWord(word.Keyword) || HandleDocumentWord(word))
         return;
     switch (Top().D) {
@@ -530,8 +425,10 @@ void Scanner::HandleWord(const Word &word)
     case Dest::FieldInstruction:
     case Dest::NumberingBefore:
     case Dest::NumberingAfter:
-        if (const char16_t ch = WordChar(word.Keyword))
+        if (const char16_t ch = RtfRules::WordChar(word.Keyword))
             AppendChar(ch);
+        break;
+    case Dest::Picture:
         break;
     }
 }
@@ -540,19 +437,11 @@ bool Scanner::HandleDestinationWord(RtfKeyword keyword)
 {
     switch (keyword) {
     case RtfKeyword::FontTable:
-        if (std::exchange(FHaveFonts, true)) {
-            SkipGroup();
-            break;
-        }
-        Top().D = Dest::FontTable;
-        FFontOpen = false;
+        if (BeginHeaderTable(FHaveFonts, Dest::FontTable))
+            FFontOpen = false;
         break;
     case RtfKeyword::ColorTable:
-        if (std::exchange(FHaveColors, true)) {
-            SkipGroup();
-            break;
-        }
-        Top().D = Dest::ColorTable;
+        BeginHeaderTable(FHaveColors, Dest::ColorTable);
         break;
     case RtfKeyword::Picture: {
         SkipGroup();
@@ -571,11 +460,7 @@ bool Scanner::HandleDestinationWord(RtfKeyword keyword)
         FCollect.clear();
         break;
     case RtfKeyword::ListTable:
-        if (std::exchange(FHaveLists, true)) {
-            SkipGroup();
-            break;
-        }
-        Top().D = Dest::ListTable;
+        BeginHeaderTable(FHaveLists, Dest::ListTable);
         break;
     case RtfKeyword::List:
     case RtfKeyword::ListLevel:
@@ -589,11 +474,7 @@ bool Scanner::HandleDestinationWord(RtfKeyword keyword)
         FCollect.clear();
         break;
     case RtfKeyword::ListOverrideTable:
-        if (std::exchange(FHaveOverrides, true)) {
-            SkipGroup();
-            break;
-        }
-        Top().D = Dest::ListOverrideTable;
+        BeginHeaderTable(FHaveOverrides, Dest::ListOverrideTable);
         break;
     case RtfKeyword::Numbering:
         Top().D = Dest::Numbering;
@@ -616,39 +497,36 @@ bool Scanner::HandleDestinationWord(RtfKeyword keyword)
     return true;
 }
 
+// A header table's group; a second table of the same kind is skipped.
+bool Scanner::BeginHeaderTable(bool &seen, Dest dest)
+{
+    if (std::exchange(seen, true)) {
+        SkipGroup();
+        return false;
+    }
+    Top().D = dest;
+    return true;
+}
+
 bool Scanner::HandleDocumentWord(const Word &word)
 {
     Group &top = Top();
     switch (word.Keyword) {
-    case RtfKeyword::Ansi:
-        FTables.CodePage = RtfCodePage::Ansi;
-        break;
-    case RtfKeyword::Mac:
-        FTables.CodePage = 10000;
-        break;
-    case RtfKeyword::Pc:
-        FTables.CodePage = 437;
-        break;
-    case RtfKeyword::Pca:
-        FTables.CodePage = 850;
-        break;
-    case RtfKeyword::AnsiCodePage:
-        if (word.ParamOr() > 0)
-            FTables.CodePage = word.ParamOr();
-        break;
     case RtfKeyword::DefaultFont:
         FTables.DefaultFont = word.ParamOr();
         top.Font = FTables.DefaultFont;
         break;
     case RtfKeyword::UnicodeSkip:
-        top.UnicodeSkip = std::max(0, word.ParamOr(1));
+        top.UnicodeSkip = RtfRules::UnicodeSkip(word);
         return true;
     case RtfKeyword::Unicode:
-        AppendChar(char16_t(word.ParamOr()));
+        AppendChar(RtfRules::UnicodeChar(word));
         FSkipChars = Top().UnicodeSkip;
         return true;
     default:
-        return false;
+        if (!RtfRules::ApplyDocumentCodePage(word.Keyword, word, FTables))
+            return false;
+        break;
     }
     FCachedFont = INT_MIN;
     top.CodePage = FontCodePage(top.Font);
@@ -673,12 +551,6 @@ void Scanner::HandleContentDestWord(const Word &word)
         top.InTable = false;
         top.Nesting = 0;
         return;
-    case RtfKeyword::InTable:
-        top.InTable = word.IsOn();
-        return;
-    case RtfKeyword::Nesting:
-        top.Nesting = std::max(0, word.ParamOr());
-        return;
     case RtfKeyword::Par:
     case RtfKeyword::NestedCell:
     case RtfKeyword::NestedRow:
@@ -686,14 +558,11 @@ void Scanner::HandleContentDestWord(const Word &word)
         return;
     case RtfKeyword::Cell:
         EnsureContext(true);
-        SinkEndParagraph();
-        ++FCell;
-        FCellOpen = false;
+        FLines.CellEnd();
         return;
     case RtfKeyword::Row:
         if (FRowOpen) {
-            if (FParagraphOpen)
-                SinkEndParagraph();
+            FLines.EndOpenParagraph();
             FRowOpen = false;
         }
         FRowDefined = false;
@@ -702,7 +571,9 @@ void Scanner::HandleContentDestWord(const Word &word)
         FRowDefined = true;
         return;
     default:
-        if (const char16_t ch = WordChar(word.Keyword))
+        if (RtfRules::ApplyTablePlace(word.Keyword, word, top.InTable, top.Nesting))
+            return;
+        if (const char16_t ch = RtfRules::WordChar(word.Keyword))
             AppendChar(ch);
         return;
     }
@@ -722,61 +593,25 @@ void Scanner::HandleHeaderTableWord(const Word &word)
             FCollect.clear();
         }
         break;
-    case RtfKeyword::Charset:
-        FFont.Charset = word.ParamOr();
-        top.CodePage = FFont.Charset == 2 ? FTables.CodePage : RtfCodePage::ForCharset(FFont.Charset, FTables.CodePage);
-        break;
-    case RtfKeyword::CodePage:
-        FFont.CodePage = std::max(0, word.ParamOr());
-        if (FFont.CodePage > 0 && FFont.Charset != 2)
-            top.CodePage = FFont.CodePage;
-        break;
     default:
+        RtfRules::ApplyFontCodePage(word.Keyword, word, FFont, FTables.CodePage, top.CodePage);
         break;
     }
 }
 
 void Scanner::HandleSymbol(char symbol)
 {
-    if (symbol == '*') {
-        FIgnorable = true;
-        return;
-    }
-    if (FSkipChars > 0) {
-        --FSkipChars;
-        return;
-    }
-    switch (symbol) {
-    case '\\':
-    case '{':
-    case '}':
-        HandleText(QByteArrayView(&symbol, 1));
-        break;
-    case '~':
-        AppendChar(QChar::Nbsp);
-        break;
-    case '-':
-        AppendChar(QChar::SoftHyphen);
-        break;
-    case '_':
-        AppendChar(0x2011);
-        break;
-    default:
-        break;
-    }
+    RtfRules::HandleSymbol(
+        symbol, FIgnorable, FSkipChars, [this](QByteArrayView text) { HandleText(text); },
+        [this](char16_t ch) { AppendChar(ch); });
 }
 
 // Text -----------------------------------------------------------------------------
 
 void Scanner::HandleText(QByteArrayView bytes)
 {
-    if (FSkipChars > 0) {
-        const qsizetype skipped = std::min<qsizetype>(FSkipChars, bytes.size());
-        FSkipChars -= int(skipped);
-        bytes = bytes.sliced(skipped);
-        if (bytes.isEmpty())
-            return;
-    }
+    if (RtfRules::SkipText(FSkipChars, bytes))
+        return;
     const Group &top = Top();
     switch (top.D) {
     case Dest::ColorTable:
@@ -789,34 +624,25 @@ void Scanner::HandleText(QByteArrayView bytes)
         if (!top.Hidden && top.CodePage == RtfCodePage::Ansi
             && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
             EnsureContext(InTable());
-            if (!FParagraphOpen)
-                SinkText({});
-            FText.append(QLatin1StringView(bytes.data(), bytes.size()));
+            FLines.BeginText();
+            FLines.Text().append(QLatin1StringView(bytes.data(), bytes.size()));
             return;
         }
         break;
     default:
         break;
     }
-    FDecoder.SetCodePage(top.CodePage);
-    FDecoded.clear();
-    FDecoder.Decode(bytes, FDecoded);
-    AppendChars(FDecoded);
+    AppendChars(RtfRules::Decode(FDecoder, top.CodePage, bytes, FDecoded));
 }
 
 void Scanner::HandleHex(unsigned char byte)
 {
-    if (FSkipChars > 0) {
-        --FSkipChars;
+    if (RtfRules::SkipOne(FSkipChars))
         return;
-    }
     if (Top().D == Dest::ColorTable)
         return;
     const char c = static_cast<char>(byte);
-    FDecoder.SetCodePage(Top().CodePage);
-    FDecoded.clear();
-    FDecoder.Decode(QByteArrayView(&c, 1), FDecoded);
-    AppendChars(FDecoded);
+    AppendChars(RtfRules::Decode(FDecoder, Top().CodePage, QByteArrayView(&c, 1), FDecoded));
 }
 
 void Scanner::AppendChar(char16_t ch)
@@ -830,51 +656,17 @@ void Scanner::AppendChar(char16_t ch)
     EnsureContext(InTable());
     if (!RtfFormat::IsTextChar(c))
         return;
-    if (!FParagraphOpen)
-        SinkText({});
-    if (c == QChar::LineSeparator)
-        FText += kLineEnd;
-    else
-        FText += c;
+    FLines.AppendText(QStringView(&c, 1));
 }
 
 void Scanner::AppendChars(QStringView text)
 {
     if (text.isEmpty())
         return;
-    switch (Top().D) {
-    case Dest::Content:
+    if (Top().D == Dest::Content)
         AppendContent(text);
-        break;
-    case Dest::FontTable:
-        for (const QChar ch : text) {
-            if (ch == u';')
-                CommitFont();
-            else if (FFontOpen && FCollect.size() < kMaxFontName)
-                FCollect += ch;
-        }
-        break;
-    case Dest::LevelText:
-        AppendCollect(text, false);
-        break;
-    case Dest::FieldInstruction:
-    case Dest::NumberingBefore:
-    case Dest::NumberingAfter:
-        AppendCollect(text, true);
-        break;
-    default:
-        break;
-    }
-}
-
-void Scanner::AppendCollect(QStringView text, bool textOnly)
-{
-    if (FCollect.size() >= kMaxCollect)
-        return;
-    text = text.first(std::min(text.size(), kMaxCollect - FCollect.size()));
-    for (const QChar ch : text)
-        if (!textOnly || RtfFormat::IsTextChar(ch))
-            FCollect += ch;
+    else
+        RtfRules::CollectChars(Top().D, text, FFontOpen, FCollect, [this] { CommitFont(); });
 }
 
 void Scanner::AppendContent(QStringView text)
@@ -883,15 +675,13 @@ void Scanner::AppendContent(QStringView text)
         return;
     EnsureContext(InTable());
     if (std::all_of(text.begin(), text.end(), RtfFormat::IsTextChar)) {
-        SinkText(text);
+        FLines.AppendText(text);
         return;
     }
     QString kept;
-    for (const QChar ch : text)
-        if (RtfFormat::IsTextChar(ch))
-            kept += ch;
+    RtfRules::AppendTextChars(text, kept);
     if (!kept.isEmpty())
-        SinkText(kept);
+        FLines.AppendText(kept);
 }
 
 void Scanner::CommitFont()
@@ -899,10 +689,7 @@ void Scanner::CommitFont()
     if (!FFontOpen)
         return;
     FFontOpen = false;
-    FFont.Name = RtfFormat::FontName(FCollect);
-    FCollect.clear();
-    if (!FTables.Fonts.contains(FFontNumber))
-        FTables.Fonts.insert(FFontNumber, FFont);
+    RtfRules::CommitFont(FFontNumber, FFont, FCollect, FTables);
     FCachedFont = INT_MIN;
 }
 
@@ -926,33 +713,26 @@ int Scanner::FontCodePage(int number)
 bool Scanner::InTable() const
 {
     const Group &top = FStack.back();
-    return top.InTable || top.Nesting > 0 || FRowDefined;
+    return RtfRules::InTable(top.InTable, top.Nesting, FRowDefined);
 }
 
 void Scanner::EnsureContext(bool inTable)
 {
     if (inTable) {
         if (!FTableOpen) {
-            if (FParagraphOpen)
-                SinkEndParagraph();
-            FInTable = true;
+            FLines.TableStart();
             FTableOpen = true;
         }
         if (!FRowOpen) {
-            FText += kLineEnd;
-            FCell = 0;
-            FCellOpen = false;
+            FLines.RowStart();
             FRowOpen = true;
         }
     } else if (FTableOpen) {
         if (FRowOpen) {
-            if (FParagraphOpen)
-                SinkEndParagraph();
+            FLines.EndOpenParagraph();
             FRowOpen = false;
         }
-        FText += kLineEnd;
-        FInTable = false;
-        FLineUnused = true;
+        FLines.TableEnd();
         FTableOpen = false;
     }
 }
@@ -960,50 +740,7 @@ void Scanner::EnsureContext(bool inTable)
 void Scanner::EndParagraph()
 {
     EnsureContext(InTable());
-    SinkEndParagraph();
-}
-
-void Scanner::SinkText(QStringView text)
-{
-    if (!FParagraphOpen) {
-        FParagraphOpen = true;
-        if (FInTable)
-            SinkBeginCellParagraph();
-        else if (!FLineUnused)
-            FText += kLineEnd;
-        FLineUnused = false;
-    }
-    if (!text.contains(QChar::LineSeparator)) {
-        FText += text;
-        return;
-    }
-    for (const QChar ch : text) {
-        if (ch == QChar::LineSeparator)
-            FText += kLineEnd;
-        else
-            FText += ch;
-    }
-}
-
-void Scanner::SinkEndParagraph()
-{
-    if (!FParagraphOpen) {
-        if (FInTable)
-            SinkBeginCellParagraph();
-        else if (!FLineUnused)
-            FText += kLineEnd;
-        FLineUnused = false;
-    }
-    FParagraphOpen = false;
-}
-
-void Scanner::SinkBeginCellParagraph()
-{
-    if (FCellOpen)
-        FText += kLineEnd;
-    else if (FCell > 0)
-        FText += u'\t';
-    FCellOpen = true;
+    FLines.EndParagraph();
 }
 
 }  // namespace

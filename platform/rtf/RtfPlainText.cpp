@@ -1,91 +1,41 @@
 #include "platform/rtf/RtfPlainText.h"
 
-namespace {
-
-const QString kLineEnd = QStringLiteral("\r\n");
-
-}  // namespace
-
 void RtfPlainText::Text(QStringView text, const RtfCharState &)
 {
-    if (!FParagraphOpen) {
-        FParagraphOpen = true;
-        if (FInTable)
-            BeginCellParagraph();
-        else if (!FLineUnused)
-            FText += kLineEnd;
-        FLineUnused = false;
-    }
-    for (const QChar ch : text) {
-        if (ch == QChar::LineSeparator)
-            FText += kLineEnd;
-        else
-            FText += ch;
-    }
+    FLines.AppendText(text);
 }
 
 void RtfPlainText::ParagraphEnd(const RtfParaState &, const RtfCharState &)
 {
-    EndParagraph();
-}
-
-void RtfPlainText::EndParagraph()
-{
-    if (!FParagraphOpen) {
-        if (FInTable)
-            BeginCellParagraph();
-        else if (!FLineUnused)
-            FText += kLineEnd;
-        FLineUnused = false;
-    }
-    FParagraphOpen = false;
-}
-
-void RtfPlainText::BeginCellParagraph()
-{
-    if (FCellOpen)
-        FText += kLineEnd;
-    else if (FCell > 0)
-        FText += u'\t';
-    FCellOpen = true;
+    FLines.EndParagraph();
 }
 
 void RtfPlainText::TableStart()
 {
-    if (FParagraphOpen)
-        EndParagraph();
-    FInTable = true;
+    FLines.TableStart();
 }
 
 void RtfPlainText::RowStart()
 {
-    FText += kLineEnd;
-    FCell = 0;
-    FCellOpen = false;
+    FLines.RowStart();
 }
 
 void RtfPlainText::CellEnd(const RtfParaState &, const RtfCharState &)
 {
-    EndParagraph();
-    ++FCell;
-    FCellOpen = false;
+    FLines.CellEnd();
 }
 
 void RtfPlainText::RowEnd(const RtfRowDef &)
 {
-    if (FParagraphOpen)
-        EndParagraph();
+    FLines.EndOpenParagraph();
 }
 
 void RtfPlainText::TableEnd()
 {
-    FText += kLineEnd;
-    FInTable = false;
-    FLineUnused = true;
+    FLines.TableEnd();
 }
 
 void RtfPlainText::Finish(const RtfParaState &, const RtfCharState &)
 {
-    if (FParagraphOpen)
-        EndParagraph();
+    FLines.EndOpenParagraph();
 }

@@ -1,6 +1,7 @@
 #include "platform/rtf/RtfProperties.h"
 
 #include "platform/rtf/RtfFormat.h"
+#include "platform/rtf/RtfRules.h"
 
 #include <algorithm>
 
@@ -147,12 +148,6 @@ bool RtfProperties::ApplyPara(RtfKeyword keyword, const RtfToken &token, RtfPara
     case RtfKeyword::TabBar:
         tabKind = RtfTabKind::Left;
         break;
-    case RtfKeyword::InTable:
-        para.InTable = token.IsOn();
-        break;
-    case RtfKeyword::Nesting:
-        para.Nesting = std::max(0, token.ParamOr());
-        break;
     case RtfKeyword::ListOverride:
         para.ListOverride = std::max(0, token.ParamOr());
         break;
@@ -160,7 +155,7 @@ bool RtfProperties::ApplyPara(RtfKeyword keyword, const RtfToken &token, RtfPara
         para.ListLevel = std::clamp(token.ParamOr(), 0, RtfParaState::MaxListLevels - 1);
         break;
     default:
-        return false;
+        return RtfRules::ApplyTablePlace(keyword, token, para.InTable, para.Nesting);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/rtf/RtfTokenizer.h"
 
+#include "platform/rtf/RtfRules.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -18,23 +20,7 @@ bool IsLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 RtfToken RtfTokenizer::Next()
 {
@@ -91,29 +77,9 @@ RtfToken RtfTokenizer::ReadWord(qsizetype start)
     while (FPos < size && IsLetter(FInput[FPos]))
         ++FPos;
     RtfToken token{RtfToken::Word, false, 0, 0, 0, FInput.sliced(nameStart, FPos - nameStart), {}, start};
-
-    bool negative = false;
-    if (FPos + 1 < size && FInput[FPos] == '-' && IsDigit(FInput[FPos + 1])) {
-        negative = true;
-        ++FPos;
-    }
-    if (FPos < size && IsDigit(FInput[FPos])) {
-        long long value = 0;
-        while (FPos < size && IsDigit(FInput[FPos])) {
-            if (value <= INT_MAX)
-                value = value * 10 + (FInput[FPos] - '0');
-            ++FPos;
-        }
-        if (negative)
-            value = -value;
-        token.HasParam = true;
-        token.Param = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-    }
-    if (FPos < size && FInput[FPos] == ' ')
-        ++FPos;
-
+    RtfRules::ReadParam(FInput.data(), size, FPos, token.HasParam, token.Param);
     if (token.Name == "bin") {
-        const qsizetype length = token.HasParam ? std::clamp<qsizetype>(token.Param, 0, size - FPos) : 0;
+        const qsizetype length = RtfRules::BinaryLength(token.HasParam, token.Param, size - FPos);
         token.Type = RtfToken::Binary;
         token.Data = FInput.sliced(FPos, length);
         FPos += length;
@@ -123,17 +89,8 @@ RtfToken RtfTokenizer::ReadWord(qsizetype start)
 
 RtfToken RtfTokenizer::ReadHex(qsizetype start)
 {
-    int value = 0;
-    int digits = 0;
-    while (digits < 2 && FPos < FInput.size()) {
-        const int digit = HexValue(FInput[FPos]);
-        if (digit < 0)
-            break;
-        value = value * 16 + digit;
-        ++digits;
-        ++FPos;
-    }
-    if (digits == 0)
+    const int value = RtfRules::ReadHexByte(FInput.data(), FInput.size(), FPos);
+    if (value < 0)
         return {RtfToken::Symbol, false, '\'', 0, 0, {}, {}, start};
     return {RtfToken::Hex, false, 0, static_cast<unsigned char>(value), 0, {}, {}, start};
 }
@@ -168,7 +125,7 @@ void RtfTokenizer::SkipGroup()
             if (FPos < size && IsLetter(data[FPos]))
                 ReadWord(start);  // takes \binN data along
             else if (FPos < size)
-                ++FPos;           // \{, \}, \\ and other symbols
+                ++FPos;  // \{, \}, \\ and other symbols
         } else {
             ++FPos;
         }

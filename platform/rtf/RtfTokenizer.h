@@ -29,9 +29,6 @@ struct RtfToken {
     bool IsOn() const { return !HasParam || Param != 0; }
 };
 
-// The value of one hexadecimal digit, -1 for any other character.
-int HexValue(char c);
-
 // Splits RTF input into tokens. It never reads past the input: a control
 // word's parameter saturates at the int range, \binN takes at most the
 // bytes that are left, and a truncated \'hh keeps the hex digits present.

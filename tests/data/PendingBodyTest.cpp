@@ -1,6 +1,7 @@
 #include "data/PendingBody.h"
 
 #include "DataTestSupport.h"
+#include "common/FullDisk.h"
 #include "data/RowList.h"
 #include "data/ThemeItems.h"
 #include "platform/core/Exceptions.h"
@@ -9,10 +10,8 @@
 
 #include <QFile>
 
-#include <csignal>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -114,31 +113,6 @@ TEST_F(PendingBody, AnEntryThatGoesTakesItsPendingBodyAlong)
     StorePendingBody();
     EXPECT_EQ(Stores, 0);
 }
-
-// Writes fail as on a full disk while it lives: no file of the process may
-// grow past a few bytes.
-class TFullDisk {
-public:
-    TFullDisk()
-    {
-        FHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        rlimit Limited = FOld;
-        Limited.rlim_cur = 4;
-        setrlimit(RLIMIT_FSIZE, &Limited);
-    }
-    ~TFullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FHandler);
-    }
-    TFullDisk(const TFullDisk &) = delete;
-    TFullDisk &operator=(const TFullDisk &) = delete;
-
-private:
-    rlimit FOld{};
-    void (*FHandler)(int) = nullptr;
-};
 
 // A body whose store fails stays pending for every reader and for the save,
 // which fails saying so, until a store succeeds.

@@ -10,6 +10,7 @@
 #include "app/main/ListBox.h"
 #include "app/main/ThemeListDelegate.h"
 #include "app/program/Startup.h"
+#include "common/FullDisk.h"
 #include "data/PendingBody.h"
 #include "library/GraphicButton.h"
 #include "library/PopupControl.h"
@@ -29,10 +30,8 @@
 #include <QTextCursor>
 
 #include <QTest>
-#include <csignal>
 #include <functional>
 #include <limits>
-#include <sys/resource.h>
 #include <utility>
 
 namespace MainTest {
@@ -198,31 +197,6 @@ TEST_F(EntryEditorTest, AnEditIsKeptWhateverFollowsItAtOnce)
         EXPECT_TRUE(Dialogs->Errors.isEmpty());
     }
 }
-
-// Writes fail as on a full disk while it lives: no file of the process may
-// grow past a few bytes.
-class TFullDisk {
-public:
-    TFullDisk()
-    {
-        FHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        rlimit Limited = FOld;
-        Limited.rlim_cur = 4;
-        setrlimit(RLIMIT_FSIZE, &Limited);
-    }
-    ~TFullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FHandler);
-    }
-    TFullDisk(const TFullDisk &) = delete;
-    TFullDisk &operator=(const TFullDisk &) = delete;
-
-private:
-    rlimit FOld{};
-    void (*FHandler)(int) = nullptr;
-};
 
 // A body typed while the disk is full stays in the editor and is saved once
 // the disk has room again; the saves meanwhile fail and say why.
