@@ -165,19 +165,24 @@ TEST(MarkupDrawTest, SelectionKeepsTheColoursOfTheWholeLine)
         EXPECT_EQ(Plain.FontAt(i, CW), Ink);
 }
 
-TEST(PainterCanvasTest, DrawsTokensInTheirColours)
+// Text as Highlighter draws it from its first column on a row of 200 × 20
+// pixels in Color, with cells of 10 pixels and a 14-pixel monospaced font.
+QImage DrawnRow(TFormatHighlighter &&Highlighter, const QString &Text, TColor Color)
 {
     QImage Image(200, 20, QImage::Format_RGB32);
     Image.fill(Qt::white);
-    {
-        QPainter Painter(&Image);
-        QFont Font(QStringLiteral("DejaVu Sans Mono"));
-        Font.setPixelSize(14);
-        TFormatPainterCanvas Canvas(Painter, Font, 10);
-        TFormatPASHighlighter Pas;
-        Pas.DrawText(Canvas, clYellow, clBlack, 10, 20, TRect{0, 0, 200, 20}, 1,
-                     QStringLiteral("{c} 'ss'"), 0, false);
-    }
+    QPainter Painter(&Image);
+    QFont Font(QStringLiteral("DejaVu Sans Mono"));
+    Font.setPixelSize(14);
+    TFormatPainterCanvas Canvas(Painter, Font, 10);
+    Highlighter.DrawText(Canvas, Color, clBlack, 10, 20, TRect{0, 0, 200, 20}, 1, Text, 0, false);
+    Painter.end();
+    return Image;
+}
+
+TEST(PainterCanvasTest, DrawsTokensInTheirColours)
+{
+    const QImage Image = DrawnRow(TFormatPASHighlighter(), QStringLiteral("{c} 'ss'"), clYellow);
     const auto Count = [&](int From, int To, const std::function<bool(QColor)> &Test) {
         int n = 0;
         for (int y = 0; y < Image.height(); ++y)
@@ -204,16 +209,7 @@ TEST(PainterCanvasTest, CharactersOutsideTheFontKeepTheGrid)
     const QString Texts[] = {QStringLiteral("a") + QChar(0x4e00) + QStringLiteral("xyb"),
                              QStringLiteral("a") + QChar(0x4e00) + QString::fromUtf16(u"\U0001F600") + QStringLiteral("b")};
     for (const QString &Text : Texts) {
-        QImage Image(200, 20, QImage::Format_RGB32);
-        Image.fill(Qt::white);
-        {
-            QPainter Painter(&Image);
-            QFont Font(QStringLiteral("DejaVu Sans Mono"));
-            Font.setPixelSize(14);
-            TFormatPainterCanvas Canvas(Painter, Font, 10);
-            TFormatTXTHighlighter Txt;
-            Txt.DrawText(Canvas, clWhite, clBlack, 10, 20, TRect{0, 0, 200, 20}, 1, Text, 0, false);
-        }
+        const QImage Image = DrawnRow(TFormatTXTHighlighter(), Text, clWhite);
         int InkRight = -1;
         bool InkInLastCell = false;
         for (int y = 0; y < Image.height(); ++y)
