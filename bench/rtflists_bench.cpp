@@ -16,7 +16,7 @@
 
 #include <algorithm>
 #include <string>
-#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -61,22 +61,8 @@ void CompareReading()
     }
 }
 
-// Counts the paints of the editor's viewport.
-class PaintCounter : public QObject {
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *Event) override
-    {
-        if (Event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
-
 struct EnterTimes {
-    double ToPaint;  // from the key to the end of its repaint
+    double ToPaint;  // from the key to the end of the last paint it causes
     double LongestLater;  // the longest pause after that, renumbering included
 };
 
@@ -88,7 +74,7 @@ void Settle(int Ms)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-EnterTimes Enter(TRichEdit &Edit, PaintCounter &Counter)
+EnterTimes Enter(BenchRounds::TPaintClock &App, TRichEdit &Edit)
 {
     QTextCursor Cursor(Edit.document()->findBlockByNumber(kItems / 2));
     Cursor.movePosition(QTextCursor::EndOfBlock);
@@ -96,16 +82,12 @@ EnterTimes Enter(TRichEdit &Edit, PaintCounter &Counter)
     Edit.ensureCursorVisible();
     Settle(100);
     EnterTimes Times{};
-    QElapsedTimer Timer;
-    Timer.start();
-    const int Before = Counter.Paints;
-    QKeyEvent Press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QKeyEvent Release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(&Edit, &Press);
-    QApplication::sendEvent(&Edit, &Release);
-    while (Counter.Paints == Before && Timer.elapsed() < 5000)
-        QApplication::processEvents();
-    Times.ToPaint = Timer.nsecsElapsed() / 1e6;
+    Times.ToPaint = App.Pause([&Edit] {
+        QKeyEvent Press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QKeyEvent Release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(&Edit, &Press);
+        QApplication::sendEvent(&Edit, &Release);
+    });
     // Past the renumbering and its repaint.
     QElapsedTimer Later;
     Later.start();
@@ -120,25 +102,22 @@ EnterTimes Enter(TRichEdit &Edit, PaintCounter &Counter)
     return Times;
 }
 
-void CompareEnter()
+void CompareEnter(BenchRounds::TPaintClock &App)
 {
     TRichEdit List, Plain;
-    PaintCounter ListPaints, PlainPaints;
     static const Style Decimal{"decimal", "\\levelnfc0{\\leveltext\\'02\\'00.;}"};
-    for (auto [Edit, Counter, Rtf] :
-         {std::tuple{&List, &ListPaints, ListRtf(&Decimal)}, std::tuple{&Plain, &PlainPaints, ListRtf(nullptr)}}) {
+    for (auto [Edit, Rtf] : {std::pair{&List, ListRtf(&Decimal)}, std::pair{&Plain, ListRtf(nullptr)}}) {
         Edit->resize(800, 600);
         Edit->SetText(QString::fromLatin1(Rtf));
         Edit->show();
-        Edit->viewport()->installEventFilter(Counter);
         Settle(3000);  // Qt lays the rest out when idle
     }
-    const auto Side = [](TRichEdit &Edit, PaintCounter &Counter) {
-        const EnterTimes Times = Enter(Edit, Counter);
+    const auto Side = [&App](TRichEdit &Edit) {
+        const EnterTimes Times = Enter(App, Edit);
         return std::vector<double>{Times.ToPaint, Times.LongestLater};
     };
-    const std::vector<BenchRounds::TRounds> Figures = BenchRounds::AlternateFigures(
-        [&] { return Side(List, ListPaints); }, [&] { return Side(Plain, PlainPaints); });
+    const std::vector<BenchRounds::TRounds> Figures =
+        BenchRounds::AlternateFigures([&] { return Side(List); }, [&] { return Side(Plain); });
     const std::string What = "Enter in the middle of " + std::to_string(kItems) + " items to repaint";
     BenchRounds::PrintWithin(What + ", list", Figures[0].Ours, 50);
     BenchRounds::PrintRatio(What, Figures[0], "without list");
@@ -150,8 +129,8 @@ void CompareEnter()
 int main(int argc, char **argv)
 {
     BenchRounds::StartDisplay();
-    QApplication App(argc, argv);
+    BenchRounds::TPaintClock App(argc, argv);
     CompareReading();
-    CompareEnter();
+    CompareEnter(App);
     return 0;
 }
