@@ -63,6 +63,9 @@ enum Property {
     // suffix, without what the piece adds.
     ListOwnPrefix,
     ListOwnSuffix,
+    // int, list format of a piece that shows one number as fixed text
+    // (RtfLists::Place::Fixed): the list's own numbering style.
+    ListOwnStyle,
 };
 
 QTextCharFormat::UnderlineStyle ToQt(RtfUnderline underline);

@@ -50,6 +50,34 @@ QTextListFormat::Style NumberingStyle(RtfNumbering numbering)
     }
 }
 
+// The style of a piece that shows a fixed number. Qt draws a marker for
+// the items of a list of any style but ListStyleUndefined; where an item's
+// block format asks for a numbered one (QTextFormat::ListStyle), it shows
+// the list's prefix, the number in the list's style and its suffix, and
+// for a style Qt does not know that number is empty. So the items of such
+// a piece ask for their list's own style, and the piece's prefix is the
+// whole number.
+constexpr auto kFixedStyle = QTextListFormat::Style(-0x5270);
+// The key of a piece that shows a fixed number holds this and the number.
+constexpr qint64 kFixedPiece = qint64(1) << 32;
+
+// Gives block the marker of the list it is an item of: a numbered one of
+// its own in a piece that shows a fixed number, else the list's. Returns
+// whether that changed its format.
+bool SetMarker(const QTextBlock &block, const QTextListFormat &list)
+{
+    const bool fixed = list.style() == kFixedStyle;
+    QTextBlockFormat format = block.blockFormat();
+    if (format.hasProperty(QTextFormat::ListStyle) == fixed)
+        return false;
+    if (fixed)
+        format.setProperty(QTextFormat::ListStyle, list.intProperty(RtfFormat::ListOwnStyle));
+    else
+        format.clearProperty(QTextFormat::ListStyle);
+    QTextCursor(block).setBlockFormat(format);
+    return true;
+}
+
 bool IsPlaceholder(QChar ch)
 {
     return ch.unicode() < 9;
@@ -107,6 +135,16 @@ QString Roman(int number)
             number -= digit.Value;
         }
     }
+    return text;
+}
+
+// Roman numerals however large, as the pieces of a list show them: an "m"
+// for each thousand, then the rest below 1000.
+QString LongRoman(int number)
+{
+    QString text(number / 1000, u'm');
+    if (number % 1000 > 0)
+        text += Roman(number % 1000);
     return text;
 }
 
@@ -182,9 +220,12 @@ void RtfListTracker::Finish()
             continue;
         QTextList *whole = sequence.Blocks.first().textList();
         whole->setFormat(sequence.Format);
-        for (const QTextBlock &block : std::as_const(sequence.Blocks))
-            if (block.textList() != whole)
+        for (const QTextBlock &block : std::as_const(sequence.Blocks)) {
+            if (block.textList() != whole) {
                 whole->add(block);
+                SetMarker(block, sequence.Format);
+            }
+        }
     }
     FSequences.clear();
     FOverrides.clear();
@@ -215,31 +256,34 @@ void RtfListTracker::Join(QTextCursor &cursor, Sequence &sequence)
     }
     const int number = sequence.Next++;
     sequence.Blocks.append(cursor.block());
-    QTextList *&piece = sequence.Pieces[RtfLists::PlaceOf(sequence.Format.style(), number).Piece];
-    if (piece)
-        piece->add(cursor.block());
-    else
-        piece = cursor.createList(RtfLists::PieceFormat(sequence.Format, sequence.Id, number));
+    QTextList *&piece = sequence.Pieces[RtfLists::PieceOf(sequence.Format.style(), number)];
+    RtfLists::AddToPiece(piece, cursor.block(), sequence.Format, sequence.Id, number);
 }
 
-RtfLists::Place RtfLists::PlaceOf(QTextListFormat::Style style, int number)
+qint64 RtfLists::PieceOf(QTextListFormat::Style style, int number)
 {
-    Place place;
     switch (style) {
     case QTextListFormat::ListLowerAlpha:
-    case QTextListFormat::ListUpperAlpha: {
-        const int q = (number - 1) / 26;
-        place.Piece = q;
-        if (q > 0)
-            place.Lead = style == QTextListFormat::ListUpperAlpha ? Letters(q).toUpper() : Letters(q);
-        break;
-    }
+    case QTextListFormat::ListUpperAlpha:
+        return (number - 1) / 26;
     case QTextListFormat::ListLowerRoman:
     case QTextListFormat::ListUpperRoman: {
-        const int q = (number - 1) / 1000;
-        place.Piece = q;
-        place.Lead = QString(q, style == QTextListFormat::ListUpperRoman ? u'M' : u'm');
-        break;
+        // Piece q shows 10q + 1 to 10q + 9 after the numeral of 10q, and
+        // 10q + 10 where that numeral and an "x" make it (XX, LX, CX).
+        const int q = number / 10;
+        if (number % 10 != 0)
+            return q;
+        switch (q % 10) {
+        case 1:
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 8:
+            return q - 1;
+        default:
+            return kFixedPiece | number;
+        }
     }
     default: {
         int zeros = 0;
@@ -248,13 +292,34 @@ RtfLists::Place RtfLists::PlaceOf(QTextListFormat::Style style, int number)
             rest /= 10;
             ++zeros;
         }
-        const int q = rest / 10;
-        place.Piece = (qint64(zeros) << 32) | q;
+        return (qint64(zeros) << 32) | (rest / 10);
+    }
+    }
+}
+
+RtfLists::Place RtfLists::PlaceOf(QTextListFormat::Style style, int number)
+{
+    Place place;
+    place.Piece = PieceOf(style, number);
+    const int q = int(place.Piece);
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha:
+        if (q > 0)
+            place.Lead = style == QTextListFormat::ListUpperAlpha ? Letters(q).toUpper() : Letters(q);
+        break;
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman:
+        place.Fixed = (place.Piece & kFixedPiece) != 0;
+        place.Lead = LongRoman(place.Fixed ? number : q * 10);
+        if (style == QTextListFormat::ListUpperRoman)
+            place.Lead = place.Lead.toUpper();
+        break;
+    default:
         if (q > 0)
             place.Lead = QString::number(q);
-        place.Trail = QString(zeros, u'0');
+        place.Trail = QString(int(place.Piece >> 32), u'0');
         break;
-    }
     }
     return place;
 }
@@ -271,6 +336,10 @@ QTextListFormat RtfLists::PieceFormat(const QTextListFormat &format, int id, int
     piece.setProperty(RtfFormat::ListPieceKey, place.Piece);
     piece.setProperty(RtfFormat::ListOwnPrefix, format.numberPrefix());
     piece.setProperty(RtfFormat::ListOwnSuffix, suffix);
+    if (place.Fixed) {
+        piece.setStyle(kFixedStyle);
+        piece.setProperty(RtfFormat::ListOwnStyle, format.style());
+    }
     return piece;
 }
 
@@ -284,10 +353,27 @@ QTextListFormat RtfLists::OwnFormat(const QTextListFormat &format)
     QTextListFormat own = format;
     own.setNumberPrefix(format.stringProperty(RtfFormat::ListOwnPrefix));
     own.setNumberSuffix(format.stringProperty(RtfFormat::ListOwnSuffix));
-    for (const int property :
-         {RtfFormat::ListPieceOf, RtfFormat::ListPieceKey, RtfFormat::ListOwnPrefix, RtfFormat::ListOwnSuffix})
+    if (format.hasProperty(RtfFormat::ListOwnStyle))
+        own.setStyle(QTextListFormat::Style(format.intProperty(RtfFormat::ListOwnStyle)));
+    for (const int property : {RtfFormat::ListPieceOf, RtfFormat::ListPieceKey, RtfFormat::ListOwnPrefix,
+                               RtfFormat::ListOwnSuffix, RtfFormat::ListOwnStyle})
         own.clearProperty(property);
     return own;
+}
+
+void RtfLists::AddToPiece(QTextList *&piece, const QTextBlock &block, const QTextListFormat &format, int id, int number)
+{
+    if (piece)
+        piece->add(block);
+    else
+        piece = QTextCursor(block).createList(PieceFormat(format, id, number));
+    SetMarker(block, piece->format());
+}
+
+bool RtfLists::IsPieceItem(const QTextBlock &block)
+{
+    const QTextList *list = block.textList();
+    return list && (IsPiece(list->format()) || block.blockFormat().hasProperty(QTextFormat::ListStyle));
 }
 
 int RtfLists::NewPieceId()
@@ -310,26 +396,26 @@ bool RtfLists::Renumber(QTextDocument &doc)
         if (!list)
             continue;
         const QTextListFormat format = list->format();
-        if (!IsPiece(format))
+        if (!IsPiece(format)) {
+            // An item that left a piece showing a fixed number for another list.
+            changed |= SetMarker(block, format);
             continue;
+        }
         const int id = format.intProperty(RtfFormat::ListPieceOf);
         auto numbering = lists.find(id);
         if (numbering == lists.end())
             numbering = lists.insert(id, Numbering{OwnFormat(format), 1, {}});
         const int number = numbering->Next++;
-        const qint64 key = PlaceOf(numbering->Own.style(), number).Piece;
+        const qint64 key = PieceOf(numbering->Own.style(), number);
         QTextList *&piece = numbering->Pieces[key];
         if (!piece && format.property(RtfFormat::ListPieceKey).toLongLong() == key)
             piece = list;
-        if (piece == list)
+        if (piece == list) {
+            changed |= SetMarker(block, format);
             continue;
-        changed = true;
-        if (piece) {
-            piece->add(block);
-        } else {
-            QTextCursor cursor(block);
-            piece = cursor.createList(PieceFormat(numbering->Own, id, number));
         }
+        changed = true;
+        AddToPiece(piece, block, numbering->Own, id, number);
     }
     return changed;
 }

@@ -79,13 +79,21 @@ namespace RtfLists {
 // and the text that piece puts before and after the number Qt shows.
 // Decimal: n = 10^k * (10q + r) with r = 1..9 is item r of piece (k, q),
 // shown as q, r and k zeros. Letters: n = 26q + r is item r of piece q.
-// Roman: n = 1000q + r is item r of piece q, after q times "m".
+// Roman: n = 10q + r with r = 1..9 is item r of piece q, after the numeral
+// of 10q (an "m" for each thousand, then the rest below 1000); so is
+// n = 10q + 10 where the numeral of 10q and an "x" make it (XX, LX, CX).
+// Qt would show the other multiples of ten (XL, L, XC, C, CD, D, CM, M)
+// only by counting that far in one list: each is a piece of its own that
+// shows its whole number as fixed text.
 struct Place {
     qint64 Piece = 0;
     QString Lead;
     QString Trail;
+    bool Fixed = false;  // Lead is the whole number; Qt adds none
 };
 Place PlaceOf(QTextListFormat::Style style, int number);
+// The piece of PlaceOf alone.
+qint64 PieceOf(QTextListFormat::Style style, int number);
 
 // The format of the piece of a list that shows number n; format is the
 // list's own.
@@ -95,6 +103,17 @@ QTextListFormat PieceFormat(const QTextListFormat &format, int id, int number);
 // format without what the piece adds.
 bool IsPiece(const QTextListFormat &format);
 QTextListFormat OwnFormat(const QTextListFormat &format);
+
+// Makes block an item of piece, or of a new piece for number n where
+// piece is null. An item of a piece that shows a fixed number
+// (Place::Fixed) asks Qt for a numbered marker of its own, which Qt then
+// draws as the piece's prefix and suffix alone.
+void AddToPiece(QTextList *&piece, const QTextBlock &block, const QTextListFormat &format, int id, int number);
+
+// Whether block is an item of a piece, or was one of a piece that shows a
+// fixed number and keeps its marker in another list: edits of such items
+// need Renumber.
+bool IsPieceItem(const QTextBlock &block);
 
 // A number for a new list read in pieces, unique in the session.
 int NewPieceId();

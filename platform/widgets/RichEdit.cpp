@@ -123,7 +123,7 @@ void TRichEdit::ContentsChanged(int Position, int Added)
     // leaves its neighbours to count on.
     const QTextBlock Last = document()->findBlock(Position + Added).next();
     for (QTextBlock Block = document()->findBlock(Position); Block.isValid(); Block = Block.next()) {
-        if (const QTextList *List = Block.textList(); List && RtfLists::IsPiece(List->format())) {
+        if (RtfLists::IsPieceItem(Block)) {
             FRenumberTimer.start();
             return;
         }

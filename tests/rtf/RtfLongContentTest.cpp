@@ -51,6 +51,34 @@ QByteArray WrittenStably(const QTextDocument &doc)
     return rtf;
 }
 
+// The text of doc with its list items in one Qt list of the list's own
+// format, as Qt makes it.
+std::unique_ptr<QTextDocument> AsOneList(const QTextDocument &doc)
+{
+    auto one = std::make_unique<QTextDocument>();
+    QTextCursor cursor(one.get());
+    QTextList *list = nullptr;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        format.clearProperty(QTextFormat::ObjectIndex);
+        format.clearProperty(QTextFormat::ListStyle);
+        if (block != doc.begin())
+            cursor.insertBlock(format, block.charFormat());
+        else
+            cursor.setBlockFormat(format);
+        if (!block.text().isEmpty())
+            cursor.insertText(block.text(), block.begin().fragment().charFormat());
+        if (!block.textList())
+            continue;
+        const QTextListFormat listFormat = block.textList()->format();
+        if (list)
+            list->add(cursor.block());
+        else
+            list = cursor.createList(RtfLists::IsPiece(listFormat) ? RtfLists::OwnFormat(listFormat) : listFormat);
+    }
+    return one;
+}
+
 struct ListCase {
     const char *Name;
     const char *ItemStart;  // the words that make a paragraph an item
@@ -69,28 +97,13 @@ TEST_P(RtfLongList, IsWrittenAsTheOneListItIsShownAs)
     const auto doc = Read(rtf + "}");
     ASSERT_EQ(doc->blockCount(), kItems);
 
-    // The same items in one list, as Qt makes it.
-    QTextDocument one;
-    QTextCursor cursor(&one);
-    QTextList *list = nullptr;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        format.clearProperty(QTextFormat::ObjectIndex);
-        if (block != doc->begin())
-            cursor.insertBlock(format, block.charFormat());
-        else
-            cursor.setBlockFormat(format);
-        cursor.insertText(block.text(), block.begin().fragment().charFormat());
-        if (!block.textList())
-            continue;
+        ASSERT_TRUE(block.textList()) << block.text().toStdString();
         EXPECT_EQ(block.textList()->format().style(), GetParam().Style) << block.text().toStdString();
-        if (list)
-            list->add(cursor.block());
-        else
-            list = cursor.createList(block.textList()->format());
     }
-    EXPECT_EQ(list->count(), kItems);
-    EXPECT_EQ(WrittenStably(*doc).toStdString(), WriteRtf(one).toStdString());
+    const auto one = AsOneList(*doc);
+    EXPECT_EQ(one->begin().textList()->count(), kItems);
+    EXPECT_EQ(WrittenStably(*doc).toStdString(), WriteRtf(*one).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,6 +262,32 @@ void ExpectNumbers(const QTextDocument &doc, const PiecedCase &list)
     }
 }
 
+// The band of doc's drawing that shows block number n, its list marker
+// included.
+QImage DrawnItem(QTextDocument &doc, int n)
+{
+    doc.setIndentWidth(200);  // room for the widest markers left of the text
+    doc.setTextWidth(600);
+    const QRectF block = doc.documentLayout()->blockBoundingRect(doc.findBlockByNumber(n));
+    QImage image(600, int(block.height()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(0, -block.top());
+    doc.drawContents(&painter, QRectF(0, block.top(), 600, block.height()));
+    return image;
+}
+
+// The items around the given numbers, counted from 1, look as in one Qt
+// list: around the multiples of ten and hundred pieces show their numbers
+// in other ways.
+void ExpectDrawnAsOneList(QTextDocument &doc, std::initializer_list<int> numbers)
+{
+    const auto one = AsOneList(doc);
+    for (const int number : numbers)
+        for (int item = number - 1; item <= number + 1; ++item)
+            ASSERT_TRUE(DrawnItem(doc, item - 1) == DrawnItem(*one, item - 1)) << "item " << item;
+}
+
 class RtfPiecedNumberedList : public testing::TestWithParam<PiecedCase> {};
 
 TEST_P(RtfPiecedNumberedList, ShowsAndWritesEveryNumberInSmallQtLists)
@@ -257,9 +296,9 @@ TEST_P(RtfPiecedNumberedList, ShowsAndWritesEveryNumberInSmallQtLists)
     const auto doc = Read(NumberedList(list.ListLevel, list.ItemStart, kPiecedItems));
     ASSERT_EQ(doc->blockCount(), kPiecedItems);
     ExpectNumbers(*doc, list);
-    const int largest = list.Style == QTextListFormat::ListUpperRoman ? 1000 : 26;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-        ASSERT_LE(block.textList()->count(), largest) << "block " << block.blockNumber();
+        ASSERT_LE(block.textList()->count(), 26) << "block " << block.blockNumber();
+    ExpectDrawnAsOneList(*doc, {10, 40, 50, 90, 100, 400, 500, 900, 1000, 1200});
 
     const QStringList written = WrittenNumbers(WrittenStably(*doc));
     ASSERT_EQ(written.size(), kPiecedItems);
@@ -278,6 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
                    QTextListFormat::ListLowerAlpha, "(", ")", 1},
         PiecedCase{"OldStyleUpperRoman", "", "{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart1{\\pntxta .}}",
                    QTextListFormat::ListUpperRoman, "", ".", 1},
+        PiecedCase{"LowerRomanInParentheses", "\\levelnfc2{\\leveltext\\'03(\\'00);}", "\\ls5",
+                   QTextListFormat::ListLowerRoman, "(", ")", 1},
         PiecedCase{"OldStyleUpperLettersFromFive", "", "{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart5{\\pntxta )}}",
                    QTextListFormat::ListUpperAlpha, "", ")", 5}),
     [](const testing::TestParamInfo<PiecedCase> &info) { return info.param.Name; });
@@ -286,8 +327,9 @@ INSTANTIATE_TEST_SUITE_P(
 // them right, and the writer writes the right numbers before and after.
 TEST(RtfPiecedNumberedListEdit, RenumberingShowsTheNumbersAgain)
 {
-    const PiecedCase list{"Decimal", "", "", QTextListFormat::ListDecimal, "", ".", 1};
-    const QByteArray rtf = NumberedList("\\levelnfc0{\\leveltext\\'02\\'00.;}", "\\ls5", kPiecedItems);
+    const PiecedCase lists[] = {
+        {"Decimal", "\\levelnfc0{\\leveltext\\'02\\'00.;}", "\\ls5", QTextListFormat::ListDecimal, "", ".", 1},
+        {"UpperRoman", "\\levelnfc1{\\leveltext\\'02\\'00.;}", "\\ls5", QTextListFormat::ListUpperRoman, "", ".", 1}};
     const auto edits = std::vector<std::pair<const char *, std::function<void(QTextDocument &)>>>{
         {"Enter in the middle",
          [](QTextDocument &doc) {
@@ -317,18 +359,37 @@ TEST(RtfPiecedNumberedListEdit, RenumberingShowsTheNumbersAgain)
              cursor.insertFragment(items);
          }},
     };
-    for (const auto &[name, edit] : edits) {
-        SCOPED_TRACE(name);
-        const auto doc = Read(rtf);
-        edit(*doc);
-        const QStringList pending = WrittenNumbers(WriteRtf(*doc));
-        ASSERT_EQ(pending.size(), doc->blockCount());
-        for (int item = 0; item < pending.size(); ++item)
-            ASSERT_EQ(pending.at(item), Shown(list, item + 1)) << "item " << item;
-        RtfLists::Renumber(*doc);
-        ExpectNumbers(*doc, list);
-        EXPECT_FALSE(RtfLists::Renumber(*doc)) << "nothing left to renumber";
-        EXPECT_EQ(WrittenNumbers(WrittenStably(*doc)), pending);
+    for (const PiecedCase &list : lists) {
+        const QByteArray rtf = NumberedList(list.ListLevel, list.ItemStart, kPiecedItems);
+        for (const auto &[name, edit] : edits) {
+            SCOPED_TRACE(std::string(list.Name) + ", " + name);
+            const auto doc = Read(rtf);
+            edit(*doc);
+            const QStringList pending = WrittenNumbers(WriteRtf(*doc));
+            ASSERT_EQ(pending.size(), doc->blockCount());
+            for (int item = 0; item < pending.size(); ++item)
+                ASSERT_EQ(pending.at(item), Shown(list, item + 1)) << "item " << item;
+            RtfLists::Renumber(*doc);
+            ExpectNumbers(*doc, list);
+            EXPECT_FALSE(RtfLists::Renumber(*doc)) << "nothing left to renumber";
+            EXPECT_EQ(WrittenNumbers(WrittenStably(*doc)), pending);
+            ExpectDrawnAsOneList(*doc, {40, 50, 90, 100, 500, 600, 1000, doc->blockCount() - 1});
+        }
+    }
+}
+
+// Past the numerals Qt writes (to 4999): an "M" for each thousand, then
+// the rest.
+TEST(RtfPiecedRomanList, ShowsAnMForEachThousand)
+{
+    const auto doc = Read(NumberedList("\\levelnfc1{\\leveltext\\'02\\'00.;}", "\\ls5", 6010));
+    const std::pair<int, const char *> items[] = {{3999, "MMMCMXCIX."}, {4000, "MMMM."},   {4999, "MMMMCMXCIX."},
+                                                  {5000, "MMMMM."},     {5001, "MMMMMI."}, {5040, "MMMMMXL."},
+                                                  {5400, "MMMMMCD."},   {6010, "MMMMMMX."}};
+    for (const auto &[number, shown] : items) {
+        const QTextBlock block = doc->findBlockByNumber(number - 1);
+        ASSERT_TRUE(block.textList()) << number;
+        EXPECT_EQ(block.textList()->itemText(block), QLatin1String(shown)) << number;
     }
 }
 

@@ -286,12 +286,15 @@ TEST(RichEditPaste, FileNamesFromAFileManagerAreRefused)
 
 namespace {
 
-// A numbered list too long to be one Qt list: it is read in pieces.
-QString LongNumberedList(int Items)
+// A numbered list too long to be one Qt list: it is read in pieces. Its
+// numbers are decimal, or those \levelnfcN gives.
+QString LongNumberedList(int Items, const QString &Numbering = QStringLiteral("\\levelnfc0"))
 {
     QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
-                                 "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid5}}\r\n"
-                                 "{\\*\\listoverridetable{\\listoverride\\listid5\\ls5}}\r\n");
+                                 "{\\*\\listtable{\\list{\\listlevel")
+        + Numbering
+        + QStringLiteral("{\\leveltext\\'02\\'00.;}}\\listid5}}\r\n"
+                         "{\\*\\listoverridetable{\\listoverride\\listid5\\ls5}}\r\n");
     for (int I = 0; I < Items; ++I)
         Rtf += QStringLiteral("\\pard\\ls5\\fi-360\\li720 Punkt %1\\par\r\n").arg(I);
     return Rtf + u'}';
@@ -375,6 +378,50 @@ TEST(RichEditLists, EditsInALongNumberedListAreRenumbered)
     QTest::keyClick(&Editor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Editor.document()->blockCount(), Items - 1 + 2);
     EXPECT_TRUE(Renumbered(Editor));
+}
+
+namespace {
+
+// The list marker left of block number N, as the editor shows it.
+QImage MarkerOf(TRichEdit &Editor, int N)
+{
+    const QRect Start = Editor.cursorRect(QTextCursor(Editor.document()->findBlockByNumber(N)));
+    return Editor.viewport()->grab().toImage().copy(0, Start.top(), Start.left(), Start.height());
+}
+
+bool HasInk(const QImage &Image)
+{
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            if (qGray(Image.pixel(X, Y)) < 128)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+// The last item of a long Roman-numbered list made a bullet item: once the
+// typing pauses it shows a bullet as the item before it does when made one,
+// though the list showed its number (MCC) in another way than the others.
+TEST(RichEditLists, ItemOfALongRomanListMadeABulletItemShowsABullet)
+{
+    constexpr int Items = 1200;
+    TRichEdit Editor;
+    Editor.resize(500, 300);
+    Editor.SetText(LongNumberedList(Items, QStringLiteral("\\levelnfc1")));
+    Editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
+    Editor.moveCursor(QTextCursor::End);
+
+    const auto MadeBullet = [&Editor](int N) {
+        QTextCursor(Editor.document()->findBlockByNumber(N)).createList(QTextListFormat::ListDisc);
+        QTest::qWait(TRichEdit::RenumberDelay + 100);
+        return MarkerOf(Editor, N);
+    };
+    const QImage Last = MadeBullet(Items - 1);
+    const QImage Before = MadeBullet(Items - 2);
+    EXPECT_TRUE(HasInk(Before));
+    EXPECT_EQ(Last, Before);
 }
 
 // A long table goes in while the editor is idle; a key pressed before it is
