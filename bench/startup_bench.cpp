@@ -1,11 +1,20 @@
-// The organiser's start with an empty data file beside a trivial Qt program
-// that shows a list of 10,000 rows: each a whole process on the same X
-// display, from its launch until it ends right after the first paint of its
-// window, in alternating rounds. Each start of the organiser gets a fresh
-// home, so it finds no entries and no settings; the trivial program gets one
-// too, so that both meet the same file system.
+// The organiser's start beside a trivial Qt program that shows a list of
+// 10,000 rows: each a whole process on the same X display, from its launch
+// until it ends right after the first paint of its window, in alternating
+// rounds. Each start gets a fresh home; the trivial program gets one too, so
+// that both meet the same file system.
 //
-// Goal: the organiser takes at most 1.1 times the trivial program (medians).
+// The organiser starts
+//   - with an empty data file: a fresh home holds no entries and no settings;
+//   - on a data file of 10,000 and of 100,000 entries (short bodies, three
+//     documents each, 50 themes), which the settings of the fresh home name
+//     as the file last opened, as a user's start finds it. The file is
+//     loaded before the window is shown, so the first paint shows the filled
+//     lists.
+//
+// Goals (medians): with an empty data file at most 1.1 times the trivial
+// program, with 100,000 entries at most 2 times; 10,000 entries are shown
+// for comparison.
 
 #include "BenchRounds.h"
 
@@ -15,21 +24,45 @@
 namespace {
 
 constexpr int Rounds = 11;
-constexpr double Goal = 1.1;
+constexpr double EmptyGoal = 1.1;
+constexpr double LargeGoal = 2.0;
+constexpr int BodyChars = 64;
+constexpr int DocumentCount = 3;
+const std::string Trivial = "QListWidget of 10,000 rows";
 
-// Milliseconds of Program from its launch to its end, in a fresh home.
-double StartInFreshHome(const QString &Program)
+// Milliseconds of Program from its launch to its end, in a fresh home whose
+// settings name DataFile as the data file last opened (none when empty).
+double StartInFreshHome(const QString &Program, const QString &DataFile = QString())
 {
     QTemporaryDir Home;
-    for (const char *Folder : {"config", "data", "runtime"})
+    for (const char *Folder : {"config/Zentavo", "data", "runtime"})
         QDir().mkpath(Home.filePath(QString::fromLatin1(Folder)));
     QFile::setPermissions(Home.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!DataFile.isEmpty()) {
+        QString Path = DataFile;
+        Path.replace(u'%', QStringLiteral("%25"));
+        BenchRounds::WriteFile(
+            Home.filePath(QStringLiteral("config/Zentavo/Plenvo.ini")),
+            QStringLiteral("[Software\\Zentavo\\Plenvo\\1.0\\Options]\nDataFile=str:%1\n").arg(Path).toUtf8());
+    }
     qputenv("HOME", Home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", Home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", Home.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", Home.filePath(QStringLiteral("runtime")).toLocal8Bit());
     return BenchRounds::ProcessMilliseconds(Program, {});
+}
+
+// A data file of Entries entries with short bodies and three documents each.
+void WriteSampleFile(const QString &FileName, int Entries)
+{
+    QString Body = QStringLiteral("{\\rtf1\\ansi ");
+    while (Body.size() < BodyChars - 1)
+        Body += QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ");
+    Body.truncate(BodyChars - 1);
+    Body += u'}';
+    BenchRounds::WriteDataFile(
+        FileName, Entries, [&Body](int) { return Body; }, DocumentCount);
 }
 
 }  // namespace
@@ -39,10 +72,25 @@ int main(int argc, char **argv)
     BenchRounds::StartDisplay();
     QCoreApplication Application(argc, argv);
     const QString Organiser = QStringLiteral(STARTUP_PROBE);
-    const QString Trivial = QStringLiteral(STARTUP_TRIVIAL);
-    const BenchRounds::TRounds Result = BenchRounds::Alternate([&] { return StartInFreshHome(Organiser); },
-                                                               [&] { return StartInFreshHome(Trivial); }, Rounds);
-    BenchRounds::PrintVerdict("start with an empty data file until the first paint", Result,
-                              "QListWidget of 10,000 rows", Goal);
+    const QString TrivialProgram = QStringLiteral(STARTUP_TRIVIAL);
+
+    const BenchRounds::TRounds Empty = BenchRounds::Alternate([&] { return StartInFreshHome(Organiser); },
+                                                              [&] { return StartInFreshHome(TrivialProgram); }, Rounds);
+    BenchRounds::PrintVerdict("start with an empty data file until the first paint", Empty, Trivial, EmptyGoal);
+
+    const QTemporaryDir Samples;
+    for (const int Entries : {10000, 100000}) {
+        const QString DataFile = Samples.filePath(QStringLiteral("todo-%1.thm").arg(Entries));
+        WriteSampleFile(DataFile, Entries);
+        const BenchRounds::TRounds Result = BenchRounds::Alternate(
+            [&] { return StartInFreshHome(Organiser, DataFile); },
+            [&] { return StartInFreshHome(TrivialProgram, DataFile); }, Rounds);
+        const std::string What = "start with " + std::to_string(Entries / 1000) + ",000 entries until the first paint";
+        if (Entries == 100000)
+            BenchRounds::PrintVerdict(What, Result, Trivial, LargeGoal);
+        else
+            BenchRounds::PrintRatio(What, Result, Trivial);
+        QFile::remove(DataFile);
+    }
     return 0;
 }

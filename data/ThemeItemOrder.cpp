@@ -34,21 +34,16 @@ int TThemeItemOrder::ThemeOf(const QString &Key) const
 void TThemeItemOrder::Make()
 {
     // Entries share few themes: each spelling is looked up once per entry
-    // and folded only when first met.
+    // and folded only when first met. The scratch arrays are kept small, as
+    // every page of them is memory touched for the first time.
     const int count = FItems.Count();
     QHash<QString, int> themeOfSpelling;
     QHash<QString, int> themeOfKey;
     std::vector<TTheme> met;
-    // Each entry is read once: its theme and its incoming date.
-    struct TRead {
-        int Theme;
-        int InDate;
-    };
-    std::vector<TRead> read;
-    read.reserve(static_cast<std::size_t>(count));
+    // The theme of each entry, in the order the themes are first met.
+    std::vector<int> themeOf(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const TThemeItem *item = FItems[i];
-        const QString &theme = item->Theme();
+        const QString &theme = FItems[i]->Theme();
         auto spelling = themeOfSpelling.constFind(theme);
         if (spelling == themeOfSpelling.cend()) {
             QString key = ThemeKey(theme);
@@ -60,7 +55,7 @@ void TThemeItemOrder::Make()
             spelling = themeOfSpelling.insert(theme, *known);
         }
         ++met[*spelling].Count;
-        read.push_back({*spelling, item->InDate()});
+        themeOf[i] = *spelling;
     }
 
     // The themes by key; each one's entries in a block of their own.
@@ -83,19 +78,18 @@ void TThemeItemOrder::Make()
     // entries keep their file order.
     struct TPlaced {
         int InDate;
-        TThemeItem *Item;
+        int Index;
     };
     std::vector<TPlaced> placed(static_cast<std::size_t>(count));
     std::vector<int> next(met.size());
     for (std::size_t t = 0; t < met.size(); ++t)
         next[t] = FThemes[FFirstMet[t]].First;
     for (int i = 0; i < count; ++i)
-        placed[next[read[i].Theme]++] = {read[i].InDate, FItems[i]};
+        placed[next[themeOf[i]]++] = {FItems[i]->InDate(), i};
     for (const TTheme &theme : FThemes)
         std::stable_sort(placed.begin() + theme.First, placed.begin() + theme.First + theme.Count,
                          [](const TPlaced &a, const TPlaced &b) { return a.InDate < b.InDate; });
-    FEntries.clear();
-    FEntries.reserve(static_cast<std::size_t>(count));
-    for (const TPlaced &entry : placed)
-        FEntries.push_back(entry.Item);
+    FEntries.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        FEntries[i] = FItems[placed[i].Index];
 }

@@ -72,13 +72,5 @@ TAutoSave *StartAutoSave(TMainForm &Form)
                                      + Message);
     };
     Form.EntryEditor->OnEdit = [Saver] { Saver->Changed(); };
-    // The entries' changes; the list's own (its filter, a load) are not the
-    // user's work.
-    ThemeItems->OnChange = [Saver, Previous = ThemeItems->OnChange](TObject *Sender) {
-        if (Previous)
-            Previous(Sender);
-        if (dynamic_cast<TThemeItem *>(Sender))
-            Saver->Changed();
-    };
     return Saver;
 }

@@ -51,6 +51,7 @@ private:
 };
 
 // Saves Form's open data file automatically, as Ctrl+S does, after the
-// changes that the user makes to the entries and their bodies; the failure
-// is shown in a message box. Owned by Form.
+// changes that the user makes to the bodies and, as Form reports them
+// (Changed), to the entries; the failure is shown in a message box. Owned
+// by Form.
 TAutoSave *StartAutoSave(TMainForm &Form);

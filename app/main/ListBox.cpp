@@ -27,7 +27,9 @@ TCustomListBox::TCustomListBox(QWidget *Parent, TListModel *Model) : QListView(P
 void TCustomListBox::SetItemIndex(int Index)
 {
     FModel->SetItemIndex(Index);
-    if (ItemIndex() >= 0)
+    // A hidden list lays its rows out when it is shown and scrolls to its
+    // current row then.
+    if (ItemIndex() >= 0 && isVisible())
         scrollTo(FModel->index(ItemIndex()));
     Invalidate();
 }

@@ -68,7 +68,10 @@ TMainForm::TMainForm(TMainFormSetup Setup)
     ThemeItems = new TThemeItems;
     CreateDateAlarm(std::move(Setup.AlarmSound));
     BindCalendar();
-    StartAutoSave(*this);
+    FAutoSave = StartAutoSave(*this);
+    // Each entry keeps a copy of the list's handler, which therefore holds
+    // a pointer and nothing else: copying it allocates nothing.
+    ThemeItems->OnChange = [this](TObject *Sender) { ThemeItemsChange(Sender); };
     FThemeNames->SetThemeItems(ThemeItems);
     StartDataFile();
     qApp->installEventFilter(this);
@@ -161,8 +164,29 @@ void TMainForm::UpdateForm()
     FFAddSpeed->setEnabled(EntrySelected);
     for (QToolButton *Button : {FFEditSpeed, FFDelSpeed, FFUpSpeed, FFDownSpeed})
         Button->setEnabled(DocumentSelected);
-    if (TYearCalendar *Calendar = EntryEditor->Calendar())
-        Calendar->UpdateDayMarks();
+    UpdateDayMarks(false);
+}
+
+void TMainForm::ThemeItemsChange(TObject *Sender)
+{
+    // The list's own changes (its filter, a load) are not the user's work;
+    // the entries a load brings are marked by the UpdateForm that follows.
+    if (!dynamic_cast<TThemeItem *>(Sender))
+        return;
+    UpdateDayMarks(true);
+    FAutoSave->Changed();
+}
+
+void TMainForm::UpdateDayMarks(bool Always)
+{
+    TYearCalendar *Calendar = EntryEditor->Calendar();
+    if (!Calendar)
+        return;
+    const quint64 Revision = EntryOrderRevision();
+    if (!Always && FDayMarksRevision == Revision)
+        return;
+    Calendar->UpdateDayMarks();
+    FDayMarksRevision = Revision;
 }
 
 void TMainForm::CreateDateAlarm(std::shared_ptr<TAlarmSound> Sound)
@@ -187,6 +211,7 @@ void TMainForm::BindCalendar()
         return;
     Calendar->Entries = [] {
         QList<TThemeItem *> Entries;
+        Entries.reserve(ThemeItems->Items.Count());
         for (int Index = 0; Index < ThemeItems->Items.Count(); ++Index)
             Entries.append(ThemeItems->Items[Index]);
         return Entries;
@@ -197,7 +222,6 @@ void TMainForm::BindCalendar()
             Rows.Add(Item->Name(), Item);
         ShowResults(Rows);
     };
-    ThemeItems->OnChange = [Calendar](TObject *) { Calendar->UpdateDayMarks(); };
 }
 
 void TMainForm::Options1Click()

@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class TAlarmSound;
+class TAutoSave;
 class TBodyCommands;
 class TDateAlarm;
 class TDocumentList;
@@ -24,6 +26,7 @@ class TEntryListBox;
 class TListBox;
 class TStringList;
 class TMainDialogs;
+class TObject;
 class TThemeItem;
 class TThemeLabel;
 class TThemeListDelegate;
@@ -173,6 +176,8 @@ public:
 
     // The messages and questions of the window.
     TMainDialogs &Dialogs() const { return *FDialogs; }
+    // The automatic save of the open data file.
+    const TAutoSave &AutoSave() const { return *FAutoSave; }
 
 protected:
     void showEvent(QShowEvent *Event) override;
@@ -214,6 +219,13 @@ private:
     void ClipboardChanged();
     void CreateDateAlarm(std::shared_ptr<TAlarmSound> Sound);
     void BindCalendar();
+    // What a change of an entry (ThemeItems->OnChange) updates: the
+    // calendar's day marks and the automatic save.
+    void ThemeItemsChange(TObject *Sender);
+    // Rebuilds the calendar's day marks; unless Always, only when entries
+    // have been added, removed or moved since they were last built (a
+    // changed date is a change of the entry, which rebuilds them at once).
+    void UpdateDayMarks(bool Always);
     // Shows Rows (names and entries) in the entry list as search results
     // and selects the first.
     void ShowResults(const TStringList &Rows);
@@ -224,6 +236,9 @@ private:
     std::shared_ptr<TMainDialogs> FDialogs;
     std::unique_ptr<TDateAlarm> FDateAlarm;
     std::unique_ptr<TDocumentList> FDocuments;
+    TAutoSave *FAutoSave = nullptr;
+    // The entry order revision the day marks were last built for.
+    std::optional<quint64> FDayMarksRevision;
     TThemeListDelegate *FCardDelegate = nullptr;
     // The theme list's rows and counts.
     TThemeNamesModel *FThemeNames = nullptr;

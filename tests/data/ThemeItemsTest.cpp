@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,25 @@ TEST_F(ThemeItems, EqualTodosKeepTheirFileOrder)
 {
     AddAll({{"first", "X", 7}, {"undated", "x", -1}, {"second", "X", 7}, {"other", "W", 9}, {"third", "x", 7}});
     EXPECT_EQ(Todos(), QStringList({"other", "undated", "first", "second", "third"}));
+}
+
+TEST_F(ThemeItems, ManyTodosAreListedAsAStableSortByThemeAndDateListsThem)
+{
+    const QStringList Themes = {"Post", "arbeit", "Arbeit", "ARBEIT", "Übung", "übung", "B", "b", "a"};
+    std::vector<Todo> All;
+    for (int I = 0; I < 300; ++I)
+        All.push_back({QString::number(I), Themes[(I * 7) % Themes.size()], (I * 13) % 11 - 1});
+    AddAll(All);
+    std::vector<Todo> Sorted = All;
+    std::stable_sort(Sorted.begin(), Sorted.end(), [](const Todo &A, const Todo &B) {
+        const int Themes = CompareThemes(A.Theme, B.Theme);
+        return Themes != 0 ? Themes < 0 : A.InDate < B.InDate;
+    });
+    QStringList Expected;
+    for (const Todo &T : Sorted)
+        Expected << T.Name;
+    EXPECT_EQ(Todos(), Expected);
+    EXPECT_EQ(Names(true), QStringList({"Alle", "a", "ARBEIT", "b", "Post", "übung"})) << "each theme as first met";
 }
 
 struct TOrderChangeCase {

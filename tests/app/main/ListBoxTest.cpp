@@ -38,6 +38,28 @@ TEST(ListBox, RowsKeepTheirObjectsAndOneSelection)
     EXPECT_EQ(List.ItemIndex(), -1);
 }
 
+TEST(ListBox, ARowSelectedWhileHiddenIsInViewOnceShown)
+{
+    TListBox List;
+    List.resize(200, 200);
+    List.SetItemHeight(20);
+    TStringList Rows;
+    for (int Row = 0; Row < 100; ++Row)
+        Rows.Add(QString::number(Row));
+    List.SetRows(Rows);
+    const auto InView = [&List](int Row) {
+        const QRect Rect = List.ItemRect(Row);
+        return Rect.top() >= 0 && Rect.bottom() < List.viewport()->height();
+    };
+    List.SetItemIndex(80);
+    List.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&List));
+    EXPECT_TRUE(InView(80)) << List.ItemRect(80).y();
+
+    List.SetItemIndex(3);
+    EXPECT_TRUE(InView(3)) << "a shown list scrolls at once";
+}
+
 TEST(ListBox, PressBelowTheLastRowKeepsTheSelection)
 {
     TListBox List;

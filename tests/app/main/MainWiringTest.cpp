@@ -1,9 +1,11 @@
 #include "MainTestSupport.h"
 
 #include "app/alarm/AlarmSound.h"
+#include "app/calendar/DayMarks.h"
 #include "app/calendar/YearCalendar.h"
 #include "app/dialogs/OptionsDialog.h"
 #include "app/find/FindInForm.h"
+#include "app/main/AutoSave.h"
 #include "app/main/ListBox.h"
 #include "app/program/Startup.h"
 #include "library/HyperLabel.h"
@@ -94,6 +96,52 @@ TEST_F(MainWiringTest, ADayOfTheCalendarListsItsEntriesAsSearchResults)
     ASSERT_EQ(Form->ThemeList->Count(), 2);
     EXPECT_EQ(Form->ThemeList->Entry(0), ThemeItems->Items[3]);
     EXPECT_EQ(Form->ThemeList->ItemIndex(), 0);
+}
+
+TEST_F(MainWiringTest, TheCalendarMarksTheDaysOfTheEntriesAsTheyChange)
+{
+    WriteSampleFile(FileName);
+    TMainFormSetup Setup;
+    Setup.Dialogs = Dialogs;
+    Setup.AlarmSound = Sound;
+    auto Form = CreateMainForm(Setup);
+    Form->show();
+    TYearCalendar *Calendar = Form->EntryEditor->Calendar();
+    ASSERT_NE(Calendar, nullptr);
+    Calendar->SetCalendarYear(2023);
+    const auto In = [&](int Day) { return Calendar->DayMarks().In(DayNumberToDate(Day)); };
+    const auto Out = [&](int Day) { return Calendar->DayMarks().Out(DayNumberToDate(Day)); };
+    ASSERT_TRUE(Form->OpenDataFile(FileName));
+    EXPECT_TRUE(In(45000) && Out(45010) && In(45060)) << "the loaded entries";
+
+    TThemeItem *Report = ThemeItems->Items[0];
+    Report->SetInDate(45100);
+    Report->SetOutDate(45101);
+    EXPECT_FALSE(In(45000) || Out(45010)) << "a changed date leaves its old day";
+    EXPECT_TRUE(In(45100) && Out(45101)) << "and marks its new one";
+
+    ThemeItems->Items.Remove(Report);
+    Form->UpdateForm();
+    EXPECT_FALSE(In(45100) || Out(45101)) << "a removed entry";
+
+    ThemeItems->AddItem(QStringLiteral("Neu"), QStringLiteral("Arbeit"), clWhite)->SetInDate(45200);
+    EXPECT_TRUE(In(45200)) << "an added entry";
+
+    ASSERT_TRUE(Form->OpenDataFile(Dir + "leer.thm"));
+    EXPECT_FALSE(In(45060) || In(45200)) << "the entries of another file";
+}
+
+TEST_F(MainWiringTest, OnlyTheChangesOfEntriesWaitForTheAutomaticSave)
+{
+    WriteSampleFile(FileName);
+    auto Form = NewFormWithSound();
+    Form->show();
+    EXPECT_FALSE(Form->AutoSave().Unsaved()) << "a load";
+    Form->ThemeView->SetItemIndex(2);
+    Form->ThemeViewClick();
+    EXPECT_FALSE(Form->AutoSave().Unsaved()) << "a theme chosen";
+    ThemeItems->Items[1]->SetName(QStringLiteral("Server abschalten"));
+    EXPECT_TRUE(Form->AutoSave().Unsaved()) << "an entry renamed";
 }
 
 // Runs "Todo suchen..." with Text as the search text and the state filter
