@@ -292,7 +292,7 @@ void TEditLineStore::CutLine(qsizetype Size, qsizetype Skip)
     FLengthBound = std::max(FLengthBound, Size);
     const qsizetype Before = FArena.Size();
     const TRecord R = Seal(FPendingStart, Size, false);
-    FRecords.Insert(FRecords.Size(), R);
+    FRecords.Append(R);
     FPendingStart += Size + Skip + (FArena.Size() - Before);
     FWasted += Skip;
 }

@@ -60,6 +60,11 @@ public:
             Reallocate(std::max(Count, FCapacity + FCapacity / 2));
         FSize = Count;
     }
+    void Append(const T &Value)
+    {
+        Resize(FSize + 1);
+        FData[FSize - 1] = Value;
+    }
     void Insert(qsizetype Index, const T &Value)
     {
         Resize(FSize + 1);
