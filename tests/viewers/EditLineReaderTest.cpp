@@ -7,6 +7,9 @@
 #include <QBuffer>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 // Reading a device into the compact lines: the encoding found, line breaks,
@@ -221,6 +224,29 @@ TEST(EditLineReader, AReadErrorIsReported)
     } Device;
     TEditLineStore Store;
     EXPECT_FALSE(ReadEditLines(Device, Store));
+
+    // A file that fails after its first bytes, read whole: the lines read
+    // until then stay.
+    class TFailingFile : public QIODevice {
+    public:
+        TFailingFile() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+        qint64 size() const override { return 1000; }
+
+    protected:
+        qint64 readData(char *Data, qint64 MaxSize) override
+        {
+            const QByteArray Bytes("ab\r\ncd\nx");
+            if (pos() >= Bytes.size())
+                return -1;
+            const qint64 Count = std::min(MaxSize, Bytes.size() - pos());
+            std::memcpy(Data, Bytes.constData() + pos(), size_t(Count));
+            return Count;
+        }
+        qint64 writeData(const char *, qint64) override { return -1; }
+    } File;
+    TEditLineStore Partial;
+    EXPECT_FALSE(ReadEditLines(File, Partial));
+    EXPECT_EQ(Lines(Partial), QStringList({"ab", "cd", "x"}));
 }
 
 }  // namespace
