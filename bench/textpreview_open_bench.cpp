@@ -2,10 +2,10 @@
 // lines opened and painted in a shown window by the text control and by
 // QPlainTextEdit with a keyword highlighter, each in a fresh process of
 // its own, the two sides alternating round by round. The time runs from
-// before the window is made to the end of the first paint that shows the
-// file; the goal is the control at least 10 times faster. The memory the
-// control's lines and marks hold is set against the file's size (goal: at
-// most twice).
+// before the window is made to the end of the last paint that showing the
+// file causes; the goal is the control at least 10 times faster. The
+// memory the control's lines and marks hold is set against the file's size
+// (goal: at most twice).
 //
 // The source is made of the Free Pascal compiler's own sources where they
 // are installed, else of generated Pascal.
@@ -16,10 +16,8 @@
 
 #include "viewers/FormatEdit.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -27,6 +25,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -69,60 +68,40 @@ void GeneratePascal(QByteArray &Text)
     }
 }
 
-// Counts the paints of a viewport.
-class TPaintCounter : public QObject {
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override
-    {
-        if (Event->type() == QEvent::Paint)
-            ++Paints;
-        return QObject::eventFilter(Watched, Event);
-    }
-};
-
-// Shows Widget and waits for the first paint of its viewport; the pending
-// events after it are handled too, so the last paint the opening causes is
-// counted.
-void ShowAndWaitForPaint(QAbstractScrollArea &Widget)
+// One side in this process, timed from before the window is made to the
+// end of the last paint that opening and showing it cause (work the window
+// does afterwards while idle is not counted): prints the milliseconds, the
+// peak in KB and, for the control, the bytes its lines and marks hold.
+int RunSide(BenchRounds::TPaintClock &App, const char *Side, const QString &Name)
 {
-    TPaintCounter Counter;
-    Widget.viewport()->installEventFilter(&Counter);
-    Widget.resize(800, 600);
-    Widget.show();
-    while (Counter.Paints == 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    QCoreApplication::processEvents();
-    Widget.viewport()->removeEventFilter(&Counter);
-}
-
-// One side in this process: prints the milliseconds, the peak in KB and,
-// for the control, the bytes its lines and marks hold.
-int RunSide(const char *Side, const QString &Name)
-{
-    QElapsedTimer Timer;
-    Timer.start();
-    if (std::strcmp(Side, "control") == 0) {
-        TFormatEdit Edit;
-        Edit.SetFormatType(ftPas);
-        Edit.Lines()->LoadFromFile(Name);
-        ShowAndWaitForPaint(Edit);
-        const double Ms = double(Timer.nsecsElapsed()) / 1e6;
-        const qsizetype Held = Edit.Lines()->Store().AllocatedBytes() + qsizetype(Edit.Lines()->Count()) * 4;
-        std::printf("%.3f %ld %lld\n", Ms, BenchRounds::PeakKb(), static_cast<long long>(Held));
-    } else {
-        QPlainTextEdit Edit;
-        Edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-        TKeywordHighlighter Highlighter(Edit.document());
-        QFile File(Name);
-        if (!File.open(QIODevice::ReadOnly))
-            return 1;
-        Edit.setPlainText(QString::fromUtf8(File.readAll()));
-        ShowAndWaitForPaint(Edit);
-        std::printf("%.3f %ld 0\n", double(Timer.nsecsElapsed()) / 1e6, BenchRounds::PeakKb());
-    }
+    const bool Control = std::strcmp(Side, "control") == 0;
+    std::unique_ptr<TFormatEdit> Edit;
+    std::unique_ptr<QPlainTextEdit> Plain;
+    std::unique_ptr<TKeywordHighlighter> Highlighter;
+    const double Ms = App.Pause([&] {
+        QAbstractScrollArea *Shown = nullptr;
+        if (Control) {
+            Edit = std::make_unique<TFormatEdit>();
+            Edit->SetFormatType(ftPas);
+            Edit->Lines()->LoadFromFile(Name);
+            Shown = Edit.get();
+        } else {
+            Plain = std::make_unique<QPlainTextEdit>();
+            Plain->setLineWrapMode(QPlainTextEdit::NoWrap);
+            Highlighter = std::make_unique<TKeywordHighlighter>(Plain->document());
+            QFile File(Name);
+            if (!File.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s", qPrintable(Name));
+            Plain->setPlainText(QString::fromUtf8(File.readAll()));
+            Shown = Plain.get();
+        }
+        Shown->resize(800, 600);
+        Shown->show();
+    });
+    qsizetype Held = 0;
+    if (Control)
+        Held = Edit->Lines()->Store().AllocatedBytes() + qsizetype(Edit->Lines()->Count()) * 4;
+    std::printf("%.3f %ld %lld\n", Ms, BenchRounds::PeakKb(), static_cast<long long>(Held));
     return 0;
 }
 
@@ -156,9 +135,9 @@ TFigures RunChild(const char *Side, const QString &Name)
 int main(int argc, char **argv)
 {
     BenchRounds::StartDisplay();
-    QApplication App(argc, argv);
+    BenchRounds::TPaintClock App(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--side") == 0)
-        return RunSide(argv[2], QString::fromLocal8Bit(argv[3]));
+        return RunSide(App, argv[2], QString::fromLocal8Bit(argv[3]));
 
     QTemporaryDir Dir;
     const QString Name = Dir.filePath(QStringLiteral("source.pas"));

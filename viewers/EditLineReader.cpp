@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QStringDecoder>
+#include <QtEndian>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -248,10 +251,139 @@ void ReadUtf16(TChunkReader &Reader, QByteArrayView Head, TEditLineStore &Store,
         Store.Insert(Store.Count(), Line);
 }
 
+bool IsUtf16Mark(QByteArrayView Head)
+{
+    return Head.startsWith("\xFF\xFE") || Head.startsWith("\xFE\xFF");
+}
+
+// Where CR and LF bytes lie, found eight bytes at a time.
+class TBreakFinder {
+public:
+    explicit TBreakFinder(QByteArrayView Bytes) : FBytes(Bytes) { }
+
+    // The offset of the first CR or LF from From on; -1 when there is none.
+    // From never goes back from one call to the next.
+    qsizetype Next(qsizetype From)
+    {
+        if (From >= FBytes.size())
+            return -1;
+        const qsizetype Word = From & ~qsizetype(7);
+        if (Word != FWord) {
+            FWord = Word;
+            FFlags = Flags(Word);
+        }
+        FFlags &= ~quint64(0) << (From - Word) * 8;
+        while (FFlags == 0) {
+            FWord += 8;
+            if (FWord >= FBytes.size())
+                return -1;
+            FFlags = Flags(FWord);
+        }
+        return FWord + std::countr_zero(FFlags) / 8;
+    }
+    // How many CR and LF there are.
+    qsizetype Count() const
+    {
+        qsizetype Result = 0;
+        // The flags moved down to ones, summed into the top byte.
+        for (qsizetype Word = 0; Word < FBytes.size(); Word += 8)
+            Result += qsizetype((Flags(Word) >> 7) * 0x0101010101010101 >> 56);
+        return Result;
+    }
+
+private:
+    // The top bit of each byte set where the eight bytes from Word on (or
+    // as many as there are) hold a CR or an LF, the first byte lowest.
+    quint64 Flags(qsizetype Word) const
+    {
+        quint64 Bytes = 0;
+        if (FBytes.size() - Word >= 8)
+            std::memcpy(&Bytes, FBytes.data() + Word, 8);
+        else
+            std::memcpy(&Bytes, FBytes.data() + Word, size_t(FBytes.size() - Word));
+        Bytes = qFromLittleEndian(Bytes);
+        return Equal(Bytes, '\r') | Equal(Bytes, '\n');
+    }
+    static quint64 Equal(quint64 Bytes, char C)
+    {
+        constexpr quint64 Low = 0x7F7F7F7F7F7F7F7F;
+        const quint64 Diff = Bytes ^ (0x0101010101010101 * quint8(C));
+        return ~(((Diff & Low) + Low) | Diff | Low);
+    }
+
+    QByteArrayView FBytes;
+    qsizetype FWord = -8;
+    quint64 FFlags = 0;
+};
+
+// Cuts the pending bytes of Store into lines where they lie.
+void CutLines(TEditLineStore &Store)
+{
+    // Room for the lines at once: one more than there are CR and LF.
+    Store.Reserve(Store.Count() + 1 + TBreakFinder(Store.Pending()).Count());
+    for (bool Moved = true; Moved;) {
+        const QByteArrayView Rest = Store.Pending();
+        TBreakFinder Breaks(Rest);
+        qsizetype Start = 0;
+        Moved = false;
+        for (qsizetype i; !Moved && (i = Breaks.Next(Start)) >= 0;) {
+            const qsizetype Skip = Rest[i] == '\r' && i + 1 < Rest.size() && Rest[i + 1] == '\n' ? 2 : 1;
+            Store.CutLine(i - Start, Skip);
+            Start = i + Skip;
+            // A very long line gets its byte count put before it, which
+            // moves the bytes after it: they are looked at anew.
+            Moved = Store.Pending().data() != Rest.data() + Start;
+        }
+    }
+    if (Store.PendingBytes() > 0)
+        Store.EndLine();
+}
+
+// A device that knows its size, read straight into the arena of Store in
+// as few reads as it allows, checked for UTF-8 (unless Marked, when it
+// starts with the UTF-8 byte-order mark, which is skipped) and then cut
+// into lines where the bytes lie.
+bool ReadInPlace(QIODevice &Stream, TEditLineStore &Store, bool Marked)
+{
+    if (Marked)
+        Stream.skip(3);
+    // One byte more than the device says is left, so that its end shows
+    // without the arena growing; a device that has more grows it.
+    qint64 Room = std::max<qint64>(Stream.size() - Stream.pos(), 0) + 1;
+    bool Failed = false;
+    for (;;) {
+        const qint64 Got = Stream.read(Store.LoadSpace(Room), Room);
+        if (Got <= 0) {
+            Failed = Got < 0;
+            break;
+        }
+        Store.Loaded(Got);
+        Room -= Got;
+        if (Room == 0)
+            Room = std::max(ChunkSize, Store.PendingBytes() / 2);
+    }
+    if (!Marked) {
+        TUtf8Check Check;
+        if (!Check.Feed(Store.Pending()) || !Check.Complete())
+            Store.RecodeCp1252();
+    }
+    CutLines(Store);
+    return !Failed;
+}
+
 }  // namespace
 
 bool ReadEditLines(QIODevice &Stream, TEditLineStore &Store)
 {
+    if (!Stream.isSequential()) {
+        char Mark[3];
+        const QByteArrayView Head(Mark, std::max<qint64>(Stream.peek(Mark, sizeof Mark), 0));
+        if (!IsUtf16Mark(Head)) {
+            const bool Read = ReadInPlace(Stream, Store, Head.startsWith("\xEF\xBB\xBF"));
+            Store.Squeeze();
+            return Read;
+        }
+    }
     TChunkReader Reader(Stream);
     if (!Stream.isSequential())
         Store.ReserveBytes(Stream.size() - Stream.pos());

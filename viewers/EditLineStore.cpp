@@ -45,6 +45,39 @@ bool Utf8RoundTrips(QStringView S)
     return S.isValidUtf16() && S.front() != QChar::ByteOrderMark;
 }
 
+// Capacity for Count values in an array of the store. A large array is
+// given its room at once instead of a page fault per page; one that has no
+// block yet, as when a large text is loaded, goes into huge pages where the
+// system has them (far fewer pages to fault in and to look up while it is
+// filled and scanned; Squeeze gives back the rounding).
+template <typename T>
+void ReserveReady(TRawArray<T> &Array, qsizetype Count)
+{
+    constexpr qsizetype Large = 512 * 1024;
+    if (Count <= Array.Capacity())
+        return;
+    const qsizetype Bytes = Count * qsizetype(sizeof(T));
+#ifdef MADV_HUGEPAGE
+    constexpr qsizetype HugePage = 2 * 1024 * 1024;
+    if (Array.Capacity() == 0 && Bytes >= Large) {
+        const qsizetype Rounded = (Bytes + HugePage - 1) & ~(HugePage - 1);
+        Array.ReserveAligned(Rounded / qsizetype(sizeof(T)), HugePage);
+        madvise(Array.Data(), size_t(Rounded), MADV_HUGEPAGE);
+    }
+#endif
+    Array.Reserve(Count);
+#ifdef MADV_POPULATE_WRITE
+    // Only worth a call for much room, which lies in pages of its own.
+    if ((Array.Capacity() - Array.Size()) * qsizetype(sizeof(T)) < Large)
+        return;
+    const auto Page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr From = (quintptr(Array.Data() + Array.Size()) + Page - 1) & ~(Page - 1);
+    const quintptr To = quintptr(Array.Data() + Array.Capacity()) & ~(Page - 1);
+    if (To > From)
+        madvise(reinterpret_cast<void *>(From), size_t(To - From), MADV_POPULATE_WRITE);
+#endif
+}
+
 }  // namespace
 
 TEditLineStore::TRecord TEditLineStore::MakeRecord(qsizetype Offset, quint64 SizeField, bool Utf16)
@@ -103,14 +136,16 @@ TEditLineStore::TRecord TEditLineStore::Seal(qsizetype Start, qsizetype Size, bo
     if (quint64(Size) < LongSize)
         return MakeRecord(Start, quint64(Size), Utf16);
     const qint64 Count = Size;
+    const qsizetype Moved = FArena.Size() - Start;
     FArena.Resize(FArena.Size() + qsizetype(sizeof Count));
-    std::memmove(FArena.Data() + Start + sizeof Count, FArena.Data() + Start, size_t(Size));
+    std::memmove(FArena.Data() + Start + sizeof Count, FArena.Data() + Start, size_t(Moved));
     std::memcpy(FArena.Data() + Start, &Count, sizeof Count);
     return MakeRecord(Start, LongSize, Utf16);
 }
 
 TEditLineStore::TRecord TEditLineStore::Append(QStringView S)
 {
+    FLengthBound = std::max(FLengthBound, S.size());
     const qsizetype Start = FArena.Size();
     if (S.isEmpty())
         return Seal(Start, 0, false);
@@ -202,22 +237,17 @@ void TEditLineStore::Clear()
     FRecords.Release();
     FWasted = 0;
     FPendingStart = 0;
+    FLengthBound = 0;
+}
+
+void TEditLineStore::Reserve(qsizetype Lines)
+{
+    ReserveReady(FRecords, Lines);
 }
 
 void TEditLineStore::ReserveBytes(qsizetype Bytes)
 {
-    FArena.Reserve(FArena.Size() + Bytes);
-#ifdef MADV_POPULATE_WRITE
-    // Only worth a call for a large arena, which lies in pages of its own.
-    constexpr qsizetype Large = 1024 * 1024;
-    if (Bytes < Large)
-        return;
-    const auto Page = quintptr(sysconf(_SC_PAGESIZE));
-    const quintptr From = (quintptr(FArena.Data() + FArena.Size()) + Page - 1) & ~(Page - 1);
-    const quintptr To = quintptr(FArena.Data() + FArena.Capacity()) & ~(Page - 1);
-    if (To > From)
-        madvise(reinterpret_cast<void *>(From), size_t(To - From), MADV_POPULATE_WRITE);
-#endif
+    ReserveReady(FArena, FArena.Size() + Bytes);
 }
 
 void TEditLineStore::AppendBytes(QByteArrayView Utf8)
@@ -247,9 +277,24 @@ void TEditLineStore::AppendCp1252(QByteArrayView Bytes)
 
 void TEditLineStore::EndLine()
 {
-    const TRecord R = Seal(FPendingStart, PendingBytes(), false);
-    FRecords.Insert(FRecords.Size(), R);
-    FPendingStart = FArena.Size();
+    CutLine(PendingBytes(), 0);
+}
+
+char *TEditLineStore::LoadSpace(qsizetype Bytes)
+{
+    if (FArena.Capacity() - FArena.Size() < Bytes)
+        ReserveBytes(Bytes);
+    return FArena.Data() + FArena.Size();
+}
+
+void TEditLineStore::CutLine(qsizetype Size, qsizetype Skip)
+{
+    FLengthBound = std::max(FLengthBound, Size);
+    const qsizetype Before = FArena.Size();
+    const TRecord R = Seal(FPendingStart, Size, false);
+    FRecords.Append(R);
+    FPendingStart += Size + Skip + (FArena.Size() - Before);
+    FWasted += Skip;
 }
 
 void TEditLineStore::RecodeCp1252()
@@ -292,6 +337,7 @@ void TEditLineStore::RecodeCp1252()
         const qsizetype End = Write;
         RecodeRange(DataOffset(R), DataOffset(R) + DataSize(R));
         const qsizetype Size = End - Write;
+        FLengthBound = std::max(FLengthBound, Size);
         if (quint64(Size) < LongSize) {
             FRecords[k] = MakeRecord(Write, quint64(Size), false);
         } else {
@@ -306,6 +352,7 @@ void TEditLineStore::RecodeCp1252()
 
 void TEditLineStore::Squeeze()
 {
+    CompactIfWasteful();
     FArena.Squeeze();
     FRecords.Squeeze();
 }

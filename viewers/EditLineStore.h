@@ -17,11 +17,13 @@
 // the arena is compacted when the bytes no line uses any more outgrow those
 // in use.
 //
-// The loader builds the lines from UTF-8 bytes one line at a time
-// (AppendBytes, EndLine) without going through QString; such lines are
-// decoded as UTF-8, so bytes that are not valid UTF-8 read as the
-// replacement characters QString::fromUtf8 gives; a byte-order mark at the
-// start of a line stays in it.
+// The loader builds the lines from UTF-8 bytes without going through
+// QString: one line at a time (AppendBytes, EndLine), or by reading the
+// whole text into the arena and cutting it into lines where it lies
+// (LoadSpace, Loaded, CutLine), the line breaks left between the lines as
+// unused bytes. Such lines are decoded as UTF-8, so bytes that are not
+// valid UTF-8 read as the replacement characters QString::fromUtf8 gives;
+// a byte-order mark at the start of a line stays in it.
 class TEditLineStore {
 public:
     int Count() const { return int(FRecords.Size()); }
@@ -31,7 +33,8 @@ public:
     void Remove(int Index);
     // Removes every line and gives back the memory.
     void Clear();
-    void Reserve(int Lines) { FRecords.Reserve(Lines); }
+    // Room for Lines lines in all, made ready at once as ReserveBytes does.
+    void Reserve(qsizetype Lines);
 
     // Building lines at the end, for loading. Bytes are added to the line
     // being built; EndLine adds it as the last line.
@@ -43,13 +46,29 @@ public:
     void AppendCp1252(QByteArrayView Bytes);
     void EndLine();
     qsizetype PendingBytes() const { return FArena.Size() - FPendingStart; }
+    // The bytes added since the last line was ended or cut.
+    QByteArrayView Pending() const { return QByteArrayView(FArena.Data() + FPendingStart, PendingBytes()); }
+    // Room for at least Bytes more bytes after those added, made ready as
+    // ReserveBytes does; the caller puts bytes there and adds them with
+    // Loaded.
+    char *LoadSpace(qsizetype Bytes);
+    void Loaded(qsizetype Bytes) { FArena.Resize(FArena.Size() + Bytes); }
+    // The first Size pending bytes become the last line where they lie; the
+    // Skip bytes after them (its line break) are no longer used.
+    void CutLine(qsizetype Size, qsizetype Skip);
     // Takes every byte added since the lines were last empty, the line being
     // built included, as Windows-1252 instead of UTF-8 and converts it in
     // place. Only for lines that were built with AppendBytes and EndLine
-    // alone.
+    // alone, or cut with nothing skipped.
     void RecodeCp1252();
-    // Gives back spare capacity.
+    // Gives back spare capacity, first compacting the arena when the bytes
+    // no line uses outgrow those in use.
     void Squeeze();
+    // An upper bound of the length of every line, known without decoding
+    // any: the most characters or UTF-8 bytes any line has had since the
+    // lines were last empty (n bytes of UTF-8 never give more than n
+    // characters).
+    qsizetype LengthBound() const { return FLengthBound; }
 
     // Memory figures: arena bytes in use (unused bytes included), bytes no
     // line uses any more, and the memory held in all.
@@ -78,8 +97,9 @@ private:
 
     // Encodes S at the end of the arena.
     TRecord Append(QStringView S);
-    // The record of the Size bytes at the end of the arena from Start,
-    // which get their count put before them when they are many.
+    // The record of the Size bytes from Start, which get their count put
+    // before them when they are many (everything after Start moves up to
+    // make room).
     TRecord Seal(qsizetype Start, qsizetype Size, bool Utf16);
     // The bytes of R are no longer used.
     void Discard(TRecord R);
@@ -90,4 +110,5 @@ private:
     TRawArray<TRecord> FRecords;
     qsizetype FWasted = 0;
     qsizetype FPendingStart = 0;
+    qsizetype FLengthBound = 0;
 };

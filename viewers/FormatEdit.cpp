@@ -69,6 +69,7 @@ TFormatEdit::TFormatEdit(QWidget *Parent)
     : QAbstractScrollArea(Parent), FLines(std::make_unique<TEditList>()),
       FModel(std::make_unique<TFormatEditModel>(*FLines))
 {
+    FModel->SetLongestLineBound([this] { return FLines->Store().LengthBound(); });
     FLines->OnLoadFromStream = [this](TObject *) { FModel->LinesLoading(); };
     FLines->OnSaveToStream = [this](TObject *) { FModel->UndoList().Clear(); };
     FModel->OnChange = [this] {

@@ -620,7 +620,8 @@ void TFormatEditModel::LinesChange()
         // A change from outside: long lines are broken first, then the
         // marks are brought to the line count, and only then are the line
         // states computed, so that every state belongs to its line.
-        BreakLongLines(FLines, FCharCount);
+        if (!FLongestLineBound || FLongestLineBound() > FCharCount)
+            BreakLongLines(FLines, FCharCount);
         if (FMarks.Count() != FLines.Count())
             FMarks.AllocBy(FLines.Count());
         FStatesValid = 0;

@@ -49,6 +49,12 @@ public:
     // outside change or edit recomputes them.
     void SetHighlighter(std::unique_ptr<TFormatHighlighter> Value);
 
+    // Where the lines can tell how long their longest line may be without
+    // making strings of them (the control's compact lines can), an outside
+    // change looks for lines to break only when that bound is over
+    // CharCount.
+    void SetLongestLineBound(std::function<qsizetype()> Value) { FLongestLineBound = std::move(Value); }
+
     int CharCount() const { return FCharCount; }
     // Never below MinCharCount.
     void SetCharCount(int Value);
@@ -191,6 +197,7 @@ private:
     TIntegerList FMarks;
     TUndoList FUndoList;
     std::unique_ptr<TFormatHighlighter> FHighlighter;
+    std::function<qsizetype()> FLongestLineBound;
     TEditSelection FSel;
     QPoint FCaret;
     int FCharCount = MinCharCount;

@@ -40,12 +40,30 @@ public:
         if (Count > FCapacity)
             Reallocate(Count);
     }
+    // Capacity for Count values in a block that starts at a multiple of
+    // Alignment bytes (a power of two, at least that of a pointer); only
+    // for an array that has no block yet. The block grows and shrinks as
+    // any other, without keeping the alignment.
+    void ReserveAligned(qsizetype Count, size_t Alignment)
+    {
+        Q_ASSERT(!FData);
+        void *Block = nullptr;
+        if (Count <= 0 || posix_memalign(&Block, Alignment, sizeof(T) * size_t(Count)) != 0)
+            throw std::bad_alloc();
+        FData = static_cast<T *>(Block);
+        FCapacity = Count;
+    }
     // The new values beyond the old size are left uninitialised.
     void Resize(qsizetype Count)
     {
         if (Count > FCapacity)
             Reallocate(std::max(Count, FCapacity + FCapacity / 2));
         FSize = Count;
+    }
+    void Append(const T &Value)
+    {
+        Resize(FSize + 1);
+        FData[FSize - 1] = Value;
     }
     void Insert(qsizetype Index, const T &Value)
     {

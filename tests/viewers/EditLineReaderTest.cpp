@@ -7,6 +7,9 @@
 #include <QBuffer>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 // Reading a device into the compact lines: the encoding found, line breaks,
@@ -160,6 +163,54 @@ TEST(EditLineReader, LargeTextsGiveTheLinesOfTheWholeDecodedText)
     }
 }
 
+// A device that knows its size is read whole and cut into lines where its
+// bytes lie; a pipe is read in pieces as they come. Both give the lines of
+// the whole decoded text.
+TEST(EditLineReader, ReadingWholeGivesWhatReadingInPiecesGives)
+{
+    // The reader's pieces are 64 KB long; Before bytes before a sequence
+    // put it across the end of the first.
+    const auto AcrossPieces = [](int Before, const QByteArray &Sequence) {
+        return QByteArray(64 * 1024 - Before, 'a') + Sequence + "\r\nnext";
+    };
+    QByteArray AtEveryOffset;
+    for (int k = 0; k < 18; ++k)
+        AtEveryOffset += QByteArray(k, 'x') + (k % 2 ? "\r\n" : "\r");
+    const QByteArray Long(8 * 1024 * 1024, 'L');
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+    } Cases[] = {
+        {"CR LF, LF and lone CR", "a\r\nb\nc\rd\r\r\ne\r"},
+        {"CR LF and lone CR at every offset in eight bytes", AtEveryOffset},
+        {"a lone CR last", "abc\r"},
+        {"no line break", "abc"},
+        {"line breaks only", "\n\r\n\r\r\n\n"},
+        {"two bytes across pieces", AcrossPieces(1, "\xc3\xa4")},
+        {"three bytes across pieces", AcrossPieces(2, "\xe2\x82\xac")},
+        {"four bytes across pieces", AcrossPieces(3, "\xf0\x9f\x98\x80")},
+        {"CR LF across pieces", AcrossPieces(1, "\r\n")},
+        {"lines of 1024 and 1025 characters",
+         QByteArray(1024, 'x') + "\r\n" + QByteArray(1025, 'y') + "\r\n" + QByteArray(1024, 'z')},
+        {"lines of 1024 and 1025 umlauts",
+         QByteArray("\xc3\xa4").repeated(1024) + "\n" + QByteArray("\xc3\xa4").repeated(1025)},
+        {"UTF-8 byte-order mark", "\xef\xbb\xbfgr\xc3\xbc\xc3\x9f\r\n\xff\r\nende"},
+        {"Windows-1252", "gr\xfc\xdf\r\n\x80"},
+        {"Windows-1252 after a piece of UTF-8", AcrossPieces(10, "\xc3\xa4 \xe4")},
+        {"lines of 8 MB between short ones and last", "first\r\n" + Long + "\nnext\r\n" + Long},
+    };
+    for (const auto &Case : Cases) {
+        const QStringList Expected = SplitLines(DecodeText(Case.Bytes));
+        EXPECT_EQ(ReadBytes(Case.Bytes), Expected) << Case.Name << ", whole";
+        for (const qint64 Step : {qint64(1), qint64(4093), qint64(64 * 1024)}) {
+            if (Step < 64 * 1024 && Case.Bytes.size() > 1024 * 1024)
+                continue;
+            TTrickleDevice Device(Case.Bytes, Step);
+            EXPECT_EQ(ReadAll(Device), Expected) << Case.Name << ", in pieces of " << Step;
+        }
+    }
+}
+
 TEST(EditLineReader, AReadErrorIsReported)
 {
     class TBrokenDevice : public QIODevice {
@@ -173,6 +224,29 @@ TEST(EditLineReader, AReadErrorIsReported)
     } Device;
     TEditLineStore Store;
     EXPECT_FALSE(ReadEditLines(Device, Store));
+
+    // A file that fails after its first bytes, read whole: the lines read
+    // until then stay.
+    class TFailingFile : public QIODevice {
+    public:
+        TFailingFile() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+        qint64 size() const override { return 1000; }
+
+    protected:
+        qint64 readData(char *Data, qint64 MaxSize) override
+        {
+            const QByteArray Bytes("ab\r\ncd\nx");
+            if (pos() >= Bytes.size())
+                return -1;
+            const qint64 Count = std::min(MaxSize, Bytes.size() - pos());
+            std::memcpy(Data, Bytes.constData() + pos(), size_t(Count));
+            return Count;
+        }
+        qint64 writeData(const char *, qint64) override { return -1; }
+    } File;
+    TEditLineStore Partial;
+    EXPECT_FALSE(ReadEditLines(File, Partial));
+    EXPECT_EQ(Lines(Partial), QStringList({"ab", "cd", "x"}));
 }
 
 }  // namespace

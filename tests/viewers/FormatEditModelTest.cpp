@@ -1,11 +1,13 @@
 #include "common/TestFiles.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringList.h"
+#include "platform/core/TextFile.h"
 #include "viewers/FormatEdit.h"
 #include "viewers/FormatEditModel.h"
 #include "viewers/FormatPASHighlighter.h"
 #include "viewers/FormatUtils.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -234,6 +236,49 @@ TEST(FormatEditList, LoadFromFile)
     EXPECT_TRUE(Edit.IsTextEmpty());
     EXPECT_THROW(Edit.Lines()->LoadFromFile(Dir.path()), EInOutError);
     EXPECT_TRUE(Edit.IsTextEmpty());
+}
+
+// The control's compact lines tell from their byte counts whether a line
+// can be too long, and only then are they searched for lines to break: the
+// lines come out as a plain list gives them, which is always searched.
+TEST(FormatEditList, LongLinesAreBrokenAsInAPlainList)
+{
+    const QByteArray Umlaut("\xc3\xa4");
+    const QByteArray Smiley("\xf0\x9f\x98\x80");
+    const QByteArray Texts[] = {
+        QByteArray(1024, 'x') + "\r\nkurz",
+        QByteArray(1025, 'x') + "\r\nkurz",
+        Umlaut.repeated(1024),
+        Umlaut.repeated(1025),
+        Smiley.repeated(512),
+        Smiley.repeated(512) + "a",
+        "\xef\xbb\xbf" + QByteArray(1024, 'x'),
+        "\xef\xbb\xbf" + QByteArray(1025, 'x'),
+        QByteArray(1024, '\xe4'),
+        QByteArray(1025, '\xe4'),
+    };
+    for (const QByteArray &Text : Texts) {
+        const std::string Name = Text.left(8).toHex().toStdString() + ", " + std::to_string(Text.size()) + " bytes";
+        TFormatEdit Edit;
+        QByteArray Bytes = Text;
+        QBuffer Buffer(&Bytes);
+        Buffer.open(QIODevice::ReadOnly);
+        Edit.Lines()->LoadFromStream(Buffer);
+        TStringList Plain;
+        TFormatEditModel Model(Plain);
+        Plain.BeginUpdate();
+        Plain.Clear();
+        for (const QString &Line : SplitLines(DecodeText(Text)))
+            Plain.Add(Line);
+        Plain.EndUpdate();
+        const auto Same = [&] { return Edit.Lines()->ToStringList() == Plain.ToStringList(); };
+        EXPECT_TRUE(Same()) << Name << ": " << Edit.Lines()->Count() << " lines, plain " << Plain.Count();
+
+        // A line made longer from outside afterwards is broken as well.
+        Edit.Lines()->SetStrings(0, QString(1025, u'z'));
+        Plain.SetStrings(0, QString(1025, u'z'));
+        EXPECT_TRUE(Same()) << Name << ", changed: " << Edit.Lines()->Count() << " lines, plain " << Plain.Count();
+    }
 }
 
 TEST(FormatEditFont, ProportionalSubstitutesDoNotLoop)
