@@ -2,7 +2,7 @@
 // source, both in a shown window, neither wrapping lines, the plain text
 // edit with a keyword QSyntaxHighlighter: opening the file until the end of
 // the last paint of the first screen, in alternating rounds in this process
-// and as fresh processes (goal: 10 times faster in both). Then the peak
+// (goal: 10 times faster), and as whole processes for information. Then the peak
 // memory of either above Qt's base (goal for the control: at most twice the
 // file size), each from a child process of its own.
 //
@@ -197,9 +197,12 @@ int main(int argc, char **argv)
     const auto Process = [&SourceFile = SourceFile](const char *What) {
         return BenchRounds::SelfMilliseconds({QStringLiteral("--open"), QString::fromLatin1(What), SourceFile});
     };
-    BenchRounds::PrintSpeedup("open and paint the first screen, fresh process",
-                              BenchRounds::Alternate([&] { return Process("edit"); }, [&] { return Process("plain"); }, 5),
-                              "QPlainTextEdit", Goal);
+    // The whole process holds Qt's own start, about the same on both sides;
+    // textpreview_open_bench times the first screen of a fresh process from
+    // the making of the window and judges it against the goal.
+    BenchRounds::PrintRatio("whole process with Qt's start, open and paint the first screen",
+                            BenchRounds::Alternate([&] { return Process("edit"); }, [&] { return Process("plain"); }, 5),
+                            "QPlainTextEdit");
     BenchRounds::PrintRatio("reading every line",
                             BenchRounds::Alternate([] { return WalkLines<TEditList>(); },
                                                    [] { return WalkLines<TStringList>(); }),
