@@ -1,5 +1,7 @@
 #include "data/ThemeItemDocuments.h"
 
+#include "data/ScrambledString.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -75,6 +77,29 @@ void TThemeItemDocuments::TPacker::Append(QStringView S)
             *out++ = static_cast<char>(c.unicode());
     }
     ++FCount;
+}
+
+char *TThemeItemDocuments::TPacker::Extend(qint32 Length)
+{
+    const qsizetype at = FData.size();
+    FData.resize(at + qsizetype(sizeof Length) + FData.at(0) * qsizetype(Length));
+    std::memcpy(FData.data() + at, &Length, sizeof Length);
+    ++FCount;
+    return FData.data() + at + sizeof Length;
+}
+
+void TThemeItemDocuments::TPacker::AppendScrambled(const char *Data, qint32 Length)
+{
+    if (FData.isEmpty())
+        Clear();
+    if (FData.at(0) == 1) {
+        if (UnscrambleToLatin1(Data, Length, Extend(Length)))
+            return;
+        --FCount;
+        FData.resize(FData.size() - qsizetype(sizeof Length) - Length);
+        Widen();
+    }
+    UnscrambleTo(Data, Length, Extend(Length));
 }
 
 const char *TThemeItemDocuments::TPacker::Store()

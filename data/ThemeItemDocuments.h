@@ -25,11 +25,16 @@ public:
     public:
         void Clear();
         void Append(QStringView S);
+        // Appends the document whose Length code units are scrambled in
+        // Data (data/ScrambledString.h).
+        void AppendScrambled(const char *Data, qint32 Length);
         int Count() const { return FCount; }
 
     private:
         friend class TThemeItemDocuments;
         void Widen();
+        // Appends the length field; where the characters go.
+        char *Extend(qint32 Length);
         // Copies the current entry's documents into the block; where they
         // start there.
         const char *Store();
