@@ -5,12 +5,9 @@
 
 #include <QtEndian>
 
-qint32 ReadLength(TDataReader &Stream, qint64 UnitSize, QStringView What)
+void ImpossibleLength(const TDataReader &Stream, QStringView What, qint32 Length)
 {
-    const qint32 length = ReadStreamInteger(Stream);
-    if (length < 0 || length > Stream.Remaining() / UnitSize)
-        Stream.Damaged(QStringLiteral("unmögliche %1 %2").arg(What).arg(length));
-    return length;
+    Stream.Damaged(QStringLiteral("unmögliche %1 %2").arg(What).arg(Length));
 }
 
 void SkipStreamString(TDataReader &Stream)

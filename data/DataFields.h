@@ -29,10 +29,19 @@ void WriteStreamString(TDataWriter &Stream, const QString &S);
 void SkipStreamString(TDataReader &Stream);
 // Writes a string whose scrambled data bytes are Data.
 void WriteScrambled(TDataWriter &Stream, const QByteArray &Data);
+// Raises EReadError: the length or count field What has an impossible
+// value.
+[[noreturn]] void ImpossibleLength(const TDataReader &Stream, QStringView What, qint32 Length);
 // Reads a length or count field that must be at least 0 and leave room for
 // that many units of UnitSize bytes; else the file is damaged. What names
 // the field in the message.
-qint32 ReadLength(TDataReader &Stream, qint64 UnitSize, QStringView What);
+inline qint32 ReadLength(TDataReader &Stream, qint64 UnitSize, QStringView What)
+{
+    const qint32 length = ReadStreamInteger(Stream);
+    if (length < 0 || length * UnitSize > Stream.Remaining())
+        ImpossibleLength(Stream, What, length);
+    return length;
+}
 // Reads the length field of a string.
 inline qint32 ReadStringLength(TDataReader &Stream)
 {

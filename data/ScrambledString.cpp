@@ -14,53 +14,48 @@ namespace {
 // words: most of the data is XORed a word at a time.
 constexpr qsizetype PatternSize = 40;
 
-const std::array<std::uint8_t, PatternSize> &Pattern()
-{
-    static const std::array<std::uint8_t, PatternSize> pattern = [] {
-        std::array<std::uint8_t, PatternSize> result{};
-        for (std::size_t i = 0; i < result.size(); ++i)
-            result[i] = ScrambleKey[i % ScrambleKey.size()];
-        return result;
-    }();
-    return pattern;
-}
+constexpr std::array<std::uint8_t, PatternSize> Pattern = [] {
+    std::array<std::uint8_t, PatternSize> result{};
+    for (std::size_t i = 0; i < result.size(); ++i)
+        result[i] = ScrambleKey[i % ScrambleKey.size()];
+    return result;
+}();
 
-const std::array<quint64, 5> &PatternWords()
-{
-    static const std::array<quint64, 5> words = [] {
-        std::array<quint64, 5> result{};
-        std::memcpy(result.data(), Pattern().data(), PatternSize);
-        return result;
-    }();
-    return words;
-}
+// The pattern's words, each read as a little-endian number.
+constexpr std::array<quint64, 5> PatternWords = [] {
+    std::array<quint64, 5> result{};
+    for (std::size_t i = 0; i < Pattern.size(); ++i)
+        result[i / 8] |= quint64(Pattern[i]) << (8 * (i % 8));
+    return result;
+}();
 
-// The 8 bytes at Data XORed with the key word W, as four little-endian
-// code units.
-quint64 UnscrambledWord(const char *Data, std::size_t W)
+// Calls Word(Offset, KeyWord) for each whole word of the Size bytes of a
+// string, in order, and answers where the bytes after them start; they are
+// fewer than a word, and start at the same place of the pattern as a word.
+template <typename TWord>
+qsizetype ForEachWord(qsizetype Size, TWord &&Word)
 {
-    quint64 word;
-    std::memcpy(&word, Data, 8);
-    return qFromLittleEndian(word ^ PatternWords()[W]);
+    qsizetype i = 0;
+    for (; i + PatternSize <= Size; i += PatternSize)
+        for (std::size_t w = 0; w < PatternWords.size(); ++w)
+            Word(i + 8 * qsizetype(w), PatternWords[w]);
+    for (std::size_t w = 0; i + 8 <= Size; i += 8, ++w)
+        Word(i, PatternWords[w]);
+    return i;
 }
 
 }  // namespace
 
 void ScrambleData(char *Data, qsizetype Size)
 {
-    const std::array<quint64, 5> &words = PatternWords();
-    qsizetype i = 0;
-    for (; i + PatternSize <= Size; i += PatternSize)
-        for (std::size_t w = 0; w < words.size(); ++w) {
-            quint64 word;
-            std::memcpy(&word, Data + i + 8 * w, 8);
-            word ^= words[w];
-            std::memcpy(Data + i + 8 * w, &word, 8);
-        }
-    // The rest is shorter than the pattern, and i is where a pattern starts.
-    const std::array<std::uint8_t, PatternSize> &pattern = Pattern();
-    for (std::size_t k = 0; i < Size; ++i, ++k)
-        Data[i] = static_cast<char>(Data[i] ^ pattern[k]);
+    qsizetype i = ForEachWord(Size, [Data](qsizetype Offset, quint64 Key) {
+        quint64 word;
+        std::memcpy(&word, Data + Offset, 8);
+        word = qToLittleEndian(qFromLittleEndian(word) ^ Key);
+        std::memcpy(Data + Offset, &word, 8);
+    });
+    for (std::size_t k = std::size_t(i % PatternSize); i < Size; ++i, ++k)
+        Data[i] = static_cast<char>(Data[i] ^ Pattern[k]);
 }
 
 void UnscrambleTo(const char *Data, qsizetype Length, void *Out)
@@ -77,21 +72,22 @@ bool UnscrambleToLatin1(const char *Data, qsizetype Length, char *Out)
     // Four code units a word: their high bytes must be 0, their low bytes
     // are the characters.
     constexpr quint64 highBytes = 0xFF00FF00FF00FF00;
-    qsizetype i = 0;
-    for (; i + PatternSize <= size; i += PatternSize, Out += PatternSize / 2)
-        for (std::size_t w = 0; w < 5; ++w) {
-            const quint64 units = UnscrambledWord(Data + i + 8 * w, w);
-            if (units & highBytes)
-                return false;
-            const quint32 chars = quint32((units & 0xFF) | ((units >> 8) & 0xFF00) | ((units >> 16) & 0xFF0000)
-                                          | ((units >> 24) & 0xFF000000));
-            qToLittleEndian(chars, Out + 4 * w);
-        }
-    const std::array<std::uint8_t, PatternSize> &pattern = Pattern();
-    for (std::size_t k = 0; i < size; i += 2, k += 2) {
-        if (static_cast<std::uint8_t>(Data[i + 1]) != pattern[k + 1])
+    quint64 high = 0;
+    qsizetype i = ForEachWord(size, [Data, Out, &high](qsizetype Offset, quint64 Key) {
+        quint64 word;
+        std::memcpy(&word, Data + Offset, 8);
+        const quint64 units = qFromLittleEndian(word) ^ Key;
+        high |= units & highBytes;
+        const quint32 chars = quint32((units & 0xFF) | ((units >> 8) & 0xFF00) | ((units >> 16) & 0xFF0000)
+                                      | ((units >> 24) & 0xFF000000));
+        qToLittleEndian(chars, Out + Offset / 2);
+    });
+    if (high)
+        return false;
+    for (std::size_t k = std::size_t(i % PatternSize); i < size; i += 2, k += 2) {
+        if (static_cast<std::uint8_t>(Data[i + 1]) != Pattern[k + 1])
             return false;
-        *Out++ = static_cast<char>(Data[i] ^ pattern[k]);
+        Out[i / 2] = static_cast<char>(Data[i] ^ Pattern[k]);
     }
     return true;
 }

@@ -33,35 +33,36 @@ int TThemeItemOrder::ThemeOf(const QString &Key) const
 
 void TThemeItemOrder::Make()
 {
-    // Entries share few themes: each spelling is looked up once per entry
-    // and folded only when first met.
+    // Entries share few themes, and the entries of one theme mostly share one
+    // string: a string is looked up by where its characters stand (all of
+    // them stay in place meanwhile), a spelling when that string is first
+    // met, and it is folded only when the spelling is first met. Each entry
+    // is looked up twice, once to count and once to place it, so that no
+    // list as long as the entries is needed but the order itself.
     const int count = FItems.Count();
+    QHash<const QChar *, int> themeOfString;
     QHash<QString, int> themeOfSpelling;
     QHash<QString, int> themeOfKey;
     std::vector<TTheme> met;
-    // Each entry is read once: its theme and its incoming date.
-    struct TRead {
-        int Theme;
-        int InDate;
-    };
-    std::vector<TRead> read;
-    read.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const TThemeItem *item = FItems[i];
-        const QString &theme = item->Theme();
-        auto spelling = themeOfSpelling.constFind(theme);
+    const auto themeOf = [&](const QString &Theme) {
+        auto string = themeOfString.constFind(Theme.constData());
+        if (string != themeOfString.cend())
+            return *string;
+        auto spelling = themeOfSpelling.constFind(Theme);
         if (spelling == themeOfSpelling.cend()) {
-            QString key = ThemeKey(theme);
+            QString key = ThemeKey(Theme);
             auto known = themeOfKey.constFind(key);
             if (known == themeOfKey.cend()) {
                 known = themeOfKey.insert(key, static_cast<int>(met.size()));
-                met.push_back({std::move(key), theme, 0, 0});
+                met.push_back({std::move(key), Theme, 0, 0});
             }
-            spelling = themeOfSpelling.insert(theme, *known);
+            spelling = themeOfSpelling.insert(Theme, *known);
         }
-        ++met[*spelling].Count;
-        read.push_back({*spelling, item->InDate()});
-    }
+        themeOfString.insert(Theme.constData(), *spelling);
+        return *spelling;
+    };
+    for (int i = 0; i < count; ++i)
+        ++met[themeOf(FItems[i]->Theme())].Count;
 
     // The themes by key; each one's entries in a block of their own.
     std::vector<int> byKey(met.size());
@@ -70,10 +71,12 @@ void TThemeItemOrder::Make()
     FThemes.clear();
     FThemes.reserve(met.size());
     FFirstMet.assign(met.size(), 0);
+    std::vector<int> next(met.size());
     int first = 0;
     for (std::size_t rank = 0; rank < byKey.size(); ++rank) {
         TTheme &theme = met[byKey[rank]];
         FFirstMet[byKey[rank]] = static_cast<int>(rank);
+        next[byKey[rank]] = first;
         theme.First = first;
         first += theme.Count;
         FThemes.push_back(std::move(theme));
@@ -81,21 +84,16 @@ void TThemeItemOrder::Make()
 
     // Placed in file order, then each block sorted by incoming date: equal
     // entries keep their file order.
-    struct TPlaced {
-        int InDate;
-        TThemeItem *Item;
-    };
-    std::vector<TPlaced> placed(static_cast<std::size_t>(count));
-    std::vector<int> next(met.size());
-    for (std::size_t t = 0; t < met.size(); ++t)
-        next[t] = FThemes[FFirstMet[t]].First;
-    for (int i = 0; i < count; ++i)
-        placed[next[read[i].Theme]++] = {read[i].InDate, FItems[i]};
-    for (const TTheme &theme : FThemes)
-        std::stable_sort(placed.begin() + theme.First, placed.begin() + theme.First + theme.Count,
-                         [](const TPlaced &a, const TPlaced &b) { return a.InDate < b.InDate; });
-    FEntries.clear();
-    FEntries.reserve(static_cast<std::size_t>(count));
-    for (const TPlaced &entry : placed)
-        FEntries.push_back(entry.Item);
+    FEntries.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        TThemeItem *item = FItems[i];
+        FEntries[next[themeOf(item->Theme())]++] = item;
+    }
+    const auto byInDate = [](const TThemeItem *a, const TThemeItem *b) { return a->InDate() < b->InDate(); };
+    for (const TTheme &theme : FThemes) {
+        const auto begin = FEntries.begin() + theme.First;
+        const auto end = begin + theme.Count;
+        if (!std::is_sorted(begin, end, byInDate))
+            std::stable_sort(begin, end, byInDate);
+    }
 }

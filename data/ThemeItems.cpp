@@ -205,7 +205,7 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *
         return false;
     }
     TWorkingCopyCandidate copy(Fn);
-    TDataFileContents file = ReadDataFile(copy.File(), Fn);
+    TDataFileContents file = ReadDataFile(copy.Reader());
     copy.Install();
     FOwnsWorkingCopy = true;
 
