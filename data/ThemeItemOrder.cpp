@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 void TThemeItemOrder::Update()
@@ -40,14 +41,19 @@ void TThemeItemOrder::Make()
     // is looked up twice, once to count and once to place it, so that no
     // list as long as the entries is needed but the order itself.
     const int count = FItems.Count();
-    QHash<const QChar *, int> themeOfString;
+    // The strings met last, by where their characters stand.
+    struct TRecent {
+        const QChar *Data = nullptr;
+        int Theme = -1;
+    };
+    std::array<TRecent, 256> recent{};
     QHash<QString, int> themeOfSpelling;
     QHash<QString, int> themeOfKey;
     std::vector<TTheme> met;
     const auto themeOf = [&](const QString &Theme) {
-        auto string = themeOfString.constFind(Theme.constData());
-        if (string != themeOfString.cend())
-            return *string;
+        TRecent &string = recent[(quintptr(Theme.constData()) / sizeof(QChar)) % recent.size()];
+        if (string.Data == Theme.constData())
+            return string.Theme;
         auto spelling = themeOfSpelling.constFind(Theme);
         if (spelling == themeOfSpelling.cend()) {
             QString key = ThemeKey(Theme);
@@ -58,7 +64,7 @@ void TThemeItemOrder::Make()
             }
             spelling = themeOfSpelling.insert(Theme, *known);
         }
-        themeOfString.insert(Theme.constData(), *spelling);
+        string = {Theme.constData(), *spelling};
         return *spelling;
     };
     for (int i = 0; i < count; ++i)
@@ -89,11 +95,21 @@ void TThemeItemOrder::Make()
         TThemeItem *item = FItems[i];
         FEntries[next[themeOf(item->Theme())]++] = item;
     }
-    const auto byInDate = [](const TThemeItem *a, const TThemeItem *b) { return a->InDate() < b->InDate(); };
+    struct TPlaced {
+        int InDate;
+        TThemeItem *Item;
+    };
+    std::vector<TPlaced> block;
     for (const TTheme &theme : FThemes) {
         const auto begin = FEntries.begin() + theme.First;
         const auto end = begin + theme.Count;
-        if (!std::is_sorted(begin, end, byInDate))
-            std::stable_sort(begin, end, byInDate);
+        block.clear();
+        for (auto entry = begin; entry != end; ++entry)
+            block.push_back({(*entry)->InDate(), *entry});
+        const auto byInDate = [](const TPlaced &a, const TPlaced &b) { return a.InDate < b.InDate; };
+        if (std::is_sorted(block.begin(), block.end(), byInDate))
+            continue;
+        std::stable_sort(block.begin(), block.end(), byInDate);
+        std::transform(block.begin(), block.end(), begin, [](const TPlaced &Placed) { return Placed.Item; });
     }
 }

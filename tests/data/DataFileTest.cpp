@@ -221,6 +221,25 @@ TEST_F(DataFile, LoadingRaisesNoEntryEventsAndGivesEntriesTheListsHandler)
     EXPECT_EQ(ListChanges, 2);
 }
 
+TEST_F(DataFile, EntriesShareTheListsHandler)
+{
+    // A handler that holds something, as the main window's does: copied into
+    // every entry, a large file would hold as many copies.
+    auto changes = std::make_shared<int>(0);
+    List->OnChange = [changes](TObject *Sender) {
+        if (dynamic_cast<TThemeItem *>(Sender))
+            ++*changes;
+    };
+    ASSERT_TRUE(Load("rich.thm", SampleFile()));
+    List->AddItem("Neu", "Arbeit", clWhite);
+    List->CopyItem(Item(0), "Kopie", "Arbeit", clWhite);
+    EXPECT_EQ(changes.use_count(), 2) << "the list and this test";
+    *changes = 0;
+    for (int i = 0; i < List->Items.Count(); ++i)
+        Item(i).SetColor(0x123456);
+    EXPECT_EQ(*changes, 5);
+}
+
 TEST_F(DataFile, RoundTripsAreByteIdentical)
 {
     for (const QByteArray &bytes : {EmptyFile, OneEntryFile, SampleFile()}) {
