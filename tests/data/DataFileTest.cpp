@@ -1,4 +1,5 @@
 #include "data/DataFields.h"
+#include "data/DataFile.h"
 #include "data/ScrambledString.h"
 #include "data/ThemeItems.h"
 
@@ -7,12 +8,14 @@
 #include "data/RowList.h"
 #include "platform/core/Exceptions.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -473,6 +476,88 @@ TEST_F(FailedLoad, AFileThatCannotBeRead)
     QDir().mkpath(Path("folder.thm"));
     EXPECT_THROW(List->LoadFromFile(Path("folder.thm"), &Themes, &Todos), EInOutError);
     ExpectUnchanged("folder");
+}
+
+// Everything that reading a data file gives, as text.
+std::string Describe(const TDataFileContents &Contents)
+{
+    std::ostringstream text;
+    text << "row " << Contents.SelectedRow << " filter " << Contents.Filter.toStdString() << "\n";
+    for (int i = 0; i < Contents.Items.Count(); ++i) {
+        const TThemeItem &item = *Contents.Items[i];
+        text << item.Name().toStdString() << " | " << item.Theme().toStdString() << " | " << item.Color() << ' '
+             << item.Info() << ' ' << item.State() << ' ' << item.Priority() << ' ' << item.Rating() << ' '
+             << item.InDate() << ' ' << item.OutDate() << " | body at " << item.Position() << " |";
+        for (int j = 0; j < item.List.Count(); ++j)
+            text << ' ' << item.List.Strings(j).toStdString();
+        text << "\n";
+    }
+    return text.str();
+}
+
+// What reading Bytes with blocks of BlockSize bytes gives (the contents or
+// the error's message), and the bytes that the reader handed on as the copy
+// when one is asked for.
+struct TRead {
+    std::string Text;
+    QByteArray Copy;
+};
+TRead ReadInBlocks(const QByteArray &Bytes, qsizetype BlockSize, bool Copy)
+{
+    QBuffer buffer;
+    buffer.setData(Bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TDataReader reader(buffer, QStringLiteral("/d/x.thm"), BlockSize);
+    TRead result;
+    if (Copy)
+        reader.CopyTo([&result](const char *Data, qint64 Count) { result.Copy.append(Data, Count); });
+    try {
+        result.Text = Describe(ReadDataFile(reader));
+    } catch (const Exception &e) {
+        result.Text = e.Message().toStdString();
+    }
+    return result;
+}
+
+// Fields that stand across the ends of the reader's blocks are read as those
+// within one block: small blocks give what one large block gives, for sound
+// files and for files cut at any byte, and a copying reader hands on every
+// byte of a sound file.
+TEST(DataFileBlocks, SmallBlocksReadAsOneLargeBlock)
+{
+    const std::vector<qint32> values = {0x00FF00, 1, 2, 3, 4, 45000, 45001};
+    QStringList documents;
+    for (int i = 0; i < 70; ++i)
+        documents.append(QStringLiteral("/dokumente/%1.txt").arg(i));
+    const QString wide = QString::fromUtf8("Grüße 😀 €");
+    const QByteArray edgeFile =
+        FileBuilder()
+            .Int(DataFileMagic).Int(2).Str(QString(300, u'T')).Int(6)
+            .Entry("", "", {-1, -1, -1, -1, -1, -1, -1}, "", {})
+            .Entry(wide, wide, values, QString(5000, QChar(0x20AC)), {"/a", wide, QString::fromLatin1("/latin1 \xE9\xFF")})
+            .Entry(QString(2000, u'n'), QString(300, u'T'), values, "x", documents)
+            .Entry("klein", "t", values, "{\\rtf1}", {"", QString(1000, u'd')})
+            .Entry("gross", "T", values, "", {QString(41, QChar(0xFF00)), "/b"})
+            .Entry(wide, wide, values, wide, {wide})
+            .Bytes();
+    for (const QByteArray &file : {EmptyFile, OneEntryFile, edgeFile}) {
+        const TRead whole = ReadInBlocks(file, TDataReader::DefaultBlockSize, false);
+        ASSERT_TRUE(whole.Text.find("beschädigt") == std::string::npos) << whole.Text;
+        for (const qsizetype block : {1, 2, 3, 4, 5, 7, 8, 13, 64, 1000}) {
+            SCOPED_TRACE("blocks of " + std::to_string(block));
+            for (const bool copy : {false, true}) {
+                const TRead read = ReadInBlocks(file, block, copy);
+                EXPECT_EQ(read.Text, whole.Text);
+                if (copy) {
+                    EXPECT_TRUE(read.Copy == file) << "the copy has " << read.Copy.size() << " bytes";
+                }
+            }
+            for (qsizetype size = 0; size < file.size(); size += (file == edgeFile ? 31 : 1))
+                EXPECT_EQ(ReadInBlocks(file.left(size), block, true).Text,
+                          ReadInBlocks(file.left(size), TDataReader::DefaultBlockSize, false).Text)
+                    << "cut at " << size;
+        }
+    }
 }
 
 // A save that fails must leave the data file and its backup as they were.
