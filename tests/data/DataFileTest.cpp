@@ -4,6 +4,7 @@
 #include "data/ThemeItems.h"
 
 #include "DataTestSupport.h"
+#include "common/FullDisk.h"
 #include "data/BodyStorage.h"
 #include "data/RowList.h"
 #include "platform/core/Exceptions.h"
@@ -469,6 +470,19 @@ TEST_F(FailedLoad, BytesAfterTheLastRecord)
             EXPECT_TRUE(e.Message().contains("beschädigt")) << c.What << ": " << e.what();
         }
     }
+}
+
+TEST_F(FailedLoad, AWorkingCopyThatCannotBeWritten)
+{
+    Plant(Path("other.thm"), OneEntryFile);
+    try {
+        TFullDisk full;
+        List->LoadFromFile(Path("other.thm"), &Themes, &Todos);
+        ADD_FAILURE() << "loaded";
+    } catch (const EInOutError &e) {
+        EXPECT_TRUE(e.Message().contains("Arbeitskopie")) << e.what();
+    }
+    ExpectUnchanged("full disk");
 }
 
 TEST_F(FailedLoad, AFileThatCannotBeRead)
