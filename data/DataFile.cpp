@@ -16,6 +16,7 @@
 #include <QHash>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -132,7 +133,8 @@ TDataFileContents ReadDataFile(TDataReader &Stream)
     if (result.Filter == SearchResultTheme)
         result.Filter.clear();
     const qint32 count = ReadLength(Stream, MinRecordSize, u"Anzahl");
-    result.Items.Reserve(count);
+    std::vector<std::unique_ptr<TThemeItem>> items;
+    items.reserve(std::size_t(count));
     TThemeStrings themes;
     TThemeItemDocuments::TPacker documents;
     const auto packDocument = [&documents](const char *Data, qint32 Length) {
@@ -157,13 +159,14 @@ TDataFileContents ReadDataFile(TDataReader &Stream)
             ReadScrambledString(Stream, packDocument);
         auto item = std::make_unique<TThemeItem>(std::move(stored));
         item->List.SetPacked(documents);
-        result.Items.Add(std::move(item));
+        items.push_back(std::move(item));
     }
     // Bytes after the last record mean that the count or a length does not
     // fit the file: loading what was counted would drop the rest at the next
     // save.
     if (Stream.Remaining() != 0)
         Stream.Damaged(QStringLiteral("nach dem letzten Eintrag folgen noch %1 Bytes").arg(Stream.Remaining()));
+    result.Items = TThemeItemList(std::move(items));
     return result;
 }
 

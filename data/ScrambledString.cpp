@@ -8,6 +8,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The key repeats every 5 bytes, so 40 bytes of it make five whole 64-bit
@@ -69,25 +73,46 @@ void UnscrambleTo(const char *Data, qsizetype Length, void *Out)
 bool UnscrambleToLatin1(const char *Data, qsizetype Length, char *Out)
 {
     const qsizetype size = 2 * Length;
-    // Four code units a word: their high bytes must be 0, their low bytes
-    // are the characters.
-    constexpr quint64 highBytes = 0xFF00FF00FF00FF00;
-    quint64 high = 0;
-    qsizetype i = ForEachWord(size, [Data, Out, &high](qsizetype Offset, quint64 Key) {
+    qsizetype i = 0;
+    std::size_t w = 0;  // the word of the pattern at which byte i stands
+#if defined(__SSE2__)
+    // Eight code units at a time: their high bytes must be 0, and packing
+    // them to bytes gives the characters. Five such steps make the pattern
+    // twice over.
+    static constexpr std::array<std::uint8_t, 2 * PatternSize> keys = [] {
+        std::array<std::uint8_t, 2 * PatternSize> result{};
+        for (std::size_t k = 0; k < result.size(); ++k)
+            result[k] = ScrambleKey[k % ScrambleKey.size()];
+        return result;
+    }();
+    const __m128i highBytes = _mm_set1_epi16(qint16(0xFF00));
+    __m128i high = _mm_setzero_si128();
+    for (std::size_t k = 0; i + 16 <= size; i += 16, Out += 8, k = k + 16 == keys.size() ? 0 : k + 16) {
+        const __m128i units = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(Data + i)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i *>(keys.data() + k)));
+        high = _mm_or_si128(high, _mm_and_si128(units, highBytes));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(Out), _mm_packus_epi16(units, units));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(high, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    w = std::size_t(i % PatternSize) / 8;
+#endif
+    // Four code units a word, as above.
+    constexpr quint64 highBytes64 = 0xFF00FF00FF00FF00;
+    for (; i + 8 <= size; i += 8, Out += 4, w = w + 1 == PatternWords.size() ? 0 : w + 1) {
         quint64 word;
-        std::memcpy(&word, Data + Offset, 8);
-        const quint64 units = qFromLittleEndian(word) ^ Key;
-        high |= units & highBytes;
+        std::memcpy(&word, Data + i, 8);
+        const quint64 units = qFromLittleEndian(word) ^ PatternWords[w];
+        if (units & highBytes64)
+            return false;
         const quint32 chars = quint32((units & 0xFF) | ((units >> 8) & 0xFF00) | ((units >> 16) & 0xFF0000)
                                       | ((units >> 24) & 0xFF000000));
-        qToLittleEndian(chars, Out + Offset / 2);
-    });
-    if (high)
-        return false;
+        qToLittleEndian(chars, Out);
+    }
     for (std::size_t k = std::size_t(i % PatternSize); i < size; i += 2, k += 2) {
         if (static_cast<std::uint8_t>(Data[i + 1]) != Pattern[k + 1])
             return false;
-        Out[i / 2] = static_cast<char>(Data[i] ^ Pattern[k]);
+        *Out++ = static_cast<char>(Data[i] ^ Pattern[k]);
     }
     return true;
 }
