@@ -50,7 +50,8 @@ private:
 
     QFile FSource;
     QFile FCopy;
-    std::unique_ptr<TBlockWriter> FWriter;
     std::unique_ptr<TDataReader> FReader;
+    // Destroyed first: it may still be writing from the reader's blocks.
+    std::unique_ptr<TBlockWriter> FWriter;
     bool FInstalled = false;
 };
