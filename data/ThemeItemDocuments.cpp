@@ -59,26 +59,6 @@ void TThemeItemDocuments::TPacker::Widen()
     FData = std::move(wide);
 }
 
-void TThemeItemDocuments::TPacker::Append(QStringView S)
-{
-    if (FData.isEmpty())
-        Clear();
-    if (FData.at(0) == 1 && std::any_of(S.begin(), S.end(), [](QChar c) { return c.unicode() > 0xFF; }))
-        Widen();
-    const qint32 length = static_cast<qint32>(S.size());
-    FData.append(reinterpret_cast<const char *>(&length), sizeof length);
-    if (FData.at(0) == 2) {
-        FData.append(reinterpret_cast<const char *>(S.utf16()), 2 * S.size());
-    } else {
-        const qsizetype at = FData.size();
-        FData.resize(at + S.size());
-        char *out = FData.data() + at;
-        for (const QChar c : S)
-            *out++ = static_cast<char>(c.unicode());
-    }
-    ++FCount;
-}
-
 char *TThemeItemDocuments::TPacker::Extend(qint32 Length)
 {
     const qsizetype at = FData.size();
