@@ -52,8 +52,7 @@ inline qint32 ReadStringLength(TDataReader &Stream)
 // Use(const char *Data, qint32 Length) in one piece, without a copy where
 // they stand in one block of the reader. Length is in code units; Data is
 // not used when it is 0.
-template <typename TUse>
-void ReadScrambledString(TDataReader &Stream, TUse &&Use)
+template <typename TUse> void ReadScrambledString(TDataReader &Stream, TUse &&Use)
 {
     const qint32 length = ReadStringLength(Stream);
     if (length == 0)

@@ -93,11 +93,11 @@ private:
     // The blocks read: one, or two in turn for a copy. Made at the first read.
     std::unique_ptr<char[]> FBlocks[2];
     int FBlock = 0;
-    char *FBuffer = nullptr;   // the current one
-    qsizetype FCapacity = 0;   // their size: a block, or less for a smaller file
+    char *FBuffer = nullptr;  // the current one
+    qsizetype FCapacity = 0;  // their size: a block, or less for a smaller file
     std::function<void(const char *, qint64)> FCopy;
     qint64 FBufferPos = 0;  // the file position of FBuffer[0]
-    qsizetype FEnd = 0;     // the number of bytes in FBuffer
+    qsizetype FEnd = 0;  // the number of bytes in FBuffer
     qsizetype FOffset = 0;  // the read position within FBuffer
 };
 

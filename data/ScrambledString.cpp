@@ -36,8 +36,7 @@ constexpr std::array<quint64, 5> PatternWords = [] {
 // Calls Word(Offset, KeyWord) for each whole word of the Size bytes of a
 // string, in order, and answers where the bytes after them start; they are
 // fewer than a word, and start at the same place of the pattern as a word.
-template <typename TWord>
-qsizetype ForEachWord(qsizetype Size, TWord &&Word)
+template <typename TWord> qsizetype ForEachWord(qsizetype Size, TWord &&Word)
 {
     qsizetype i = 0;
     for (; i + PatternSize <= Size; i += PatternSize)

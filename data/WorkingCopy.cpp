@@ -29,7 +29,7 @@ QString NativeName(const QString &FileName)
 // Writes blocks to a file in a thread of its own, one block at a time.
 class TBlockWriter {
 public:
-    explicit TBlockWriter(int Handle) : FHandle(Handle), FThread([this] { Run(); }) {}
+    explicit TBlockWriter(int Handle) : FHandle(Handle), FThread([this] { Run(); }) { }
     ~TBlockWriter()
     {
         {
