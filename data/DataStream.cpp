@@ -34,27 +34,11 @@ void TDataReader::CheckRemaining(qint64 Count) const
         Damaged(QStringLiteral("sie endet mitten in einem Feld"));
 }
 
-void TDataReader::Rebase()
-{
-    const qsizetype kept = FEnd - FOffset;
-    char *from = FBuffer + FOffset;
-    if (FCopy && FBuffer) {
-        FBlock = 1 - FBlock;
-        if (!FBlocks[FBlock])
-            FBlocks[FBlock] = std::make_unique_for_overwrite<char[]>(std::size_t(FCapacity));
-        FBuffer = FBlocks[FBlock].get();
-    }
-    if (kept > 0)
-        std::memmove(FBuffer, from, std::size_t(kept));
-    FBufferPos += FOffset;
-    FEnd = kept;
-    FOffset = 0;
-}
-
 void TDataReader::Fill()
 {
-    FOffset = FEnd;
-    Rebase();
+    FBufferPos += FEnd;
+    FEnd = 0;
+    FOffset = 0;
     FillUp();
 }
 
@@ -62,12 +46,11 @@ void TDataReader::FillUp()
 {
     if (!FBuffer) {
         FCapacity = std::min<qint64>(FBlockSize, FSize);
-        FBlocks[FBlock] = std::make_unique_for_overwrite<char[]>(std::size_t(FCapacity));
-        FBuffer = FBlocks[FBlock].get();
+        FBuffer = std::make_unique_for_overwrite<char[]>(std::size_t(FCapacity));
     }
     const qint64 filled = FBufferPos + FEnd;
     const qsizetype wanted = std::min<qint64>(FCapacity - FEnd, FSize - filled);
-    char *at = FBuffer + FEnd;
+    char *at = FBuffer.get() + FEnd;
     if (FDevice.read(at, wanted) != wanted)
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
                               .arg(QDir::toNativeSeparators(FFileName), FDevice.errorString()));
@@ -83,7 +66,7 @@ void TDataReader::ReadAcross(char *Data, qint64 Count)
         if (FOffset == FEnd)
             Fill();
         const qsizetype n = std::min<qint64>(Count, FEnd - FOffset);
-        std::memcpy(Data, FBuffer + FOffset, static_cast<std::size_t>(n));
+        std::memcpy(Data, FBuffer.get() + FOffset, static_cast<std::size_t>(n));
         FOffset += n;
         Data += n;
         Count -= n;
@@ -95,12 +78,17 @@ const char *TDataReader::TakeAcross(qint64 Count)
     CheckRemaining(Count);
     if (Count > std::min<qint64>(FBlockSize, FSize))
         return nullptr;
-    // The bytes not read yet move to the front, and the buffer is filled
-    // after them.
-    Rebase();
+    // The bytes not read yet move to the front, and the rest of the buffer
+    // is filled after them.
+    const qsizetype kept = FEnd - FOffset;
+    if (kept > 0)
+        std::memmove(FBuffer.get(), FBuffer.get() + FOffset, std::size_t(kept));
+    FBufferPos += FOffset;
+    FEnd = kept;
+    FOffset = 0;
     FillUp();
     FOffset = Count;
-    return FBuffer;
+    return FBuffer.get();
 }
 
 void TDataReader::SkipAcross(qint64 Count)

@@ -27,8 +27,6 @@ public:
     // Hands every block to Copy as it is read from the device, before any of
     // its bytes is used. Such a reader reads what it steps over and moves
     // only forward, so that Copy gets every byte up to the last one read.
-    // The bytes handed to Copy stay as they are until the next call of Copy
-    // has returned: Copy may go on using them while the reader goes on.
     // Set before the first read.
     void CopyTo(std::function<void(const char *Data, qint64 Count)> Copy) { FCopy = std::move(Copy); }
 
@@ -40,7 +38,7 @@ public:
     void Read(char *Data, qint64 Count)
     {
         if (Count >= 0 && Count <= FEnd - FOffset) {
-            std::memcpy(Data, FBuffer + FOffset, std::size_t(Count));
+            std::memcpy(Data, FBuffer.get() + FOffset, std::size_t(Count));
             FOffset += Count;
             return;
         }
@@ -52,7 +50,7 @@ public:
     const char *Take(qint64 Count)
     {
         if (Count >= 0 && Count <= FEnd - FOffset) {
-            const char *data = FBuffer + FOffset;
+            const char *data = FBuffer.get() + FOffset;
             FOffset += Count;
             return data;
         }
@@ -77,10 +75,6 @@ private:
     void ReadAcross(char *Data, qint64 Count);
     const char *TakeAcross(qint64 Count);
     void SkipAcross(qint64 Count);
-    // Makes the buffer ready for more bytes after the unread ones, keeping
-    // those: moved to the front of the same buffer, or of the other one
-    // where the bytes before must stay as they are for the copy.
-    void Rebase();
     // Starts the buffer anew at its end and fills it.
     void Fill();
     // Reads as many bytes after the buffered ones as the buffer holds.
@@ -90,11 +84,8 @@ private:
     QString FFileName;
     qint64 FSize;
     qsizetype FBlockSize;
-    // The blocks read: one, or two in turn for a copy. Made at the first read.
-    std::unique_ptr<char[]> FBlocks[2];
-    int FBlock = 0;
-    char *FBuffer = nullptr;  // the current one
-    qsizetype FCapacity = 0;  // their size: a block, or less for a smaller file
+    std::unique_ptr<char[]> FBuffer;  // made at the first read
+    qsizetype FCapacity = 0;  // its size: a block, or less for a smaller file
     std::function<void(const char *, qint64)> FCopy;
     qint64 FBufferPos = 0;  // the file position of FBuffer[0]
     qsizetype FEnd = 0;  // the number of bytes in FBuffer

@@ -7,8 +7,6 @@
 
 #include <memory>
 
-class TBlockWriter;
-
 // The working copy "temp.bak" in the data folder: the loaded data file's
 // bytes, from which the bodies of unchanged entries are read.
 
@@ -23,8 +21,7 @@ QString WorkingCopyName();
 // file is changed), the copy is such a clone and is read itself. Elsewhere
 // the data file is read once: every block read is written to the copy too.
 // Either way the copy is a file of its own, never a second name of the data
-// file. The blocks are written in a thread of their own while the reader
-// goes on.
+// file.
 class TWorkingCopyCandidate {
 public:
     // Opens FileName and begins its copy; raises EInOutError naming the file
@@ -45,13 +42,8 @@ public:
     void Install();
 
 private:
-    // Raises EInOutError for the system error Error of a write to the copy.
-    void CheckWritten(int Error) const;
-
     QFile FSource;
     QFile FCopy;
     std::unique_ptr<TDataReader> FReader;
-    // Destroyed first: it may still be writing from the reader's blocks.
-    std::unique_ptr<TBlockWriter> FWriter;
     bool FInstalled = false;
 };
