@@ -54,8 +54,6 @@ void TDataReader::FillUp()
     if (FDevice.read(at, wanted) != wanted)
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
                               .arg(QDir::toNativeSeparators(FFileName), FDevice.errorString()));
-    if (FCopy)
-        FCopy(at, wanted);
     FEnd += wanted;
 }
 
@@ -102,13 +100,6 @@ void TDataReader::Seek(qint64 Position)
     if (Position < 0 || Position > FSize)
         Damaged(QStringLiteral("sie endet vor Byte %1").arg(Position));
     if (Position >= FBufferPos && Position <= FBufferPos + FEnd) {
-        FOffset = Position - FBufferPos;
-        return;
-    }
-    if (FCopy) {
-        Q_ASSERT(Position > FBufferPos);
-        while (Position > FBufferPos + FEnd)
-            Fill();
         FOffset = Position - FBufferPos;
         return;
     }

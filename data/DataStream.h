@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,12 +22,6 @@ public:
     TDataReader(QIODevice &Device, const QString &FileName, qsizetype BlockSize = DefaultBlockSize);
     TDataReader(const TDataReader &) = delete;
     TDataReader &operator=(const TDataReader &) = delete;
-
-    // Hands every block to Copy as it is read from the device, before any of
-    // its bytes is used. Such a reader reads what it steps over and moves
-    // only forward, so that Copy gets every byte up to the last one read.
-    // Set before the first read.
-    void CopyTo(std::function<void(const char *Data, qint64 Count)> Copy) { FCopy = std::move(Copy); }
 
     const QString &FileName() const { return FFileName; }
     qint64 Pos() const { return FBufferPos + FOffset; }
@@ -86,7 +79,6 @@ private:
     qsizetype FBlockSize;
     std::unique_ptr<char[]> FBuffer;  // made at the first read
     qsizetype FCapacity = 0;  // its size: a block, or less for a smaller file
-    std::function<void(const char *, qint64)> FCopy;
     qint64 FBufferPos = 0;  // the file position of FBuffer[0]
     qsizetype FEnd = 0;  // the number of bytes in FBuffer
     qsizetype FOffset = 0;  // the read position within FBuffer

@@ -213,7 +213,7 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *
         return false;
     }
     TWorkingCopyCandidate copy(Fn);
-    TDataFileContents file = ReadDataFile(copy.Reader());
+    TDataFileContents file = ReadDataFile(copy.File(), Fn);
     copy.Install();
     FOwnsWorkingCopy = true;
 

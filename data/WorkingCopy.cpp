@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <linux/fs.h>
-#include <sys/ioctl.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,18 +20,64 @@ QString NativeName(const QString &FileName)
     return QDir::toNativeSeparators(FileName);
 }
 
+[[noreturn]] void ReadFailed(const QString &FileName, const QString &Reason)
+{
+    throw EInOutError(
+        QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(NativeName(FileName), Reason));
+}
+
 [[noreturn]] void WriteFailed(const QFile &Dest, const QString &Reason)
 {
     throw EInOutError(QStringLiteral("Die Arbeitskopie \"%1\" kann nicht geschrieben werden: %2")
                           .arg(NativeName(Dest.fileName()), WriteFailureReason(Dest.fileName(), Reason)));
 }
 
-// Makes Dest a clone of Source where the file system can: both files share
-// their blocks until either is changed. False, with Dest left empty,
-// elsewhere.
-bool Clone(const QFile &Source, const QFile &Dest)
+// Copies the bytes through the program's memory.
+void CopyThroughMemory(QFile &Source, QFile &Dest, const QString &FileName)
 {
-    return ::ioctl(Dest.handle(), FICLONE, Source.handle()) == 0;
+    constexpr qint64 ChunkSize = 1024 * 1024;
+    QByteArray chunk(ChunkSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = Source.read(chunk.data(), ChunkSize);
+        if (got < 0)
+            ReadFailed(FileName, Source.errorString());
+        if (got == 0)
+            return;
+        if (Dest.write(chunk.constData(), got) != got)
+            WriteFailed(Dest, Dest.errorString());
+    }
+}
+
+// Copies the bytes within the system, which shares them between the two
+// files where the file system can. False, with nothing copied, where the
+// system cannot copy between these files (or copies nothing of a file that
+// has bytes); then the caller copies itself.
+// The positions of both files stay at their start.
+bool CopyInSystem(QFile &Source, QFile &Dest, const QString &FileName)
+{
+    loff_t in = 0;
+    loff_t out = 0;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(Source.handle(), &in, Dest.handle(), &out,
+                                                 std::size_t(1) << 30, 0);
+        if (copied > 0)
+            continue;
+        if (copied == 0)
+            return in > 0 || Source.size() == 0;
+        const int error = errno;
+        if (in == 0 && (error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP))
+            return false;
+        const QString reason = QString::fromLocal8Bit(std::strerror(error));
+        if (error == EIO)
+            ReadFailed(FileName, reason);
+        WriteFailed(Dest, reason);
+    }
+}
+
+void CopyContents(QFile &Source, QFile &Dest, const QString &FileName)
+{
+    if (!CopyInSystem(Source, Dest, FileName))
+        CopyThroughMemory(Source, Dest, FileName);
 }
 
 }  // namespace
@@ -39,26 +87,26 @@ QString WorkingCopyName()
     return DataDir + QStringLiteral("temp.bak");
 }
 
-TWorkingCopyCandidate::TWorkingCopyCandidate(const QString &FileName) : FSource(FileName)
+TWorkingCopyCandidate::TWorkingCopyCandidate(const QString &FileName)
 {
-    if (!FSource.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile source(FileName);
+    if (!source.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
-                              .arg(NativeName(FileName), FSource.errorString()));
+                              .arg(NativeName(FileName), source.errorString()));
     FCopy.setFileName(CreateUniqueTempFile(DataDir, QStringLiteral("~")));
-    if (!FCopy.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    // Until the copy is whole, a failure takes it away with it.
+    TTempFileGuard guard(FCopy.fileName());
+    if (!FCopy.open(QIODevice::ReadWrite))
         throw EInOutError(QStringLiteral("Die Arbeitskopie \"%1\" kann nicht angelegt werden: %2")
                               .arg(NativeName(FCopy.fileName()),
                                    WriteFailureReason(FCopy.fileName(), FCopy.errorString())));
     MarkTempFileInUse(FCopy.handle(), FCopy.fileName());
-    if (Clone(FSource, FCopy)) {
-        FReader = std::make_unique<TDataReader>(FCopy, FileName);
-        return;
-    }
-    FReader = std::make_unique<TDataReader>(FSource, FileName);
-    FReader->CopyTo([this](const char *Data, qint64 Count) {
-        if (FCopy.write(Data, Count) != Count)
-            WriteFailed(FCopy, FCopy.errorString());
-    });
+    CopyContents(source, FCopy, FileName);
+    if (!FCopy.flush() || !FCopy.seek(0))
+        throw EInOutError(QStringLiteral("Die Arbeitskopie \"%1\" kann nicht geschrieben werden: %2")
+                              .arg(NativeName(FCopy.fileName()),
+                                   WriteFailureReason(FCopy.fileName(), FCopy.errorString())));
+    guard.Keep();
 }
 
 TWorkingCopyCandidate::~TWorkingCopyCandidate()
@@ -69,7 +117,6 @@ TWorkingCopyCandidate::~TWorkingCopyCandidate()
 
 void TWorkingCopyCandidate::Install()
 {
-    FReader->Seek(FReader->Size());
     FCopy.close();
     const QString workingCopy = WorkingCopyName();
     const QString aside = workingCopy + QStringLiteral(".old");

@@ -509,34 +509,24 @@ std::string Describe(const TDataFileContents &Contents)
     return text.str();
 }
 
-// What reading Bytes with blocks of BlockSize bytes gives (the contents or
-// the error's message), and the bytes that the reader handed on as the copy
-// when one is asked for.
-struct TRead {
-    std::string Text;
-    QByteArray Copy;
-};
-TRead ReadInBlocks(const QByteArray &Bytes, qsizetype BlockSize, bool Copy)
+// What reading Bytes with blocks of BlockSize bytes gives: the contents, or
+// the error's message.
+std::string ReadInBlocks(const QByteArray &Bytes, qsizetype BlockSize)
 {
     QBuffer buffer;
     buffer.setData(Bytes);
     buffer.open(QIODevice::ReadOnly);
     TDataReader reader(buffer, QStringLiteral("/d/x.thm"), BlockSize);
-    TRead result;
-    if (Copy)
-        reader.CopyTo([&result](const char *Data, qint64 Count) { result.Copy.append(Data, Count); });
     try {
-        result.Text = Describe(ReadDataFile(reader));
+        return Describe(ReadDataFile(reader));
     } catch (const Exception &e) {
-        result.Text = e.Message().toStdString();
+        return e.Message().toStdString();
     }
-    return result;
 }
 
 // Fields that stand across the ends of the reader's blocks are read as those
 // within one block: small blocks give what one large block gives, for sound
-// files and for files cut at any byte, and a copying reader hands on every
-// byte of a sound file.
+// files and for files cut at any byte.
 TEST(DataFileBlocks, SmallBlocksReadAsOneLargeBlock)
 {
     const std::vector<qint32> values = {0x00FF00, 1, 2, 3, 4, 45000, 45001};
@@ -555,20 +545,14 @@ TEST(DataFileBlocks, SmallBlocksReadAsOneLargeBlock)
             .Entry(wide, wide, values, wide, {wide})
             .Bytes();
     for (const QByteArray &file : {EmptyFile, OneEntryFile, edgeFile}) {
-        const TRead whole = ReadInBlocks(file, TDataReader::DefaultBlockSize, false);
-        ASSERT_TRUE(whole.Text.find("beschädigt") == std::string::npos) << whole.Text;
+        const std::string whole = ReadInBlocks(file, TDataReader::DefaultBlockSize);
+        ASSERT_TRUE(whole.find("beschädigt") == std::string::npos) << whole;
         for (const qsizetype block : {1, 2, 3, 4, 5, 7, 8, 13, 64, 1000}) {
             SCOPED_TRACE("blocks of " + std::to_string(block));
-            for (const bool copy : {false, true}) {
-                const TRead read = ReadInBlocks(file, block, copy);
-                EXPECT_EQ(read.Text, whole.Text);
-                if (copy) {
-                    EXPECT_TRUE(read.Copy == file) << "the copy has " << read.Copy.size() << " bytes";
-                }
-            }
+            EXPECT_EQ(ReadInBlocks(file, block), whole);
             for (qsizetype size = 0; size < file.size(); size += (file == edgeFile ? 31 : 1))
-                EXPECT_EQ(ReadInBlocks(file.left(size), block, true).Text,
-                          ReadInBlocks(file.left(size), TDataReader::DefaultBlockSize, false).Text)
+                EXPECT_EQ(ReadInBlocks(file.left(size), block),
+                          ReadInBlocks(file.left(size), TDataReader::DefaultBlockSize))
                     << "cut at " << size;
         }
     }
