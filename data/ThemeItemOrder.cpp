@@ -35,15 +35,16 @@ int TThemeItemOrder::ThemeOf(const QString &Key) const
 void TThemeItemOrder::Make()
 {
     // Entries share few themes, and the entries of one theme mostly share one
-    // string: a string is looked up by where its characters stand (all of
-    // them stay in place meanwhile), a spelling when that string is first
-    // met, and it is folded only when the spelling is first met. Each entry
+    // string: a string is looked up by where its characters stand and its
+    // length (all of them stay in place meanwhile), a spelling when that
+    // string is first met, and it is folded only when the spelling is first met. Each entry
     // is looked up twice, once to count and once to place it, so that no
     // list as long as the entries is needed but the order itself.
     const int count = FItems.Count();
     // The strings met last, by where their characters stand.
     struct TRecent {
         const QChar *Data = nullptr;
+        qsizetype Size = 0;
         int Theme = -1;
     };
     std::array<TRecent, 256> recent{};
@@ -52,7 +53,7 @@ void TThemeItemOrder::Make()
     std::vector<TTheme> met;
     const auto themeOf = [&](const QString &Theme) {
         TRecent &string = recent[(quintptr(Theme.constData()) / sizeof(QChar)) % recent.size()];
-        if (string.Data == Theme.constData())
+        if (string.Data == Theme.constData() && string.Size == Theme.size())
             return string.Theme;
         auto spelling = themeOfSpelling.constFind(Theme);
         if (spelling == themeOfSpelling.cend()) {
@@ -64,7 +65,7 @@ void TThemeItemOrder::Make()
             }
             spelling = themeOfSpelling.insert(Theme, *known);
         }
-        string = {Theme.constData(), *spelling};
+        string = {Theme.constData(), Theme.size(), *spelling};
         return *spelling;
     };
     for (int i = 0; i < count; ++i)
