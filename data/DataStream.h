@@ -30,7 +30,7 @@ public:
 
     void Read(char *Data, qint64 Count)
     {
-        if (Count >= 0 && Count <= FEnd - FOffset) {
+        if (Count > 0 && Count <= FEnd - FOffset) {
             std::memcpy(Data, FBuffer.get() + FOffset, std::size_t(Count));
             FOffset += Count;
             return;
