@@ -5,14 +5,17 @@
 //   - reading the entries (ReadDataFile: records parsed into entries),
 //   - the whole load (the working copy made, the entries read, the lists
 //     filled),
-// and prints the medians, the min-max and the ratios against the plain read.
-// Then the heap that the loaded entries hold, against the file's size.
+// and prints the medians, the min-max and the ratios against the plain read,
+// and the share of the working copy alone (made as a load makes it), which
+// has no goal of its own. Then the heap that the loaded entries hold,
+// against the file's size.
 
 #include "BenchRounds.h"
 
 #include "data/DataFile.h"
 #include "data/RowList.h"
 #include "data/ThemeItems.h"
+#include "data/WorkingCopy.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -69,6 +72,13 @@ double ReadEntries()
     });
 }
 
+// Making the working copy of the file, as a load does before it reads it;
+// the copy is thrown away outside the timed part.
+double WorkingCopy()
+{
+    return Timed([] { return std::make_unique<TWorkingCopyCandidate>(SampleName); });
+}
+
 struct TLoaded {
     TThemeItems Items;
     TMemoryRowList Themes;
@@ -91,6 +101,7 @@ void CompareWithPlainRead()
     BenchRounds::PrintVerdict("entries read", BenchRounds::Alternate(ReadEntries, PlainRead), "plain read", LoadGoal);
     BenchRounds::PrintVerdict("whole load (it also copies the file)",
                               BenchRounds::Alternate([] { return Timed(Load); }, PlainRead), "plain read", LoadGoal);
+    BenchRounds::PrintRatio("the working copy alone", BenchRounds::Alternate(WorkingCopy, PlainRead), "plain read");
 }
 
 // The heap that a whole load holds, measured in use (mallinfo2) before and

@@ -5,21 +5,9 @@
 
 #include <QtEndian>
 
-namespace {
-
-qint32 ReadStringLength(TDataReader &Stream)
+void ImpossibleLength(const TDataReader &Stream, QStringView What, qint32 Length)
 {
-    return ReadLength(Stream, 2, QStringLiteral("Länge"));
-}
-
-}  // namespace
-
-qint32 ReadLength(TDataReader &Stream, qint64 UnitSize, const QString &What)
-{
-    const qint32 length = ReadStreamInteger(Stream);
-    if (length < 0 || length > Stream.Remaining() / UnitSize)
-        Stream.Damaged(QStringLiteral("unmögliche %1 %2").arg(What).arg(length));
-    return length;
+    Stream.Damaged(QStringLiteral("unmögliche %1 %2").arg(What).arg(Length));
 }
 
 void SkipStreamString(TDataReader &Stream)
@@ -31,13 +19,6 @@ void WriteScrambled(TDataWriter &Stream, const QByteArray &Data)
 {
     WriteStreamInteger(Stream, static_cast<qint32>(Data.size() / 2));
     Stream.Write(Data.constData(), Data.size());
-}
-
-qint32 ReadStreamInteger(TDataReader &Stream)
-{
-    char field[4];
-    Stream.Read(field, 4);
-    return qFromLittleEndian<qint32>(field);
 }
 
 void WriteStreamInteger(TDataWriter &Stream, qint32 Value)
@@ -57,20 +38,15 @@ void WriteStreamColor(TDataWriter &Stream, TColor Value)
     WriteStreamInteger(Stream, Value);
 }
 
-void ReadStreamString(TDataReader &Stream, QString &Into)
-{
-    const qint32 length = ReadStringLength(Stream);
-    Into.resize(length);
-    char *data = reinterpret_cast<char *>(Into.data());
-    Stream.Read(data, 2 * qint64(length));
-    ScrambleData(data, 2 * qsizetype(length));
-    qFromLittleEndian<char16_t>(data, length, data);
-}
-
 QString ReadStreamString(TDataReader &Stream)
 {
     QString result;
-    ReadStreamString(Stream, result);
+    ReadScrambledString(Stream, [&result](const char *Data, qint32 Length) {
+        if (Length == 0)
+            return;
+        result = QString(Length, Qt::Uninitialized);
+        UnscrambleTo(Data, Length, result.data());
+    });
     return result;
 }
 

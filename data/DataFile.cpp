@@ -13,9 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -96,57 +97,83 @@ private:
     std::unique_ptr<TDataReader> FReader;
 };
 
+// The themes met so far, by their scrambled bytes: a file has few distinct
+// themes, and the entries of one theme share one string.
+class TThemeStrings {
+public:
+    QString Read(TDataReader &Stream)
+    {
+        QString result;
+        ReadScrambledString(Stream, [this, &result](const char *Data, qint32 Length) {
+            if (Length == 0)
+                return;
+            const QByteArray bytes = QByteArray::fromRawData(Data, 2 * qsizetype(Length));
+            auto theme = FThemes.constFind(bytes);
+            if (theme == FThemes.constEnd())
+                theme = FThemes.insert(QByteArray(bytes.constData(), bytes.size()), UnscrambleString(bytes));
+            result = *theme;
+        });
+        return result;
+    }
+
+private:
+    QHash<QByteArray, QString> FThemes;
+};
+
 }  // namespace
 
-TDataFileContents ReadDataFile(QIODevice &File, const QString &FileName)
+TDataFileContents ReadDataFile(TDataReader &Stream)
 {
-    TDataReader stream(File, FileName);
-    if (stream.Size() < 4 || ReadStreamInteger(stream) != DataFileMagic)
-        throw EReadError(QStringLiteral("Die Datei \"%1\" ist keine Plenvo-Datendatei.").arg(NativeName(FileName)));
+    if (Stream.Size() < 4 || ReadStreamInteger(Stream) != DataFileMagic)
+        throw EReadError(
+            QStringLiteral("Die Datei \"%1\" ist keine Plenvo-Datendatei.").arg(NativeName(Stream.FileName())));
     TDataFileContents result;
-    result.SelectedRow = ReadStreamInteger(stream);
-    result.Filter = ReadStreamString(stream);
+    result.SelectedRow = ReadStreamInteger(Stream);
+    result.Filter = ReadStreamString(Stream);
     if (result.Filter == SearchResultTheme)
         result.Filter.clear();
-    const qint32 count = ReadLength(stream, MinRecordSize, QStringLiteral("Anzahl"));
-    result.Items.Reserve(count);
-    // A file has few distinct themes: entries of one theme share one
-    // string. Themes and documents are read into one reused buffer.
-    QSet<QString> themes;
-    QString field;
+    const qint32 count = ReadLength(Stream, MinRecordSize, u"Anzahl");
+    std::vector<std::unique_ptr<TThemeItem>> items;
+    items.reserve(std::size_t(count));
+    TThemeStrings themes;
     TThemeItemDocuments::TPacker documents;
+    const auto packDocument = [&documents](const char *Data, qint32 Length) {
+        documents.AppendScrambled(Data, Length);
+    };
     for (qint32 i = 0; i < count; ++i) {
-        auto item = std::make_unique<TThemeItem>(-1);
-        item->SetName(ReadStreamString(stream));
-        ReadStreamString(stream, field);
-        auto theme = themes.constFind(field);
-        if (theme == themes.constEnd())
-            theme = themes.insert(QString(field.constData(), field.size()));
-        item->SetTheme(*theme);
-        item->SetColor(ReadStreamColor(stream));
-        item->SetInfo(AttributeOrNone(ReadStreamInteger(stream), InfoCount));
-        item->SetState(AttributeOrNone(ReadStreamInteger(stream), StateCount));
-        item->SetPriority(AttributeOrNone(ReadStreamInteger(stream), PriorityCount));
-        item->SetRating(AttributeOrNone(ReadStreamInteger(stream), RatingCount));
-        item->SetInDate(DayOrNone(ReadStreamInteger(stream)));
-        item->SetOutDate(DayOrNone(ReadStreamInteger(stream)));
-        item->SetPosition(stream.Pos());
-        SkipStreamString(stream);
-        const qint32 documentCount = ReadLength(stream, MinDocumentSize, QStringLiteral("Anzahl"));
+        TThemeItem::TStored stored;
+        stored.Name = ReadStreamString(Stream);
+        stored.Theme = themes.Read(Stream);
+        stored.Color = ReadStreamColor(Stream);
+        stored.Info = AttributeOrNone(ReadStreamInteger(Stream), InfoCount);
+        stored.State = AttributeOrNone(ReadStreamInteger(Stream), StateCount);
+        stored.Priority = AttributeOrNone(ReadStreamInteger(Stream), PriorityCount);
+        stored.Rating = AttributeOrNone(ReadStreamInteger(Stream), RatingCount);
+        stored.InDate = DayOrNone(ReadStreamInteger(Stream));
+        stored.OutDate = DayOrNone(ReadStreamInteger(Stream));
+        stored.Position = Stream.Pos();
+        SkipStreamString(Stream);
+        const qint32 documentCount = ReadLength(Stream, MinDocumentSize, u"Anzahl");
         documents.Clear();
-        for (qint32 j = 0; j < documentCount; ++j) {
-            ReadStreamString(stream, field);
-            documents.Append(field);
-        }
+        for (qint32 j = 0; j < documentCount; ++j)
+            ReadScrambledString(Stream, packDocument);
+        auto item = std::make_unique<TThemeItem>(std::move(stored));
         item->List.SetPacked(documents);
-        result.Items.Add(std::move(item));
+        items.push_back(std::move(item));
     }
     // Bytes after the last record mean that the count or a length does not
     // fit the file: loading what was counted would drop the rest at the next
     // save.
-    if (stream.Remaining() != 0)
-        stream.Damaged(QStringLiteral("nach dem letzten Eintrag folgen noch %1 Bytes").arg(stream.Remaining()));
+    if (Stream.Remaining() != 0)
+        Stream.Damaged(QStringLiteral("nach dem letzten Eintrag folgen noch %1 Bytes").arg(Stream.Remaining()));
+    result.Items = TThemeItemList(std::move(items));
     return result;
+}
+
+TDataFileContents ReadDataFile(QIODevice &File, const QString &FileName)
+{
+    TDataReader stream(File, FileName);
+    return ReadDataFile(stream);
 }
 
 void WriteDataFile(TDataWriter &Stream, const QString &FileName, int SelectedRow, const QString &Filter,

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QIODevice;
+class TDataReader;
 class TDataWriter;
 
 // The data file's layout: the magic number, the selected entry row, the
@@ -24,6 +25,8 @@ struct TDataFileContents {
 // bytes. Values out of range load as not set. Raises EReadError naming
 // FileName when the file is not a sound data file.
 TDataFileContents ReadDataFile(QIODevice &File, const QString &FileName);
+// The same from Stream, which it reads to the end.
+TDataFileContents ReadDataFile(TDataReader &Stream);
 
 // Writes the records of Items to Stream; bodies come from the working copy
 // or the entries' body files. Raises EInOutError naming FileName, before

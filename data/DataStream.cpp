@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr qsizetype BufferSize = 256 * 1024;
+constexpr qsizetype WriteBufferSize = 256 * 1024;
 
 }  // namespace
 
-TDataReader::TDataReader(QIODevice &Device, const QString &FileName)
-    : FDevice(Device), FFileName(FileName), FSize(Device.size()), FBufferPos(Device.pos())
+TDataReader::TDataReader(QIODevice &Device, const QString &FileName, qsizetype BlockSize)
+    : FDevice(Device), FFileName(FileName), FSize(Device.size()), FBlockSize(BlockSize), FBufferPos(Device.pos())
 {
 }
 
@@ -28,36 +28,70 @@ void TDataReader::Damaged(const QString &Reason) const
                          .arg(Pos()));
 }
 
-void TDataReader::Fill()
-{
-    FBufferPos += FBuffer.size();
-    FOffset = 0;
-    const qsizetype wanted = std::min<qint64>(BufferSize, FSize - FBufferPos);
-    FBuffer.resize(wanted);
-    if (FDevice.read(FBuffer.data(), wanted) != wanted)
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                              .arg(QDir::toNativeSeparators(FFileName), FDevice.errorString()));
-}
-
-void TDataReader::Read(char *Data, qint64 Count)
+void TDataReader::CheckRemaining(qint64 Count) const
 {
     if (Count < 0 || Count > Remaining())
         Damaged(QStringLiteral("sie endet mitten in einem Feld"));
+}
+
+void TDataReader::Fill()
+{
+    FBufferPos += FEnd;
+    FEnd = 0;
+    FOffset = 0;
+    FillUp();
+}
+
+void TDataReader::FillUp()
+{
+    if (!FBuffer) {
+        FCapacity = std::min<qint64>(FBlockSize, FSize);
+        FBuffer = std::make_unique_for_overwrite<char[]>(std::size_t(FCapacity));
+    }
+    const qint64 filled = FBufferPos + FEnd;
+    const qsizetype wanted = std::min<qint64>(FCapacity - FEnd, FSize - filled);
+    char *at = FBuffer.get() + FEnd;
+    if (FDevice.read(at, wanted) != wanted)
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                              .arg(QDir::toNativeSeparators(FFileName), FDevice.errorString()));
+    FEnd += wanted;
+}
+
+void TDataReader::ReadAcross(char *Data, qint64 Count)
+{
+    CheckRemaining(Count);
     while (Count > 0) {
-        if (FOffset == FBuffer.size())
+        if (FOffset == FEnd)
             Fill();
-        const qsizetype n = std::min<qint64>(Count, FBuffer.size() - FOffset);
-        std::memcpy(Data, FBuffer.constData() + FOffset, static_cast<std::size_t>(n));
+        const qsizetype n = std::min<qint64>(Count, FEnd - FOffset);
+        std::memcpy(Data, FBuffer.get() + FOffset, static_cast<std::size_t>(n));
         FOffset += n;
         Data += n;
         Count -= n;
     }
 }
 
-void TDataReader::Skip(qint64 Count)
+const char *TDataReader::TakeAcross(qint64 Count)
 {
-    if (Count < 0 || Count > Remaining())
-        Damaged(QStringLiteral("sie endet mitten in einem Feld"));
+    CheckRemaining(Count);
+    if (Count > std::min<qint64>(FBlockSize, FSize))
+        return nullptr;
+    // The bytes not read yet move to the front, and the rest of the buffer
+    // is filled after them.
+    const qsizetype kept = FEnd - FOffset;
+    if (kept > 0)
+        std::memmove(FBuffer.get(), FBuffer.get() + FOffset, std::size_t(kept));
+    FBufferPos += FOffset;
+    FEnd = kept;
+    FOffset = 0;
+    FillUp();
+    FOffset = Count;
+    return FBuffer.get();
+}
+
+void TDataReader::SkipAcross(qint64 Count)
+{
+    CheckRemaining(Count);
     Seek(Pos() + Count);
 }
 
@@ -65,15 +99,15 @@ void TDataReader::Seek(qint64 Position)
 {
     if (Position < 0 || Position > FSize)
         Damaged(QStringLiteral("sie endet vor Byte %1").arg(Position));
-    if (Position >= FBufferPos && Position <= FBufferPos + FBuffer.size()) {
+    if (Position >= FBufferPos && Position <= FBufferPos + FEnd) {
         FOffset = Position - FBufferPos;
         return;
     }
     if (!FDevice.seek(Position))
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
                               .arg(QDir::toNativeSeparators(FFileName), FDevice.errorString()));
-    FBuffer.resize(0);
     FBufferPos = Position;
+    FEnd = 0;
     FOffset = 0;
 }
 
@@ -85,7 +119,7 @@ void TDataWriter::AddTarget(QIODevice &Device, const QString &FileName)
 void TDataWriter::Write(const char *Data, qint64 Count)
 {
     FBuffer.append(Data, Count);
-    if (FBuffer.size() >= BufferSize)
+    if (FBuffer.size() >= WriteBufferSize)
         Flush();
 }
 

@@ -14,6 +14,14 @@ class QIODevice;
 // Its own inverse.
 void ScrambleData(char *Data, qsizetype Size);
 
+// Unscrambles the Length UTF-16 code units whose scrambled data bytes are
+// Data into the 2 × Length bytes at Out (code units in the host's byte
+// order), which do not overlap Data.
+void UnscrambleTo(const char *Data, qsizetype Length, void *Out);
+// The same into Latin-1 characters; false, with Out undefined, when a code
+// unit is above 0xFF.
+bool UnscrambleToLatin1(const char *Data, qsizetype Length, char *Out);
+
 // The scrambled data bytes of Source (without the length).
 QByteArray ScrambleString(const QString &Source);
 // The string whose scrambled data bytes are Data; an odd last byte is

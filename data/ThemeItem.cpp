@@ -111,6 +111,20 @@ TThemeItem::TThemeItem(int AInDate)
     List.OnChange = [this](TObject *) { Change(); };
 }
 
+TThemeItem::TThemeItem(TStored &&Stored)
+    : TThemeItem(Stored.InDate)
+{
+    FName = std::move(Stored.Name);
+    FTheme = std::move(Stored.Theme);
+    FColor = Stored.Color;
+    FInfo = Stored.Info;
+    FState = Stored.State;
+    FPriority = Stored.Priority;
+    FRating = Stored.Rating;
+    FOutDate = Stored.OutDate;
+    FPosition = Stored.Position;
+}
+
 TThemeItem::~TThemeItem()
 {
     ForgetPendingBody(this);

@@ -31,6 +31,22 @@ public:
     TThemeItem();
     // A new entry received on the day AInDate.
     explicit TThemeItem(int AInDate);
+    // The values of an entry as a data file keeps them.
+    struct TStored {
+        QString Name;
+        QString Theme;
+        TColor Color = clWhite;
+        int Info = -1;
+        int State = -1;
+        int Priority = -1;
+        int Rating = -1;
+        int InDate = -1;
+        int OutDate = -1;
+        qint64 Position = -1;
+    };
+    // An entry read from a data file, with Stored's values and no documents
+    // yet.
+    explicit TThemeItem(TStored &&Stored);
     ~TThemeItem() override;
     TThemeItem(const TThemeItem &) = delete;
     TThemeItem &operator=(const TThemeItem &) = delete;

@@ -1,5 +1,7 @@
 #include "data/ThemeItemDocuments.h"
 
+#include "data/ScrambledString.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -57,24 +59,27 @@ void TThemeItemDocuments::TPacker::Widen()
     FData = std::move(wide);
 }
 
-void TThemeItemDocuments::TPacker::Append(QStringView S)
+char *TThemeItemDocuments::TPacker::Extend(qint32 Length)
+{
+    const qsizetype at = FData.size();
+    FData.resize(at + qsizetype(sizeof Length) + FData.at(0) * qsizetype(Length));
+    std::memcpy(FData.data() + at, &Length, sizeof Length);
+    ++FCount;
+    return FData.data() + at + sizeof Length;
+}
+
+void TThemeItemDocuments::TPacker::AppendScrambled(const char *Data, qint32 Length)
 {
     if (FData.isEmpty())
         Clear();
-    if (FData.at(0) == 1 && std::any_of(S.begin(), S.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+    if (FData.at(0) == 1) {
+        if (UnscrambleToLatin1(Data, Length, Extend(Length)))
+            return;
+        --FCount;
+        FData.resize(FData.size() - qsizetype(sizeof Length) - Length);
         Widen();
-    const qint32 length = static_cast<qint32>(S.size());
-    FData.append(reinterpret_cast<const char *>(&length), sizeof length);
-    if (FData.at(0) == 2) {
-        FData.append(reinterpret_cast<const char *>(S.utf16()), 2 * S.size());
-    } else {
-        const qsizetype at = FData.size();
-        FData.resize(at + S.size());
-        char *out = FData.data() + at;
-        for (const QChar c : S)
-            *out++ = static_cast<char>(c.unicode());
     }
-    ++FCount;
+    UnscrambleTo(Data, Length, Extend(Length));
 }
 
 const char *TThemeItemDocuments::TPacker::Store()

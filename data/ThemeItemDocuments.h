@@ -3,7 +3,6 @@
 #include "platform/core/StringList.h"
 
 #include <QByteArray>
-#include <QStringView>
 
 #include <memory>
 
@@ -19,17 +18,21 @@ public:
     static constexpr int MaxPacked = 64;
 
     // Packs the documents of one entry after another into shared blocks:
-    // Clear, Append each document, then SetPacked on the entry. One packer
-    // serves a whole file.
+    // Clear, AppendScrambled each document, then SetPacked on the entry. One
+    // packer serves a whole file.
     class TPacker {
     public:
         void Clear();
-        void Append(QStringView S);
+        // Appends the document whose Length code units are scrambled in
+        // Data (data/ScrambledString.h).
+        void AppendScrambled(const char *Data, qint32 Length);
         int Count() const { return FCount; }
 
     private:
         friend class TThemeItemDocuments;
         void Widen();
+        // Appends the length field; where the characters go.
+        char *Extend(qint32 Length);
         // Copies the current entry's documents into the block; where they
         // start there.
         const char *Store();

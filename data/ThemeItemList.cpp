@@ -10,6 +10,11 @@ void TThemeItemList::CheckIndex(int Index, int Limit) const
         throw Exception(QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(Index));
 }
 
+TThemeItemList::TThemeItemList(std::vector<std::unique_ptr<TThemeItem>> Items) : FItems(std::move(Items))
+{
+    EntryOrderChanged();
+}
+
 TThemeItemList::TThemeItemList(TThemeItemList &&Other) noexcept : FItems(std::move(Other.FItems))
 {
     Other.FItems.clear();

@@ -12,6 +12,8 @@
 class TThemeItemList {
 public:
     TThemeItemList() = default;
+    // The list of Items, in their order.
+    explicit TThemeItemList(std::vector<std::unique_ptr<TThemeItem>> Items);
     TThemeItemList(TThemeItemList &&Other) noexcept;
     TThemeItemList &operator=(TThemeItemList &&Other) noexcept;
     TThemeItemList(const TThemeItemList &) = delete;
@@ -23,8 +25,6 @@ public:
     TThemeItem *operator[](int Index) const { return Items(Index); }
 
     int Add(std::unique_ptr<TThemeItem> Item);
-    // Makes room for Capacity entries.
-    void Reserve(int Capacity) { FItems.reserve(static_cast<std::size_t>(Capacity)); }
     void Insert(int Index, std::unique_ptr<TThemeItem> Item);
     void Delete(int Index);
     // Destroys Item; its former index, or -1 when it is not in the list.

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 void TThemeItemOrder::Update()
@@ -33,30 +34,42 @@ int TThemeItemOrder::ThemeOf(const QString &Key) const
 
 void TThemeItemOrder::Make()
 {
-    // Entries share few themes: each spelling is looked up once per entry
-    // and folded only when first met. The scratch arrays are kept small, as
-    // every page of them is memory touched for the first time.
+    // Entries share few themes, and the entries of one theme mostly share one
+    // string: a string is looked up by where its characters stand and its
+    // length (all of them stay in place meanwhile), a spelling when that
+    // string is first met, and it is folded only when the spelling is first met. Each entry
+    // is looked up twice, once to count and once to place it, so that no
+    // list as long as the entries is needed but the order itself.
     const int count = FItems.Count();
+    // The strings met last, by where their characters stand.
+    struct TRecent {
+        const QChar *Data = nullptr;
+        qsizetype Size = 0;
+        int Theme = -1;
+    };
+    std::array<TRecent, 256> recent{};
     QHash<QString, int> themeOfSpelling;
     QHash<QString, int> themeOfKey;
     std::vector<TTheme> met;
-    // The theme of each entry, in the order the themes are first met.
-    std::vector<int> themeOf(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const QString &theme = FItems[i]->Theme();
-        auto spelling = themeOfSpelling.constFind(theme);
+    const auto themeOf = [&](const QString &Theme) {
+        TRecent &string = recent[(quintptr(Theme.constData()) / sizeof(QChar)) % recent.size()];
+        if (string.Data == Theme.constData() && string.Size == Theme.size())
+            return string.Theme;
+        auto spelling = themeOfSpelling.constFind(Theme);
         if (spelling == themeOfSpelling.cend()) {
-            QString key = ThemeKey(theme);
+            QString key = ThemeKey(Theme);
             auto known = themeOfKey.constFind(key);
             if (known == themeOfKey.cend()) {
                 known = themeOfKey.insert(key, static_cast<int>(met.size()));
-                met.push_back({std::move(key), theme, 0, 0});
+                met.push_back({std::move(key), Theme, 0, 0});
             }
-            spelling = themeOfSpelling.insert(theme, *known);
+            spelling = themeOfSpelling.insert(Theme, *known);
         }
-        ++met[*spelling].Count;
-        themeOf[i] = *spelling;
-    }
+        string = {Theme.constData(), Theme.size(), *spelling};
+        return *spelling;
+    };
+    for (int i = 0; i < count; ++i)
+        ++met[themeOf(FItems[i]->Theme())].Count;
 
     // The themes by key; each one's entries in a block of their own.
     std::vector<int> byKey(met.size());
@@ -65,10 +78,12 @@ void TThemeItemOrder::Make()
     FThemes.clear();
     FThemes.reserve(met.size());
     FFirstMet.assign(met.size(), 0);
+    std::vector<int> next(met.size());
     int first = 0;
     for (std::size_t rank = 0; rank < byKey.size(); ++rank) {
         TTheme &theme = met[byKey[rank]];
         FFirstMet[byKey[rank]] = static_cast<int>(rank);
+        next[byKey[rank]] = first;
         theme.First = first;
         first += theme.Count;
         FThemes.push_back(std::move(theme));
@@ -76,20 +91,26 @@ void TThemeItemOrder::Make()
 
     // Placed in file order, then each block sorted by incoming date: equal
     // entries keep their file order.
+    FEntries.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        TThemeItem *item = FItems[i];
+        FEntries[next[themeOf(item->Theme())]++] = item;
+    }
     struct TPlaced {
         int InDate;
-        int Index;
+        TThemeItem *Item;
     };
-    std::vector<TPlaced> placed(static_cast<std::size_t>(count));
-    std::vector<int> next(met.size());
-    for (std::size_t t = 0; t < met.size(); ++t)
-        next[t] = FThemes[FFirstMet[t]].First;
-    for (int i = 0; i < count; ++i)
-        placed[next[themeOf[i]]++] = {FItems[i]->InDate(), i};
-    for (const TTheme &theme : FThemes)
-        std::stable_sort(placed.begin() + theme.First, placed.begin() + theme.First + theme.Count,
-                         [](const TPlaced &a, const TPlaced &b) { return a.InDate < b.InDate; });
-    FEntries.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        FEntries[i] = FItems[placed[i].Index];
+    std::vector<TPlaced> block;
+    for (const TTheme &theme : FThemes) {
+        const auto begin = FEntries.begin() + theme.First;
+        const auto end = begin + theme.Count;
+        block.clear();
+        for (auto entry = begin; entry != end; ++entry)
+            block.push_back({(*entry)->InDate(), *entry});
+        const auto byInDate = [](const TPlaced &a, const TPlaced &b) { return a.InDate < b.InDate; };
+        if (std::is_sorted(block.begin(), block.end(), byInDate))
+            continue;
+        std::stable_sort(block.begin(), block.end(), byInDate);
+        std::transform(block.begin(), block.end(), begin, [](const TPlaced &Placed) { return Placed.Item; });
+    }
 }

@@ -55,6 +55,14 @@ void TThemeItems::Change()
         OnChange(this);
 }
 
+TNotifyEvent TThemeItems::EntryHandler()
+{
+    return [this](TObject *Sender) {
+        if (OnChange)
+            OnChange(Sender);
+    };
+}
+
 void TThemeItems::SetTheme(const QString &Value)
 {
     if (FTheme == Value)
@@ -123,7 +131,7 @@ int TThemeItems::ThemeRow(const TRowList &Themes) const
 TThemeItem *TThemeItems::AddItem(const QString &Name, const QString &ATheme, TColor Color)
 {
     auto item = std::make_unique<TThemeItem>();
-    item->OnChange = OnChange;
+    item->OnChange = EntryHandler();
     item->SetName(Name);
     item->SetTheme(ATheme);
     item->SetColor(Color);
@@ -136,7 +144,7 @@ TThemeItem *TThemeItems::CopyItem(const TThemeItem &Source, const QString &Name,
                                   TColor Color)
 {
     auto copy = std::make_unique<TThemeItem>();
-    copy->OnChange = OnChange;
+    copy->OnChange = EntryHandler();
     copy->SetName(Name);
     copy->SetTheme(ATheme);
     copy->SetColor(Color);
@@ -211,8 +219,9 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *
 
     std::swap(Items, file.Items);
     file.Items.Clear();
+    const TNotifyEvent handler = EntryHandler();
     for (int i = 0; i < Items.Count(); ++i)
-        Items[i]->OnChange = OnChange;
+        Items[i]->OnChange = handler;
     SetTheme(file.Filter);
     if (Lb1) {
         GetThemeNames(*Lb1, true);

@@ -128,11 +128,18 @@ public:
     // Fn with its extension replaced by ".pvb".
     static QString BackupFileName(const QString &Fn);
 
+    // Raised for the list's own changes, and with the entry as the sender
+    // for every change of an entry that the list made, loaded or copied.
     TNotifyEvent OnChange;
     TThemeItemList Items;
     THashList Hash{100};
 
 private:
+    // The handler of the list's entries: it passes their changes on to
+    // OnChange, so that the entries share the list's handler instead of each
+    // holding a copy of it.
+    TNotifyEvent EntryHandler();
+
     QString FTheme;
     bool FOwnsWorkingCopy = false;
     mutable TThemeItemOrder FOrder{Items};

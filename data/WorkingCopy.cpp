@@ -94,6 +94,8 @@ TWorkingCopyCandidate::TWorkingCopyCandidate(const QString &FileName)
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
                               .arg(NativeName(FileName), source.errorString()));
     FCopy.setFileName(CreateUniqueTempFile(DataDir, QStringLiteral("~")));
+    // Until the copy is whole, a failure takes it away with it.
+    TTempFileGuard guard(FCopy.fileName());
     if (!FCopy.open(QIODevice::ReadWrite))
         throw EInOutError(QStringLiteral("Die Arbeitskopie \"%1\" kann nicht angelegt werden: %2")
                               .arg(NativeName(FCopy.fileName()),
@@ -104,6 +106,7 @@ TWorkingCopyCandidate::TWorkingCopyCandidate(const QString &FileName)
         throw EInOutError(QStringLiteral("Die Arbeitskopie \"%1\" kann nicht geschrieben werden: %2")
                               .arg(NativeName(FCopy.fileName()),
                                    WriteFailureReason(FCopy.fileName(), FCopy.errorString())));
+    guard.Keep();
 }
 
 TWorkingCopyCandidate::~TWorkingCopyCandidate()

@@ -1,18 +1,22 @@
 #include "data/DataFields.h"
+#include "data/DataFile.h"
 #include "data/ScrambledString.h"
 #include "data/ThemeItems.h"
 
 #include "DataTestSupport.h"
+#include "common/FullDisk.h"
 #include "data/BodyStorage.h"
 #include "data/RowList.h"
 #include "platform/core/Exceptions.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -219,6 +223,25 @@ TEST_F(DataFile, LoadingRaisesNoEntryEventsAndGivesEntriesTheListsHandler)
     Item(0).SetName("Neu");
     Item(1).List.Add("/x");
     EXPECT_EQ(ListChanges, 2);
+}
+
+TEST_F(DataFile, EntriesShareTheListsHandler)
+{
+    // A handler that holds something, as the main window's does: copied into
+    // every entry, a large file would hold as many copies.
+    auto changes = std::make_shared<int>(0);
+    List->OnChange = [changes](TObject *Sender) {
+        if (dynamic_cast<TThemeItem *>(Sender))
+            ++*changes;
+    };
+    ASSERT_TRUE(Load("rich.thm", SampleFile()));
+    List->AddItem("Neu", "Arbeit", clWhite);
+    List->CopyItem(Item(0), "Kopie", "Arbeit", clWhite);
+    EXPECT_EQ(changes.use_count(), 2) << "the list and this test";
+    *changes = 0;
+    for (int i = 0; i < List->Items.Count(); ++i)
+        Item(i).SetColor(0x123456);
+    EXPECT_EQ(*changes, 5);
 }
 
 TEST_F(DataFile, RoundTripsAreByteIdentical)
@@ -449,11 +472,90 @@ TEST_F(FailedLoad, BytesAfterTheLastRecord)
     }
 }
 
+TEST_F(FailedLoad, AWorkingCopyThatCannotBeWritten)
+{
+    Plant(Path("other.thm"), OneEntryFile);
+    try {
+        TFullDisk full;
+        List->LoadFromFile(Path("other.thm"), &Themes, &Todos);
+        ADD_FAILURE() << "loaded";
+    } catch (const EInOutError &e) {
+        EXPECT_TRUE(e.Message().contains("Arbeitskopie")) << e.what();
+    }
+    ExpectUnchanged("full disk");
+}
+
 TEST_F(FailedLoad, AFileThatCannotBeRead)
 {
     QDir().mkpath(Path("folder.thm"));
     EXPECT_THROW(List->LoadFromFile(Path("folder.thm"), &Themes, &Todos), EInOutError);
     ExpectUnchanged("folder");
+}
+
+// Everything that reading a data file gives, as text.
+std::string Describe(const TDataFileContents &Contents)
+{
+    std::ostringstream text;
+    text << "row " << Contents.SelectedRow << " filter " << Contents.Filter.toStdString() << "\n";
+    for (int i = 0; i < Contents.Items.Count(); ++i) {
+        const TThemeItem &item = *Contents.Items[i];
+        text << item.Name().toStdString() << " | " << item.Theme().toStdString() << " | " << item.Color() << ' '
+             << item.Info() << ' ' << item.State() << ' ' << item.Priority() << ' ' << item.Rating() << ' '
+             << item.InDate() << ' ' << item.OutDate() << " | body at " << item.Position() << " |";
+        for (int j = 0; j < item.List.Count(); ++j)
+            text << ' ' << item.List.Strings(j).toStdString();
+        text << "\n";
+    }
+    return text.str();
+}
+
+// What reading Bytes with blocks of BlockSize bytes gives: the contents, or
+// the error's message.
+std::string ReadInBlocks(const QByteArray &Bytes, qsizetype BlockSize)
+{
+    QBuffer buffer;
+    buffer.setData(Bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TDataReader reader(buffer, QStringLiteral("/d/x.thm"), BlockSize);
+    try {
+        return Describe(ReadDataFile(reader));
+    } catch (const Exception &e) {
+        return e.Message().toStdString();
+    }
+}
+
+// Fields that stand across the ends of the reader's blocks are read as those
+// within one block: small blocks give what one large block gives, for sound
+// files and for files cut at any byte.
+TEST(DataFileBlocks, SmallBlocksReadAsOneLargeBlock)
+{
+    const std::vector<qint32> values = {0x00FF00, 1, 2, 3, 4, 45000, 45001};
+    QStringList documents;
+    for (int i = 0; i < 70; ++i)
+        documents.append(QStringLiteral("/dokumente/%1.txt").arg(i));
+    const QString wide = QString::fromUtf8("Grüße 😀 €");
+    const QByteArray edgeFile =
+        FileBuilder()
+            .Int(DataFileMagic).Int(2).Str(QString(300, u'T')).Int(6)
+            .Entry("", "", {-1, -1, -1, -1, -1, -1, -1}, "", {})
+            .Entry(wide, wide, values, QString(5000, QChar(0x20AC)), {"/a", wide, QString::fromLatin1("/latin1 \xE9\xFF")})
+            .Entry(QString(2000, u'n'), QString(300, u'T'), values, "x", documents)
+            .Entry("klein", "t", values, "{\\rtf1}", {"", QString(1000, u'd')})
+            .Entry("gross", "T", values, "", {QString(41, QChar(0xFF00)), "/b"})
+            .Entry(wide, wide, values, wide, {wide})
+            .Bytes();
+    for (const QByteArray &file : {EmptyFile, OneEntryFile, edgeFile}) {
+        const std::string whole = ReadInBlocks(file, TDataReader::DefaultBlockSize);
+        ASSERT_TRUE(whole.find("beschädigt") == std::string::npos) << whole;
+        for (const qsizetype block : {1, 2, 3, 4, 5, 7, 8, 13, 64, 1000}) {
+            SCOPED_TRACE("blocks of " + std::to_string(block));
+            EXPECT_EQ(ReadInBlocks(file, block), whole);
+            for (qsizetype size = 0; size < file.size(); size += (file == edgeFile ? 31 : 1))
+                EXPECT_EQ(ReadInBlocks(file.left(size), block),
+                          ReadInBlocks(file.left(size), TDataReader::DefaultBlockSize))
+                    << "cut at " << size;
+        }
+    }
 }
 
 // A save that fails must leave the data file and its backup as they were.

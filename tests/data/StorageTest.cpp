@@ -47,6 +47,41 @@ TEST(Scramble, UnscramblingGivesTheTextBack)
     EXPECT_EQ(twice, QByteArray("a\0b\0c\0", 6)) << "scrambling twice gives the bytes back";
 }
 
+// Unscrambling straight into a string's storage or into Latin-1 characters
+// must give what the general routine gives, whatever the length (within and
+// beyond whole words and whole 40-byte steps of the key) and wherever a
+// character outside Latin-1 stands.
+TEST(Scramble, TheDirectFormsAgreeWithTheGeneralOne)
+{
+    for (int length = 0; length <= 90; ++length) {
+        QString latin1(length, Qt::Uninitialized);
+        for (int i = 0; i < length; ++i)
+            latin1[i] = QChar(char16_t((i * 37 + length) % 256));
+        std::vector<QString> texts = {latin1};
+        for (int at = 0; at < length; ++at) {
+            for (const char16_t wide : {char16_t(0x100), char16_t(0x20AC), char16_t(0xFF00)}) {
+                QString text = latin1;
+                text[at] = QChar(wide);
+                texts.push_back(text);
+            }
+        }
+        for (const QString &text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            const QByteArray scrambled = ScrambleString(text);
+            ASSERT_EQ(UnscrambleString(scrambled), text);
+            QString direct(length, QChar(u'#'));
+            UnscrambleTo(scrambled.constData(), length, direct.data());
+            EXPECT_EQ(direct, text);
+            QByteArray narrow(length, '#');
+            const bool isLatin1 = UnscrambleToLatin1(scrambled.constData(), length, narrow.data());
+            EXPECT_EQ(isLatin1, text == latin1);
+            if (isLatin1) {
+                EXPECT_EQ(QString::fromLatin1(narrow), text);
+            }
+        }
+    }
+}
+
 class BodyStorage : public DataDirTest {};
 
 TEST_F(BodyStorage, ABodyFileEndsEveryLineWithCrLf)

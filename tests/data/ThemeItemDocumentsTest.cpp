@@ -1,5 +1,6 @@
 #include "data/ThemeItemDocuments.h"
 
+#include "data/ScrambledString.h"
 #include "platform/core/StringListContract.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,19 @@ namespace {
 
 struct TTag : TObject { };
 
+// Appends Line as a data file holds it.
+void Append(TThemeItemDocuments::TPacker &Packer, const QString &Line)
+{
+    const QByteArray scrambled = ScrambleString(Line);
+    Packer.AppendScrambled(scrambled.constData(), static_cast<qint32>(Line.size()));
+}
+
 void Pack(TThemeItemDocuments &List, const QStringList &Lines)
 {
     TThemeItemDocuments::TPacker packer;
     packer.Clear();
     for (const QString &line : Lines)
-        packer.Append(line);
+        Append(packer, line);
     List.SetPacked(packer);
 }
 
@@ -122,7 +130,7 @@ TEST(ThemeItemDocuments, ListsPackedByOnePackerShareABlock)
     TThemeItemDocuments second;
     for (TThemeItemDocuments *list : {&first, &second}) {
         packer.Clear();
-        packer.Append(QStringLiteral("/x"));
+        Append(packer, QStringLiteral("/x"));
         list->SetPacked(packer);
     }
     EXPECT_TRUE(first.SharesBlockWith(second));

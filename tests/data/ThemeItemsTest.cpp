@@ -200,6 +200,20 @@ TEST_F(ThemeItems, ThemeNamesAreDistinctAndCountedRegardlessOfCase)
     EXPECT_EQ(List.ThemeCount("Arbeit"), 3) << "the counts are made anew, not added up";
 }
 
+// Themes that share their characters' memory, one the beginning of the
+// other, are two themes.
+TEST_F(ThemeItems, ThemesSharingTheirCharactersAreToldApartByLength)
+{
+    static const char16_t characters[] = u"Arbeit";
+    AddAll({{"1", QString::fromRawData(reinterpret_cast<const QChar *>(characters), 6), 1},
+            {"2", QString::fromRawData(reinterpret_cast<const QChar *>(characters), 3), 2},
+            {"3", QString::fromRawData(reinterpret_cast<const QChar *>(characters), 6), 3}});
+    EXPECT_EQ(Names(true), QStringList({"Alle", "Arb", "Arbeit"}));
+    EXPECT_EQ(List.ThemeCount("Arbeit"), 2);
+    EXPECT_EQ(List.ThemeCount("Arb"), 1);
+    EXPECT_EQ(Todos(), QStringList({"2", "1", "3"}));
+}
+
 // What a theme row's count says is what its filter lists, whatever the
 // letters' case.
 TEST_F(ThemeItems, EachRowCountsWhatItsFilterLists)
