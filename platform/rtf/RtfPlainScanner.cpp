@@ -11,9 +11,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -42,68 +49,145 @@ bool IsLetter(char c)
     return kLetter[static_cast<unsigned char>(c)];
 }
 
-bool IsBin(QByteArrayView name)
+bool IsPlainByte(char c)
 {
-    return name.size() == 3 && name[0] == 'b' && name[1] == 'i' && name[2] == 'n';
+    return c >= 0x20 && c < 0x7F;
 }
 
-// The control words by name, in an open-addressed table that a word of a
-// few letters is found in without hashing a std::string_view.
+// Eight bytes of input read as one number, the first byte lowest.
+uint64_t Load8(const char *bytes)
+{
+    uint64_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+uint64_t FirstBytes(uint64_t eight, int count)
+{
+    return count >= 8 ? eight : eight & ((uint64_t(1) << (8 * count)) - 1);
+}
+
+// The value of the first count (1 to 8) bytes of eight, which are digits.
+uint64_t DigitsValue(uint64_t eight, int count)
+{
+    // Digits minus '0' move to the top bytes; the bytes below stand for
+    // leading zeros. Then pairs, quadruples and the whole are combined.
+    uint64_t value = (eight - 0x3030303030303030ULL) << (8 * (8 - count));
+    value = value * 10 + (value >> 8);
+    value = (((value & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)))
+             + (((value >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))))
+        >> 32;
+    return value;
+}
+
+// A control word of up to 16 letters as two numbers, the letters the lowest
+// bytes and the rest zero.
+struct WordKey {
+    uint64_t Low = 0;
+    uint64_t High = 0;
+
+    static constexpr qsizetype MaxLetters = 16;
+
+    static WordKey Of(QByteArrayView name)
+    {
+        char bytes[MaxLetters] = {};
+        std::memcpy(bytes, name.data(), size_t(name.size()));
+        WordKey key;
+        std::memcpy(&key.Low, bytes, sizeof key.Low);
+        std::memcpy(&key.High, bytes + sizeof key.Low, sizeof key.High);
+        return key;
+    }
+};
+
+const WordKey kBin = WordKey::Of("bin");
+
+// Whether a control word can change the plain text: every other word, known
+// to the parser or not, is read past and does nothing here.
+bool ChangesPlainText(RtfKeyword keyword)
+{
+    switch (keyword) {
+    case RtfKeyword::Unknown:
+        return false;
+    case RtfKeyword::Plain:
+    case RtfKeyword::Font:
+    case RtfKeyword::Hidden:
+    case RtfKeyword::Pard:
+    case RtfKeyword::Par:
+    case RtfKeyword::NestedCell:
+    case RtfKeyword::NestedRow:
+    case RtfKeyword::Cell:
+    case RtfKeyword::Row:
+    case RtfKeyword::RowDefaults:
+    case RtfKeyword::NumberFont:
+    case RtfKeyword::DefaultFont:
+    case RtfKeyword::UnicodeSkip:
+    case RtfKeyword::Unicode:
+        return true;
+    default:
+        break;
+    }
+    struct AnyWord {
+        int ParamOr(int fallback = 0) const { return fallback; }
+        bool IsOn() const { return true; }
+    } const word;
+    RtfTables tables;
+    RtfFont font;
+    int codePage = 0, nesting = 0;
+    bool inTable = false;
+    return RtfKeywords::IsDestination(keyword) || RtfRules::WordChar(keyword) != 0
+        || RtfRules::ApplyDocumentCodePage(keyword, word, tables)
+        || RtfRules::ApplyFontCodePage(keyword, word, font, 0, codePage)
+        || RtfRules::ApplyTablePlace(keyword, word, inTable, nesting);
+}
+
+// The control words that change the plain text, by their keys, in an
+// open-addressed table that is mostly empty: a word that does nothing here
+// usually meets an empty slot at once.
 class KeywordTable {
 public:
     KeywordTable()
     {
         RtfKeywords::ForEach([this](QByteArrayView name, RtfKeyword keyword) {
-            size_t hash = 0;
-            for (const char letter : name)
-                hash = Step(hash, letter);
-            size_t slot = Slot(hash, name.size());
-            while (FSlots[slot].Length)
+            if (name.size() > WordKey::MaxLetters || !ChangesPlainText(keyword))
+                return;
+            const WordKey key = WordKey::Of(name);
+            size_t slot = Slot(key);
+            while (FSlots[slot].Key.Low)
                 slot = (slot + 1) & kMask;
-            FSlots[slot].Length = int(name.size());
-            std::memcpy(FSlots[slot].Name, name.data(), size_t(name.size()));
-            FSlots[slot].Keyword = keyword;
+            FSlots[slot] = {key, keyword};
         });
     }
 
-    // hash is Hash of the name, as a reader computes it letter by letter.
-    RtfKeyword Find(const char *name, qsizetype length, size_t hash) const
+    RtfKeyword Find(const WordKey &key) const
     {
-        if (length > kMaxName)
-            return RtfKeyword::Unknown;
-        for (size_t slot = Slot(hash, length);; slot = (slot + 1) & kMask) {
+        for (size_t slot = Slot(key);; slot = (slot + 1) & kMask) {
             const Entry &entry = FSlots[slot];
-            if (!entry.Length)
-                return RtfKeyword::Unknown;
-            if (entry.Length == length && SameName(entry.Name, name, length))
+            if (entry.Key.Low == key.Low && entry.Key.High == key.High)
                 return entry.Keyword;
+            if (!entry.Key.Low)
+                return RtfKeyword::Unknown;
         }
     }
 
-    static size_t Step(size_t hash, char letter) { return hash * 31 + static_cast<unsigned char>(letter); }
+    // Words longer than a key.
+    static RtfKeyword FindLong(QByteArrayView name)
+    {
+        const RtfKeyword keyword = RtfKeywords::Find(name);
+        return ChangesPlainText(keyword) ? keyword : RtfKeyword::Unknown;
+    }
 
 private:
-    static constexpr int kMaxName = 23;
-    static constexpr size_t kMask = 1023;
+    static constexpr int kBits = 9;
+    static constexpr size_t kMask = (size_t(1) << kBits) - 1;
 
     struct Entry {
-        char Name[kMaxName + 1] = {};
-        int Length = 0;
+        WordKey Key;
         RtfKeyword Keyword = RtfKeyword::Unknown;
     };
 
-    static size_t Slot(size_t hash, qsizetype length)
+    static size_t Slot(const WordKey &key)
     {
-        hash += size_t(length) * 0x9E37;
-        return (hash ^ (hash >> 10)) & kMask;
-    }
-
-    static bool SameName(const char *a, const char *b, qsizetype length)
-    {
-        for (qsizetype i = 0; i < length; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
+        return size_t(((key.Low ^ (key.High * 0xC2B2AE3D27D4EB4FULL)) * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
     }
 
     std::array<Entry, kMask + 1> FSlots{};
@@ -117,6 +201,7 @@ const KeywordTable &Keywords()
 
 struct Word {
     RtfKeyword Keyword = RtfKeyword::Unknown;
+    bool IsBin = false;
     bool HasParam = false;
     int Param = 0;
 
@@ -147,7 +232,9 @@ private:
     Group &Top() { return FStack.back(); }
 
     // Tokens.
-    Word ReadWord(QByteArrayView &name, bool lookUp = true);
+    Word ReadWord();
+    Word ReadWordSlowly(QByteArrayView *name = nullptr);
+    qsizetype TextRunEnd(qsizetype pos, bool &plain) const;
     void SkipBytesOfGroup();
 
     // The parser's handling, for what decides the text.
@@ -161,7 +248,7 @@ private:
     void HandleContentDestWord(const Word &word);
     void HandleHeaderTableWord(const Word &word);
     void HandleSymbol(char symbol);
-    void HandleText(QByteArrayView bytes);
+    void HandleText(QByteArrayView bytes, bool plain);
     void HandleHex(unsigned char byte);
     void AppendChar(char16_t ch);
     void AppendChars(QStringView text);
@@ -180,7 +267,22 @@ private:
 
     std::vector<Group> FStack;
     RtfTables FTables;
-    RtfTextDecoder FDecoder;
+    // The decoder keeps a lead byte only once it has decoded something.
+    struct Decoder {
+        RtfTextDecoder Text;
+        bool Used = false;
+
+        void Reset()
+        {
+            if (std::exchange(Used, false))
+                Text.Reset();
+        }
+        RtfTextDecoder &ToDecode()
+        {
+            Used = true;
+            return Text;
+        }
+    } FDecoder;
     bool FDone = false;
     bool FIgnorable = false;
     int FSkipChars = 0;
@@ -218,11 +320,11 @@ QString Scanner::Run()
         return {};
     ++FPos;
     QByteArrayView name;
-    ReadWord(name);
+    ReadWordSlowly(&name);
     if (name != "rtf")
         return {};
 
-    FLines.Text().reserve(FSize);
+    FLines.Reserve(FSize);
     FStack.reserve(RtfParser::MaxDepth);
     FStack.push_back(Group{});
 
@@ -247,8 +349,14 @@ QString Scanner::Run()
                 break;
             const char next = FData[FPos];
             if (IsLetter(next)) {
-                const Word word = ReadWord(name);
-                if (IsBin(name)) {
+                const Word word = ReadWord();
+                if (word.Keyword == RtfKeyword::Unknown && !FIgnorable) {
+                    // Most words: those that do nothing for the text.
+                    FDecoder.Reset();
+                    if (word.IsBin)
+                        FPos += RtfRules::BinaryLength(word.HasParam, word.Param, FSize - FPos);
+                    RtfRules::SkipOne(FSkipChars);
+                } else if (word.IsBin) {
                     FPos += RtfRules::BinaryLength(word.HasParam, word.Param, FSize - FPos);
                     RtfRules::SkipOne(FSkipChars);
                 } else {
@@ -273,14 +381,10 @@ QString Scanner::Run()
             break;
         }
         default: {
-            const char *const data = FData;
-            const qsizetype size = FSize;
             const qsizetype start = FPos;
-            qsizetype end = start + 1;
-            while (end < size && !kTextStop[static_cast<unsigned char>(data[end])])
-                ++end;
-            FPos = end;
-            HandleText(QByteArrayView(FData + start, end - start));
+            bool plain = true;
+            FPos = TextRunEnd(start, plain);
+            HandleText(QByteArrayView(FData + start, FPos - start), plain);
             break;
         }
         }
@@ -289,26 +393,111 @@ QString Scanner::Run()
     if (FTableOpen)
         EnsureContext(false);
     FLines.EndOpenParagraph();
-    return std::move(FLines.Text());
+    return FLines.TakeText();
 }
 
-Word Scanner::ReadWord(QByteArrayView &name, bool lookUp)
+// The control word whose first letter is at FPos, its parameter and the
+// space that ends it. Where enough input is left, the letters, digits,
+// minus and spaces of sixteen bytes are found at once.
+Word Scanner::ReadWord()
 {
-    // Locals, not members: the bytes read could alias them for the compiler.
+#if defined(__SSE2__)
+    // The parameter's eight bytes are read from within the sixteen on.
+    constexpr qsizetype kRoom = 32;
+    if (FSize - FPos < kRoom || std::endian::native != std::endian::little)
+        return ReadWordSlowly();
+    const char *const bytes = FData + FPos;
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+    // Signed compares: bytes from 0x80 on are neither letters nor digits.
+    const __m128i folded = _mm_or_si128(sixteen, _mm_set1_epi8(0x20));
+    const unsigned letterBits = unsigned(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)))));
+    const unsigned digitBits = unsigned(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(sixteen, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(sixteen, _mm_set1_epi8('9' + 1)))));
+    const unsigned minusBits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8('-'))));
+    const unsigned spaceBits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(' '))));
+
+    const int letters = std::countr_zero(~letterBits);
+    if (letters > WordKey::MaxLetters - 2)
+        return ReadWordSlowly();
+    const bool negative = (minusBits >> letters) & (digitBits >> (letters + 1)) & 1;
+    const int digitsAt = letters + negative;
+    const int digits = std::countr_zero(~(digitBits >> digitsAt));
+    // The byte after the digits must be among the sixteen, the digits among eight.
+    if (digitsAt + digits >= 16 || digits > 8)
+        return ReadWordSlowly();
+    FPos += digitsAt + digits + ((spaceBits >> (digitsAt + digits)) & 1);
+
+    WordKey key;
+    key.Low = FirstBytes(Load8(bytes), letters);
+    if (letters > 8)
+        key.High = FirstBytes(Load8(bytes + 8), letters - 8);
+    Word word;
+    word.Keyword = FKeywords.Find(key);
+    word.IsBin = key.Low == kBin.Low && key.High == kBin.High;
+    if (digits > 0) {
+        // Eight digits at most: no saturation needed.
+        const int value = int(DigitsValue(Load8(bytes + digitsAt), digits));
+        word.HasParam = true;
+        word.Param = negative ? -value : value;
+    }
+    return word;
+#else
+    return ReadWordSlowly();
+#endif
+}
+
+// The same, a byte at a time; name, when asked for, is the word's letters.
+Word Scanner::ReadWordSlowly(QByteArrayView *name)
+{
+    const qsizetype nameStart = FPos;
+    while (FPos < FSize && IsLetter(FData[FPos]))
+        ++FPos;
+    const QByteArrayView letters(FData + nameStart, FPos - nameStart);
+    if (name)
+        *name = letters;
+    Word word;
+    if (letters.size() <= WordKey::MaxLetters) {
+        const WordKey key = WordKey::Of(letters);
+        word.Keyword = FKeywords.Find(key);
+        word.IsBin = key.Low == kBin.Low && key.High == kBin.High;
+    } else {
+        word.Keyword = KeywordTable::FindLong(letters);
+    }
+    RtfRules::ReadParam(FData, FSize, FPos, word.HasParam, word.Param);
+    return word;
+}
+
+// The end of the run of text from pos on: the next byte that is not text;
+// plain stays true only while every byte is printable 7-bit ASCII.
+qsizetype Scanner::TextRunEnd(qsizetype pos, bool &plain) const
+{
     const char *const data = FData;
     const qsizetype size = FSize;
-    qsizetype pos = FPos;
-    const qsizetype nameStart = pos;
-    size_t hash = 0;
-    while (pos < size && kLetter[static_cast<unsigned char>(data[pos])])
-        hash = KeywordTable::Step(hash, data[pos++]);
-    name = QByteArrayView(data + nameStart, pos - nameStart);
-    Word word;
-    if (lookUp)
-        word.Keyword = FKeywords.Find(name.data(), name.size(), hash);
-    RtfRules::ReadParam(data, size, pos, word.HasParam, word.Param);
-    FPos = pos;
-    return word;
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
+    for (; pos + 16 <= size; pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + pos));
+        const __m128i stops = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, open)),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, close), _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+        // Signed: bytes from 0x80 on count as below the space.
+        const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(bytes, space), _mm_cmpeq_epi8(bytes, del));
+        const unsigned stopBits = unsigned(_mm_movemask_epi8(stops));
+        const unsigned oddBits = unsigned(_mm_movemask_epi8(odd));
+        if (stopBits) {
+            const int at = std::countr_zero(stopBits);
+            plain = plain && (oddBits & ((1u << at) - 1)) == 0;
+            return pos + at;
+        }
+        plain = plain && oddBits == 0;
+    }
+#endif
+    for (; pos < size && !kTextStop[static_cast<unsigned char>(data[pos])]; ++pos)
+        plain = plain && IsPlainByte(data[pos]);
+    return pos;
 }
 
 // Past the end of the group whose "{" was read, counting braces; escaped
@@ -336,9 +525,8 @@ void Scanner::SkipBytesOfGroup()
         } else {
             ++FPos;
             if (FPos < FSize && IsLetter(FData[FPos])) {
-                QByteArrayView name;
-                const Word word = ReadWord(name, false);
-                if (IsBin(name))
+                const Word word = ReadWord();
+                if (word.IsBin)
                     FPos += RtfRules::BinaryLength(word.HasParam, word.Param, FSize - FPos);
             } else if (FPos < FSize) {
                 ++FPos;
@@ -602,13 +790,14 @@ void Scanner::HandleHeaderTableWord(const Word &word)
 void Scanner::HandleSymbol(char symbol)
 {
     RtfRules::HandleSymbol(
-        symbol, FIgnorable, FSkipChars, [this](QByteArrayView text) { HandleText(text); },
+        symbol, FIgnorable, FSkipChars, [this](QByteArrayView text) { HandleText(text, true); },
         [this](char16_t ch) { AppendChar(ch); });
 }
 
 // Text -----------------------------------------------------------------------------
 
-void Scanner::HandleText(QByteArrayView bytes)
+// Text; plain when every byte is printable 7-bit ASCII.
+void Scanner::HandleText(QByteArrayView bytes, bool plain)
 {
     if (RtfRules::SkipText(FSkipChars, bytes))
         return;
@@ -621,18 +810,16 @@ void Scanner::HandleText(QByteArrayView bytes)
         return;
     case Dest::Content:
         // Plain 7-bit text in the ANSI code page comes out as it is.
-        if (!top.Hidden && top.CodePage == RtfCodePage::Ansi
-            && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        if (plain && !top.Hidden && top.CodePage == RtfCodePage::Ansi) {
             EnsureContext(InTable());
-            FLines.BeginText();
-            FLines.Text().append(QLatin1StringView(bytes.data(), bytes.size()));
+            FLines.AppendAscii(bytes);
             return;
         }
         break;
     default:
         break;
     }
-    AppendChars(RtfRules::Decode(FDecoder, top.CodePage, bytes, FDecoded));
+    AppendChars(RtfRules::Decode(FDecoder.ToDecode(), top.CodePage, bytes, FDecoded));
 }
 
 void Scanner::HandleHex(unsigned char byte)
@@ -642,7 +829,7 @@ void Scanner::HandleHex(unsigned char byte)
     if (Top().D == Dest::ColorTable)
         return;
     const char c = static_cast<char>(byte);
-    AppendChars(RtfRules::Decode(FDecoder, Top().CodePage, QByteArrayView(&c, 1), FDecoded));
+    AppendChars(RtfRules::Decode(FDecoder.ToDecode(), Top().CodePage, QByteArrayView(&c, 1), FDecoded));
 }
 
 void Scanner::AppendChar(char16_t ch)
