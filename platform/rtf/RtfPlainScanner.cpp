@@ -140,33 +140,39 @@ bool ChangesPlainText(RtfKeyword keyword)
         || RtfRules::ApplyTablePlace(keyword, word, inTable, nesting);
 }
 
-// The control words that change the plain text, by their keys, in an
-// open-addressed table that is mostly empty: a word that does nothing here
-// usually meets an empty slot at once.
+// The control words that change the plain text, by their keys, in a table
+// where each has a slot of its own: a word is found, or found missing, with
+// one look at one slot and no branch.
 class KeywordTable {
 public:
     KeywordTable()
     {
-        RtfKeywords::ForEach([this](QByteArrayView name, RtfKeyword keyword) {
-            if (name.size() > WordKey::MaxLetters || !ChangesPlainText(keyword))
-                return;
-            const WordKey key = WordKey::Of(name);
-            size_t slot = Slot(key);
-            while (FSlots[slot].Key.Low)
-                slot = (slot + 1) & kMask;
-            FSlots[slot] = {key, keyword};
+        std::vector<std::pair<WordKey, RtfKeyword>> words;
+        RtfKeywords::ForEach([&words](QByteArrayView name, RtfKeyword keyword) {
+            if (name.size() <= WordKey::MaxLetters && ChangesPlainText(keyword))
+                words.emplace_back(WordKey::Of(name), keyword);
         });
+        // Multipliers are tried until one gives every word a slot of its own.
+        for (uint64_t seed = 1;; ++seed) {
+            FMultiplier = Mixed(seed) | 1;
+            FKeys.fill(WordKey{});
+            if (std::all_of(words.begin(), words.end(), [this](const auto &word) {
+                    const size_t slot = Slot(word.first);
+                    if (FKeys[slot].Low)
+                        return false;
+                    FKeys[slot] = word.first;
+                    FKeywords[slot] = word.second;
+                    return true;
+                }))
+                return;
+        }
     }
 
     RtfKeyword Find(const WordKey &key) const
     {
-        for (size_t slot = Slot(key);; slot = (slot + 1) & kMask) {
-            const Entry &entry = FSlots[slot];
-            if (entry.Key.Low == key.Low && entry.Key.High == key.High)
-                return entry.Keyword;
-            if (!entry.Key.Low)
-                return RtfKeyword::Unknown;
-        }
+        const size_t slot = Slot(key);
+        const bool same = (FKeys[slot].Low == key.Low) & (FKeys[slot].High == key.High);
+        return same ? FKeywords[slot] : RtfKeyword::Unknown;
     }
 
     // Words longer than a key.
@@ -177,20 +183,23 @@ public:
     }
 
 private:
-    static constexpr int kBits = 9;
-    static constexpr size_t kMask = (size_t(1) << kBits) - 1;
+    static constexpr int kBits = 10;
 
-    struct Entry {
-        WordKey Key;
-        RtfKeyword Keyword = RtfKeyword::Unknown;
-    };
-
-    static size_t Slot(const WordKey &key)
+    static uint64_t Mixed(uint64_t seed)
     {
-        return size_t(((key.Low ^ (key.High * 0xC2B2AE3D27D4EB4FULL)) * 0x9E3779B97F4A7C15ULL) >> (64 - kBits));
+        seed = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        seed = (seed ^ (seed >> 27)) * 0x94D049BB133111EBULL;
+        return seed ^ (seed >> 31);
     }
 
-    std::array<Entry, kMask + 1> FSlots{};
+    size_t Slot(const WordKey &key) const
+    {
+        return size_t(((key.Low ^ (key.High * 0xC2B2AE3D27D4EB4FULL)) * FMultiplier) >> (64 - kBits));
+    }
+
+    uint64_t FMultiplier = 0;
+    std::array<WordKey, size_t(1) << kBits> FKeys{};
+    std::array<RtfKeyword, size_t(1) << kBits> FKeywords{};
 };
 
 const KeywordTable &Keywords()
@@ -399,7 +408,7 @@ QString Scanner::Run()
 // The control word whose first letter is at FPos, its parameter and the
 // space that ends it. Where enough input is left, the letters, digits,
 // minus and spaces of sixteen bytes are found at once.
-Word Scanner::ReadWord()
+Q_ALWAYS_INLINE Word Scanner::ReadWord()
 {
 #if defined(__SSE2__)
     // The parameter's eight bytes are read from within the sixteen on.
@@ -435,8 +444,9 @@ Word Scanner::ReadWord()
     Word word;
     word.Keyword = FKeywords.Find(key);
     word.IsBin = key.Low == kBin.Low && key.High == kBin.High;
-    if (digits > 0) {
-        // Eight digits at most: no saturation needed.
+    // The parameter of a word that does nothing is not needed. Eight digits
+    // at most: no saturation.
+    if ((word.Keyword != RtfKeyword::Unknown || word.IsBin) && digits > 0) {
         const int value = int(DigitsValue(Load8(bytes + digitsAt), digits));
         word.HasParam = true;
         word.Param = negative ? -value : value;
