@@ -77,6 +77,32 @@ public:
         FLength = out - FBuffer;
     }
 
+#if defined(__SSE2__)
+    static constexpr qsizetype AsciiOverRead = 16;
+#else
+    static constexpr qsizetype AsciiOverRead = 0;
+#endif
+
+    // The same, sixteen bytes at a time: bytes.end() is followed by at least
+    // AsciiOverRead bytes that may be read (and are not used).
+    Q_ALWAYS_INLINE void AppendAsciiOverReading(QByteArrayView bytes)
+    {
+#if defined(__SSE2__)
+        BeginText();
+        const char *const in = bytes.data();
+        char16_t *const out = Room(bytes.size() + AsciiOverRead);
+        const __m128i zero = _mm_setzero_si128();
+        for (qsizetype i = 0; i < bytes.size(); i += 16) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(sixteen, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(sixteen, zero));
+        }
+        FLength += bytes.size();
+#else
+        AppendAscii(bytes);
+#endif
+    }
+
     void EndParagraph()
     {
         if (!FParagraphOpen)
@@ -121,7 +147,7 @@ public:
 private:
     // Space for count characters at the end of the text; the text grows
     // by at least half when it must.
-    char16_t *Room(qsizetype count)
+    Q_ALWAYS_INLINE char16_t *Room(qsizetype count)
     {
         if (FEnd - FLength < count) {
             // Exactly that much: resize alone would round a large text up.

@@ -62,11 +62,6 @@ uint64_t Load8(const char *bytes)
     return value;
 }
 
-uint64_t FirstBytes(uint64_t eight, int count)
-{
-    return count >= 8 ? eight : eight & ((uint64_t(1) << (8 * count)) - 1);
-}
-
 // The value of the first count (1 to 8) bytes of eight, which are digits.
 uint64_t DigitsValue(uint64_t eight, int count)
 {
@@ -437,10 +432,13 @@ Q_ALWAYS_INLINE Word Scanner::ReadWord()
         return ReadWordSlowly();
     FPos += digitsAt + digits + ((spaceBits >> (digitsAt + digits)) & 1);
 
+    // The letters alone, the bytes after them zero.
+    const __m128i before = _mm_cmplt_epi8(
+        _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), _mm_set1_epi8(char(letters)));
+    const __m128i name = _mm_and_si128(sixteen, before);
     WordKey key;
-    key.Low = FirstBytes(Load8(bytes), letters);
-    if (letters > 8)
-        key.High = FirstBytes(Load8(bytes + 8), letters - 8);
+    key.Low = uint64_t(_mm_cvtsi128_si64(name));
+    key.High = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(name, name)));
     Word word;
     word.Keyword = FKeywords.Find(key);
     word.IsBin = key.Low == kBin.Low && key.High == kBin.High;
@@ -822,7 +820,10 @@ void Scanner::HandleText(QByteArrayView bytes, bool plain)
         // Plain 7-bit text in the ANSI code page comes out as it is.
         if (plain && !top.Hidden && top.CodePage == RtfCodePage::Ansi) {
             EnsureContext(InTable());
-            FLines.AppendAscii(bytes);
+            if (FSize - (bytes.data() - FData) - bytes.size() >= RtfPlainLines::AsciiOverRead)
+                FLines.AppendAsciiOverReading(bytes);
+            else
+                FLines.AppendAscii(bytes);
             return;
         }
         break;
