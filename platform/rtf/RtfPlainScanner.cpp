@@ -143,9 +143,11 @@ public:
     KeywordTable()
     {
         std::vector<std::pair<WordKey, RtfKeyword>> words;
-        RtfKeywords::ForEach([&words](QByteArrayView name, RtfKeyword keyword) {
-            if (name.size() <= WordKey::MaxLetters && ChangesPlainText(keyword))
+        RtfKeywords::ForEach([this, &words](QByteArrayView name, RtfKeyword keyword) {
+            if (name.size() <= WordKey::MaxLetters && ChangesPlainText(keyword)) {
                 words.emplace_back(WordKey::Of(name), keyword);
+                FLengths[static_cast<unsigned char>(name[0])] |= 1u << name.size();
+            }
         });
         // Multipliers are tried until one gives every word a slot of its own.
         for (uint64_t seed = 1;; ++seed) {
@@ -163,11 +165,19 @@ public:
         }
     }
 
+    // Whether a word that begins with first and has letters letters may be
+    // in the table: most words that do nothing are told without a look-up.
+    bool MayHave(char first, int letters) const
+    {
+        return (FLengths[static_cast<unsigned char>(first)] >> letters) & 1;
+    }
+
     RtfKeyword Find(const WordKey &key) const
     {
         const size_t slot = Slot(key);
         const bool same = (FKeys[slot].Low == key.Low) & (FKeys[slot].High == key.High);
-        return same ? FKeywords[slot] : RtfKeyword::Unknown;
+        static_assert(RtfKeyword::Unknown == RtfKeyword{});
+        return RtfKeyword(static_cast<unsigned char>(FKeywords[slot]) & -static_cast<unsigned char>(same));
     }
 
     // Words longer than a key.
@@ -189,10 +199,11 @@ private:
 
     size_t Slot(const WordKey &key) const
     {
-        return size_t(((key.Low ^ (key.High * 0xC2B2AE3D27D4EB4FULL)) * FMultiplier) >> (64 - kBits));
+        return size_t(((key.Low ^ key.High) * FMultiplier) >> (64 - kBits));
     }
 
     uint64_t FMultiplier = 0;
+    std::array<uint32_t, 256> FLengths{};
     std::array<WordKey, size_t(1) << kBits> FKeys{};
     std::array<RtfKeyword, size_t(1) << kBits> FKeywords{};
 };
@@ -236,8 +247,15 @@ private:
     Group &Top() { return FStack.back(); }
 
     // Tokens.
-    Word ReadWord();
+    Word ReadWord(qsizetype &pos);
     Word ReadWordSlowly(QByteArrayView *name = nullptr);
+    Word ReadWordAt(qsizetype &pos)
+    {
+        FPos = pos;
+        const Word word = ReadWordSlowly();
+        pos = FPos;
+        return word;
+    }
     qsizetype TextRunEnd(qsizetype pos, bool &plain) const;
     void SkipBytesOfGroup();
 
@@ -261,7 +279,13 @@ private:
     void SetFont(int number);
     int FontCodePage(int number);
     bool InTable() const;
-    void EnsureContext(bool inTable);
+    // Opens or closes the table and row that text goes into.
+    void EnsureContext(bool inTable)
+    {
+        if (inTable ? !(FTableOpen && FRowOpen) : FTableOpen)
+            ChangeContext(inTable);
+    }
+    void ChangeContext(bool inTable);
     void EndParagraph();
 
     const KeywordTable &FKeywords;
@@ -332,45 +356,55 @@ QString Scanner::Run()
     FStack.reserve(RtfParser::MaxDepth);
     FStack.push_back(Group{});
 
-    while (!FDone && FPos < FSize) {
-        const char c = FData[FPos];
+    // The place read is kept in pos, a register, and given to FPos only
+    // around the calls that read on themselves (to skip a group).
+    const char *const data = FData;
+    const qsizetype size = FSize;
+    qsizetype pos = FPos;
+    while (!FDone && pos < size) {
+        const char c = data[pos];
         switch (c) {
         case '{':
-            ++FPos;
+            FPos = pos + 1;
             OpenGroup();
+            pos = FPos;
             break;
         case '}':
-            ++FPos;
+            ++pos;
             CloseGroup();
             break;
         case '\r':
         case '\n':
-            ++FPos;
+            ++pos;
+            while (pos < size && (data[pos] == '\r' || data[pos] == '\n'))
+                ++pos;
             break;
         case '\\': {
-            ++FPos;
-            if (FPos >= FSize)
+            ++pos;
+            if (pos >= size)
                 break;
-            const char next = FData[FPos];
+            const char next = data[pos];
             if (IsLetter(next)) {
-                const Word word = ReadWord();
+                const Word word = ReadWord(pos);
                 if (word.Keyword == RtfKeyword::Unknown && !FIgnorable) {
                     // Most words: those that do nothing for the text.
                     FDecoder.Reset();
                     if (word.IsBin)
-                        FPos += RtfRules::BinaryLength(word.HasParam, word.Param, FSize - FPos);
+                        pos += RtfRules::BinaryLength(word.HasParam, word.Param, size - pos);
                     RtfRules::SkipOne(FSkipChars);
                 } else if (word.IsBin) {
-                    FPos += RtfRules::BinaryLength(word.HasParam, word.Param, FSize - FPos);
+                    pos += RtfRules::BinaryLength(word.HasParam, word.Param, size - pos);
                     RtfRules::SkipOne(FSkipChars);
                 } else {
+                    FPos = pos;
                     HandleWord(word);
+                    pos = FPos;
                 }
                 break;
             }
-            ++FPos;
+            ++pos;
             if (next == '\'') {
-                const int value = RtfRules::ReadHexByte(FData, FSize, FPos);
+                const int value = RtfRules::ReadHexByte(data, size, pos);
                 if (value < 0)
                     HandleSymbol('\'');
                 else
@@ -378,21 +412,24 @@ QString Scanner::Run()
             } else if (next == '\r' || next == '\n') {
                 Word par;
                 par.Keyword = RtfKeyword::Par;
+                FPos = pos;
                 HandleWord(par);
+                pos = FPos;
             } else {
                 HandleSymbol(next);
             }
             break;
         }
         default: {
-            const qsizetype start = FPos;
+            const qsizetype start = pos;
             bool plain = true;
-            FPos = TextRunEnd(start, plain);
-            HandleText(QByteArrayView(FData + start, FPos - start), plain);
+            pos = TextRunEnd(start, plain);
+            HandleText(QByteArrayView(data + start, pos - start), plain);
             break;
         }
         }
     }
+    FPos = pos;
 
     if (FTableOpen)
         EnsureContext(false);
@@ -400,17 +437,17 @@ QString Scanner::Run()
     return FLines.TakeText();
 }
 
-// The control word whose first letter is at FPos, its parameter and the
+// The control word whose first letter is at pos, its parameter and the
 // space that ends it. Where enough input is left, the letters, digits,
 // minus and spaces of sixteen bytes are found at once.
-Q_ALWAYS_INLINE Word Scanner::ReadWord()
+Q_ALWAYS_INLINE Word Scanner::ReadWord(qsizetype &pos)
 {
 #if defined(__SSE2__)
     // The parameter's eight bytes are read from within the sixteen on.
     constexpr qsizetype kRoom = 32;
-    if (FSize - FPos < kRoom || std::endian::native != std::endian::little)
-        return ReadWordSlowly();
-    const char *const bytes = FData + FPos;
+    if (FSize - pos < kRoom || std::endian::native != std::endian::little)
+        return ReadWordAt(pos);
+    const char *const bytes = FData + pos;
     const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
     // Signed compares: bytes from 0x80 on are neither letters nor digits.
     const __m128i folded = _mm_or_si128(sixteen, _mm_set1_epi8(0x20));
@@ -423,14 +460,14 @@ Q_ALWAYS_INLINE Word Scanner::ReadWord()
 
     const int letters = std::countr_zero(~letterBits);
     if (letters > WordKey::MaxLetters - 2)
-        return ReadWordSlowly();
+        return ReadWordAt(pos);
     const bool negative = (minusBits >> letters) & (digitBits >> (letters + 1)) & 1;
     const int digitsAt = letters + negative;
     const int digits = std::countr_zero(~(digitBits >> digitsAt));
     // The byte after the digits must be among the sixteen, the digits among eight.
     if (digitsAt + digits >= 16 || digits > 8)
-        return ReadWordSlowly();
-    FPos += digitsAt + digits + ((spaceBits >> (digitsAt + digits)) & 1);
+        return ReadWordAt(pos);
+    pos += digitsAt + digits + ((spaceBits >> (digitsAt + digits)) & 1);
 
     // The letters alone, the bytes after them zero.
     const __m128i before = _mm_cmplt_epi8(
@@ -440,7 +477,7 @@ Q_ALWAYS_INLINE Word Scanner::ReadWord()
     key.Low = uint64_t(_mm_cvtsi128_si64(name));
     key.High = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(name, name)));
     Word word;
-    word.Keyword = FKeywords.Find(key);
+    word.Keyword = FKeywords.MayHave(bytes[0], letters) ? FKeywords.Find(key) : RtfKeyword::Unknown;
     word.IsBin = key.Low == kBin.Low && key.High == kBin.High;
     // The parameter of a word that does nothing is not needed. Eight digits
     // at most: no saturation.
@@ -451,7 +488,7 @@ Q_ALWAYS_INLINE Word Scanner::ReadWord()
     }
     return word;
 #else
-    return ReadWordSlowly();
+    return ReadWordAt(pos);
 #endif
 }
 
@@ -533,7 +570,7 @@ void Scanner::SkipBytesOfGroup()
         } else {
             ++FPos;
             if (FPos < FSize && IsLetter(FData[FPos])) {
-                const Word word = ReadWord();
+                const Word word = ReadWord(FPos);
                 if (word.IsBin)
                     FPos += RtfRules::BinaryLength(word.HasParam, word.Param, FSize - FPos);
             } else if (FPos < FSize) {
@@ -914,7 +951,7 @@ bool Scanner::InTable() const
     return RtfRules::InTable(top.InTable, top.Nesting, FRowDefined);
 }
 
-void Scanner::EnsureContext(bool inTable)
+void Scanner::ChangeContext(bool inTable)
 {
     if (inTable) {
         if (!FTableOpen) {
