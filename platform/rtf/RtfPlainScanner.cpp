@@ -96,13 +96,29 @@ struct WordKey {
 
 const WordKey kBin = WordKey::Of("bin");
 
-// Whether a control word can change the plain text: every other word, known
-// to the parser or not, is read past and does nothing here.
-bool ChangesPlainText(RtfKeyword keyword)
+// What a control word does for the plain text: nothing (every word not
+// known, and most known ones), begin a destination, set something of the
+// whole document (code page, default font, Unicode), or something of the
+// destination it stands in.
+enum class WordRole : unsigned char { None, Destination, Document, Own };
+
+WordRole RoleOf(RtfKeyword keyword)
 {
+    struct AnyWord {
+        int ParamOr(int fallback = 0) const { return fallback; }
+        bool IsOn() const { return true; }
+    } const word;
+    RtfTables tables;
+    RtfFont font;
+    int codePage = 0, nesting = 0;
+    bool inTable = false;
     switch (keyword) {
     case RtfKeyword::Unknown:
-        return false;
+        return WordRole::None;
+    case RtfKeyword::DefaultFont:
+    case RtfKeyword::UnicodeSkip:
+    case RtfKeyword::Unicode:
+        return WordRole::Document;
     case RtfKeyword::Plain:
     case RtfKeyword::Font:
     case RtfKeyword::Hidden:
@@ -114,25 +130,18 @@ bool ChangesPlainText(RtfKeyword keyword)
     case RtfKeyword::Row:
     case RtfKeyword::RowDefaults:
     case RtfKeyword::NumberFont:
-    case RtfKeyword::DefaultFont:
-    case RtfKeyword::UnicodeSkip:
-    case RtfKeyword::Unicode:
-        return true;
+        return WordRole::Own;
     default:
         break;
     }
-    struct AnyWord {
-        int ParamOr(int fallback = 0) const { return fallback; }
-        bool IsOn() const { return true; }
-    } const word;
-    RtfTables tables;
-    RtfFont font;
-    int codePage = 0, nesting = 0;
-    bool inTable = false;
-    return RtfKeywords::IsDestination(keyword) || RtfRules::WordChar(keyword) != 0
-        || RtfRules::ApplyDocumentCodePage(keyword, word, tables)
-        || RtfRules::ApplyFontCodePage(keyword, word, font, 0, codePage)
-        || RtfRules::ApplyTablePlace(keyword, word, inTable, nesting);
+    if (RtfKeywords::IsDestination(keyword))
+        return WordRole::Destination;
+    if (RtfRules::ApplyDocumentCodePage(keyword, word, tables))
+        return WordRole::Document;
+    if (RtfRules::WordChar(keyword) != 0 || RtfRules::ApplyFontCodePage(keyword, word, font, 0, codePage)
+        || RtfRules::ApplyTablePlace(keyword, word, inTable, nesting))
+        return WordRole::Own;
+    return WordRole::None;
 }
 
 // The control words that change the plain text, by their keys, in a table
@@ -144,7 +153,8 @@ public:
     {
         std::vector<std::pair<WordKey, RtfKeyword>> words;
         RtfKeywords::ForEach([this, &words](QByteArrayView name, RtfKeyword keyword) {
-            if (name.size() <= WordKey::MaxLetters && ChangesPlainText(keyword)) {
+            FRoles[size_t(keyword)] = RoleOf(keyword);
+            if (name.size() <= WordKey::MaxLetters && FRoles[size_t(keyword)] != WordRole::None) {
                 words.emplace_back(WordKey::Of(name), keyword);
                 FLengths[static_cast<unsigned char>(name[0])] |= 1u << name.size();
             }
@@ -165,6 +175,8 @@ public:
         }
     }
 
+    WordRole Role(RtfKeyword keyword) const { return FRoles[size_t(keyword)]; }
+
     // Whether a word that begins with first and has letters letters may be
     // in the table: most words that do nothing are told without a look-up.
     bool MayHave(char first, int letters) const
@@ -184,7 +196,7 @@ public:
     static RtfKeyword FindLong(QByteArrayView name)
     {
         const RtfKeyword keyword = RtfKeywords::Find(name);
-        return ChangesPlainText(keyword) ? keyword : RtfKeyword::Unknown;
+        return RoleOf(keyword) != WordRole::None ? keyword : RtfKeyword::Unknown;
     }
 
 private:
@@ -204,6 +216,7 @@ private:
 
     uint64_t FMultiplier = 0;
     std::array<uint32_t, 256> FLengths{};
+    std::array<WordRole, 256> FRoles{};
     std::array<WordKey, size_t(1) << kBits> FKeys{};
     std::array<RtfKeyword, size_t(1) << kBits> FKeywords{};
 };
@@ -395,6 +408,12 @@ QString Scanner::Run()
                 } else if (word.IsBin) {
                     pos += RtfRules::BinaryLength(word.HasParam, word.Param, size - pos);
                     RtfRules::SkipOne(FSkipChars);
+                } else if (!FIgnorable && Top().D == Dest::Content && FKeywords.Role(word.Keyword) == WordRole::Own) {
+                    // Paragraphs, fonts, cells: as HandleWord does, without the
+                    // words of other destinations.
+                    FDecoder.Reset();
+                    if (!RtfRules::SkipOne(FSkipChars))
+                        HandleContentDestWord(word);
                 } else {
                     FPos = pos;
                     HandleWord(word);
