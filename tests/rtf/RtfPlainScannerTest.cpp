@@ -91,6 +91,24 @@ TEST(RtfPlainScanner, GivesTheParsersTextForHostileInput)
     ExpectSameText(deep, "deep nesting");
 }
 
+// Control words of every length, with every kind of parameter and ending,
+// both where much input follows them and at the very end.
+TEST(RtfPlainScanner, GivesTheParsersTextForEveryShapeOfControlWord)
+{
+    const char *const words[] = {"par", "tab", "f", "u", "uc", "intbl", "emdash", "Par", "bin", "listtable",
+                                 "abcdefghijklmn", "abcdefghijklmno", "abcdefghijklmnop", "listoverridetable"};
+    const char *const params[] = {"", "0", "7", "-3", "-", "1234567", "12345678", "123456789", "99999999999"};
+    const char *const endings[] = {" ", "", "x", "\\par "};
+    const QByteArray padding = " and then a long run of text that follows the word\\par}";
+    for (const char *word : words)
+        for (const char *param : params)
+            for (const char *ending : endings) {
+                const QByteArray rtf = QByteArray("{\\rtf1 a\\") + word + param + ending;
+                ExpectSameText(rtf + "b" + padding, rtf.toStdString() + " with text after");
+                ExpectSameText(rtf + "}", rtf.toStdString() + " at the end");
+            }
+}
+
 // Each fixture cut short at many places, and with bytes changed into bytes
 // that mean something in RTF.
 TEST(RtfPlainScanner, GivesTheParsersTextForDamagedFixtures)
