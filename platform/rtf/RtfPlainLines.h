@@ -16,6 +16,11 @@
 // scanner calls it for every run of text.
 class RtfPlainLines {
 public:
+    RtfPlainLines() = default;
+    // The lines write through a pointer into their text: not to be shared.
+    RtfPlainLines(const RtfPlainLines &) = delete;
+    RtfPlainLines &operator=(const RtfPlainLines &) = delete;
+
     // The text so far.
     QString Text() const { return QString(reinterpret_cast<const QChar *>(FBuffer), FLength); }
     // The text, handed over; the lines are empty afterwards.

@@ -399,14 +399,13 @@ QString Scanner::Run()
             const char next = data[pos];
             if (IsLetter(next)) {
                 const Word word = ReadWord(pos);
-                if (word.Keyword == RtfKeyword::Unknown && !FIgnorable) {
+                if (word.IsBin) {
+                    // Its data is skipped; a lead byte still waits for its trail byte.
+                    pos += RtfRules::BinaryLength(word.HasParam, word.Param, size - pos);
+                    RtfRules::SkipOne(FSkipChars);
+                } else if (word.Keyword == RtfKeyword::Unknown && !FIgnorable) {
                     // Most words: those that do nothing for the text.
                     FDecoder.Reset();
-                    if (word.IsBin)
-                        pos += RtfRules::BinaryLength(word.HasParam, word.Param, size - pos);
-                    RtfRules::SkipOne(FSkipChars);
-                } else if (word.IsBin) {
-                    pos += RtfRules::BinaryLength(word.HasParam, word.Param, size - pos);
                     RtfRules::SkipOne(FSkipChars);
                 } else if (!FIgnorable && Top().D == Dest::Content && FKeywords.Role(word.Keyword) == WordRole::Own) {
                     // Paragraphs, fonts, cells: as HandleWord does, without the

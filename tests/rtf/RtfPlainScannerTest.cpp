@@ -78,6 +78,8 @@ TEST(RtfPlainScanner, GivesTheParsersTextForHostileInput)
         "{\\rtfx1 text}",
         "{\\rtf1\\bin",
         "{\\rtf1\\bin99999 {}}",
+        "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\bin0 \\'a0 and a lead "
+        "byte before binary data that is long enough\\par}",
     };
     for (const char *rtf : cases)
         ExpectSameText(QByteArray(rtf), rtf);
