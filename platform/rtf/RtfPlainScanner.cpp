@@ -13,8 +13,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <climits>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -336,7 +336,7 @@ private:
     RtfFont FFont;
     // The code page of the font last asked for, until the fonts or the
     // document's code page change.
-    int FCachedFont = INT_MIN;
+    std::optional<int> FCachedFont;
     int FCachedCodePage = 0;
 
     bool FTableOpen = false;
@@ -779,7 +779,7 @@ bool Scanner::HandleDocumentWord(const Word &word)
             return false;
         break;
     }
-    FCachedFont = INT_MIN;
+    FCachedFont.reset();
     top.CodePage = FontCodePage(top.Font);
     return true;
 }
@@ -943,7 +943,7 @@ void Scanner::CommitFont()
         return;
     FFontOpen = false;
     RtfRules::CommitFont(FFontNumber, FFont, FCollect, FTables);
-    FCachedFont = INT_MIN;
+    FCachedFont.reset();
 }
 
 void Scanner::SetFont(int number)
@@ -954,7 +954,7 @@ void Scanner::SetFont(int number)
 
 int Scanner::FontCodePage(int number)
 {
-    if (number != FCachedFont) {
+    if (FCachedFont != number) {
         FCachedFont = number;
         FCachedCodePage = FTables.FontCodePage(number);
     }

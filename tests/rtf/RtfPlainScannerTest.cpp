@@ -80,6 +80,8 @@ TEST(RtfPlainScanner, GivesTheParsersTextForHostileInput)
         "{\\rtf1\\bin99999 {}}",
         "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\bin0 \\'a0 and a lead "
         "byte before binary data that is long enough\\par}",
+        "{\\rtf1\\f-2147483649\\ansicpg932\\'e8 x\\par}",
+        "{\\rtf1\\deff0{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\mac\\deff-2147483649\\} \\pc\\'f7\\par}",
     };
     for (const char *rtf : cases)
         ExpectSameText(QByteArray(rtf), rtf);
