@@ -283,7 +283,18 @@ private:
     void HandleContentDestWord(const Word &word);
     void HandleHeaderTableWord(const Word &word);
     void HandleSymbol(char symbol);
-    void HandleText(QByteArrayView bytes, bool plain);
+    // Text; plain when every byte is printable 7-bit ASCII, which in the
+    // ANSI code page comes out as it is.
+    void HandleText(QByteArrayView bytes, bool plain)
+    {
+        const Group &top = Top();
+        if (plain && FSkipChars <= 0 && top.D == Dest::Content && !top.Hidden && top.CodePage == RtfCodePage::Ansi)
+            AppendPlainText(bytes);
+        else
+            HandleOtherText(bytes, plain);
+    }
+    void AppendPlainText(QByteArrayView bytes);
+    void HandleOtherText(QByteArrayView bytes, bool plain);
     void HandleHex(unsigned char byte);
     void AppendChar(char16_t ch);
     void AppendChars(QStringView text);
@@ -487,16 +498,18 @@ Q_ALWAYS_INLINE Word Scanner::ReadWord(qsizetype &pos)
         return ReadWordAt(pos);
     pos += digitsAt + digits + ((spaceBits >> (digitsAt + digits)) & 1);
 
-    // The letters alone, the bytes after them zero.
-    const __m128i before = _mm_cmplt_epi8(
-        _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), _mm_set1_epi8(char(letters)));
-    const __m128i name = _mm_and_si128(sixteen, before);
-    WordKey key;
-    key.Low = uint64_t(_mm_cvtsi128_si64(name));
-    key.High = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(name, name)));
     Word word;
-    word.Keyword = FKeywords.MayHave(bytes[0], letters) ? FKeywords.Find(key) : RtfKeyword::Unknown;
-    word.IsBin = key.Low == kBin.Low && key.High == kBin.High;
+    if (FKeywords.MayHave(bytes[0], letters)) {
+        // The letters alone, the bytes after them zero.
+        const __m128i before = _mm_cmplt_epi8(
+            _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), _mm_set1_epi8(char(letters)));
+        const __m128i name = _mm_and_si128(sixteen, before);
+        WordKey key;
+        key.Low = uint64_t(_mm_cvtsi128_si64(name));
+        key.High = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(name, name)));
+        word.Keyword = FKeywords.Find(key);
+    }
+    word.IsBin = letters == 3 && (Load8(bytes) & 0xFFFFFF) == kBin.Low;
     // The parameter of a word that does nothing is not needed. Eight digits
     // at most: no saturation.
     if ((word.Keyword != RtfKeyword::Unknown || word.IsBin) && digits > 0) {
@@ -859,8 +872,16 @@ void Scanner::HandleSymbol(char symbol)
 
 // Text -----------------------------------------------------------------------------
 
-// Text; plain when every byte is printable 7-bit ASCII.
-void Scanner::HandleText(QByteArrayView bytes, bool plain)
+void Scanner::AppendPlainText(QByteArrayView bytes)
+{
+    EnsureContext(InTable());
+    if (FSize - (bytes.data() - FData) - bytes.size() >= RtfPlainLines::AsciiOverRead)
+        FLines.AppendAsciiOverReading(bytes);
+    else
+        FLines.AppendAscii(bytes);
+}
+
+void Scanner::HandleOtherText(QByteArrayView bytes, bool plain)
 {
     if (RtfRules::SkipText(FSkipChars, bytes))
         return;
@@ -872,13 +893,8 @@ void Scanner::HandleText(QByteArrayView bytes, bool plain)
     case Dest::Numbering:
         return;
     case Dest::Content:
-        // Plain 7-bit text in the ANSI code page comes out as it is.
         if (plain && !top.Hidden && top.CodePage == RtfCodePage::Ansi) {
-            EnsureContext(InTable());
-            if (FSize - (bytes.data() - FData) - bytes.size() >= RtfPlainLines::AsciiOverRead)
-                FLines.AppendAsciiOverReading(bytes);
-            else
-                FLines.AppendAscii(bytes);
+            AppendPlainText(bytes);
             return;
         }
         break;
