@@ -86,6 +86,9 @@ void Compare(const char *What, const QByteArray &Rtf)
     const std::string Name = What;
     std::printf("%s: %.1f MB, %zu characters\n", What, Mb, size_t(RtfToPlainText(Rtf).size()));
     BenchRounds::PrintRatio(Name + " RtfToPlainText", Rounds, "general parser");
+    // The slowest round gives the lowest rate.
+    std::printf("%s RtfToPlainText: %.0f MB/s median (%.0f-%.0f)\n", What, Mb / (Rounds.Ours.Median() / 1000),
+                Mb / (Rounds.Ours.Max() / 1000), Mb / (Rounds.Ours.Min() / 1000));
     BenchRounds::PrintThroughput(Name + " RtfToPlainText", Rounds.Ours, Mb, kGoalMBps);
 }
 

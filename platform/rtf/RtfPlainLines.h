@@ -1,6 +1,14 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+
+#include <algorithm>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The plain text of an RTF document as the document builder lays it out:
 // paragraphs and table rows are lines joined with CR LF, the cells of a row
@@ -8,12 +16,26 @@
 // scanner calls it for every run of text.
 class RtfPlainLines {
 public:
-    static constexpr QStringView LineEnd = u"\r\n";
+    RtfPlainLines() = default;
+    // The lines write through a pointer into their text: not to be shared.
+    RtfPlainLines(const RtfPlainLines &) = delete;
+    RtfPlainLines &operator=(const RtfPlainLines &) = delete;
 
-    // The text so far; text of an open paragraph may be appended to it.
-    QString &Text() { return FText; }
-    const QString &Text() const { return FText; }
+    // The text so far.
+    QString Text() const { return QString(reinterpret_cast<const QChar *>(FBuffer), FLength); }
+    // The text, handed over; the lines are empty afterwards.
+    QString TakeText()
+    {
+        FText.resize(FLength);
+        FBuffer = nullptr;
+        FEnd = 0;
+        FLength = 0;
+        return std::exchange(FText, QString());
+    }
     bool ParagraphOpen() const { return FParagraphOpen; }
+
+    // Room for count more characters, taken at once.
+    void Reserve(qsizetype count) { Room(count); }
 
     // Opens the paragraph that text goes into, when it is not open yet.
     void BeginText()
@@ -24,19 +46,66 @@ public:
         BeginLine();
     }
 
+    // Text; a line separator becomes a line end.
     void AppendText(QStringView text)
     {
         BeginText();
-        if (!text.contains(QChar::LineSeparator)) {
-            FText += text;
-            return;
-        }
+        char16_t *out = Room(2 * text.size());
         for (const QChar ch : text) {
-            if (ch == QChar::LineSeparator)
-                FText += LineEnd;
-            else
-                FText += ch;
+            if (ch == QChar::LineSeparator) {
+                *out++ = u'\r';
+                *out++ = u'\n';
+            } else {
+                *out++ = ch.unicode();
+            }
         }
+        FLength = out - FBuffer;
+    }
+
+    // Printable 7-bit ASCII bytes: each is its character.
+    void AppendAscii(QByteArrayView bytes)
+    {
+        BeginText();
+        const char *in = bytes.data();
+        const char *const end = in + bytes.size();
+        char16_t *out = Room(bytes.size());
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; end - in >= 16; in += 16, out += 16) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(sixteen, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(sixteen, zero));
+        }
+#endif
+        while (in < end)
+            *out++ = char16_t(static_cast<unsigned char>(*in++));
+        FLength = out - FBuffer;
+    }
+
+#if defined(__SSE2__)
+    static constexpr qsizetype AsciiOverRead = 16;
+#else
+    static constexpr qsizetype AsciiOverRead = 0;
+#endif
+
+    // The same, sixteen bytes at a time: bytes.end() is followed by at least
+    // AsciiOverRead bytes that may be read (and are not used).
+    Q_ALWAYS_INLINE void AppendAsciiOverReading(QByteArrayView bytes)
+    {
+#if defined(__SSE2__)
+        BeginText();
+        const char *const in = bytes.data();
+        char16_t *const out = Room(bytes.size() + AsciiOverRead);
+        const __m128i zero = _mm_setzero_si128();
+        for (qsizetype i = 0; i < bytes.size(); i += 16) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(sixteen, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(sixteen, zero));
+        }
+        FLength += bytes.size();
+#else
+        AppendAscii(bytes);
+#endif
     }
 
     void EndParagraph()
@@ -61,7 +130,7 @@ public:
 
     void RowStart()
     {
-        FText += LineEnd;
+        PutLineEnd();
         FCell = 0;
         FCellOpen = false;
     }
@@ -75,29 +144,63 @@ public:
 
     void TableEnd()
     {
-        FText += LineEnd;
+        PutLineEnd();
         FInTable = false;
         FLineUnused = true;
     }
 
 private:
+    // Space for count characters at the end of the text; the text grows
+    // by at least half when it must.
+    Q_ALWAYS_INLINE char16_t *Room(qsizetype count)
+    {
+        if (FEnd - FLength < count) {
+            // Exactly that much: resize alone would round a large text up.
+            const qsizetype size = std::max(FLength + count, FEnd + FEnd / 2 + 64);
+            FText.reserve(size);
+            FText.resize(size);
+            FBuffer = reinterpret_cast<char16_t *>(FText.data());
+            FEnd = FText.size();
+        }
+        return FBuffer + FLength;
+    }
+
+    void Put(char16_t ch)
+    {
+        *Room(1) = ch;
+        ++FLength;
+    }
+
+    void PutLineEnd()
+    {
+        char16_t *out = Room(2);
+        out[0] = u'\r';
+        out[1] = u'\n';
+        FLength += 2;
+    }
+
     // A paragraph's place: a new line, or in a table the next line of its
     // cell, the first one after a tab.
     void BeginLine()
     {
         if (FInTable) {
             if (FCellOpen)
-                FText += LineEnd;
+                PutLineEnd();
             else if (FCell > 0)
-                FText += u'\t';
+                Put(u'\t');
             FCellOpen = true;
         } else if (!FLineUnused) {
-            FText += LineEnd;
+            PutLineEnd();
         }
         FLineUnused = false;
     }
 
+    // The text is the first FLength characters of FText, whose characters
+    // after them are room to write into.
     QString FText;
+    char16_t *FBuffer = nullptr;
+    qsizetype FLength = 0;
+    qsizetype FEnd = 0;
     bool FParagraphOpen = false;  // text of the current paragraph has begun
     bool FLineUnused = true;  // the current line waits for its paragraph
     bool FInTable = false;

@@ -11,9 +11,16 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -42,71 +49,176 @@ bool IsLetter(char c)
     return kLetter[static_cast<unsigned char>(c)];
 }
 
-bool IsBin(QByteArrayView name)
+bool IsPlainByte(char c)
 {
-    return name.size() == 3 && name[0] == 'b' && name[1] == 'i' && name[2] == 'n';
+    return c >= 0x20 && c < 0x7F;
 }
 
-// The control words by name, in an open-addressed table that a word of a
-// few letters is found in without hashing a std::string_view.
+// Eight bytes of input read as one number, the first byte lowest.
+uint64_t Load8(const char *bytes)
+{
+    uint64_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+// The value of the first count (1 to 8) bytes of eight, which are digits.
+uint64_t DigitsValue(uint64_t eight, int count)
+{
+    // Digits minus '0' move to the top bytes; the bytes below stand for
+    // leading zeros. Then pairs, quadruples and the whole are combined.
+    uint64_t value = (eight - 0x3030303030303030ULL) << (8 * (8 - count));
+    value = value * 10 + (value >> 8);
+    value = (((value & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)))
+             + (((value >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))))
+        >> 32;
+    return value;
+}
+
+// A control word of up to 16 letters as two numbers, the letters the lowest
+// bytes and the rest zero.
+struct WordKey {
+    uint64_t Low = 0;
+    uint64_t High = 0;
+
+    static constexpr qsizetype MaxLetters = 16;
+
+    static WordKey Of(QByteArrayView name)
+    {
+        char bytes[MaxLetters] = {};
+        std::memcpy(bytes, name.data(), size_t(name.size()));
+        WordKey key;
+        std::memcpy(&key.Low, bytes, sizeof key.Low);
+        std::memcpy(&key.High, bytes + sizeof key.Low, sizeof key.High);
+        return key;
+    }
+};
+
+const WordKey kBin = WordKey::Of("bin");
+
+// What a control word does for the plain text: nothing (every word not
+// known, and most known ones), begin a destination, set something of the
+// whole document (code page, default font, Unicode), or something of the
+// destination it stands in.
+enum class WordRole : unsigned char { None, Destination, Document, Own };
+
+WordRole RoleOf(RtfKeyword keyword)
+{
+    struct AnyWord {
+        int ParamOr(int fallback = 0) const { return fallback; }
+        bool IsOn() const { return true; }
+    } const word;
+    RtfTables tables;
+    RtfFont font;
+    int codePage = 0, nesting = 0;
+    bool inTable = false;
+    switch (keyword) {
+    case RtfKeyword::Unknown:
+        return WordRole::None;
+    case RtfKeyword::DefaultFont:
+    case RtfKeyword::UnicodeSkip:
+    case RtfKeyword::Unicode:
+        return WordRole::Document;
+    case RtfKeyword::Plain:
+    case RtfKeyword::Font:
+    case RtfKeyword::Hidden:
+    case RtfKeyword::Pard:
+    case RtfKeyword::Par:
+    case RtfKeyword::NestedCell:
+    case RtfKeyword::NestedRow:
+    case RtfKeyword::Cell:
+    case RtfKeyword::Row:
+    case RtfKeyword::RowDefaults:
+    case RtfKeyword::NumberFont:
+        return WordRole::Own;
+    default:
+        break;
+    }
+    if (RtfKeywords::IsDestination(keyword))
+        return WordRole::Destination;
+    if (RtfRules::ApplyDocumentCodePage(keyword, word, tables))
+        return WordRole::Document;
+    if (RtfRules::WordChar(keyword) != 0 || RtfRules::ApplyFontCodePage(keyword, word, font, 0, codePage)
+        || RtfRules::ApplyTablePlace(keyword, word, inTable, nesting))
+        return WordRole::Own;
+    return WordRole::None;
+}
+
+// The control words that change the plain text, by their keys, in a table
+// where each has a slot of its own: a word is found, or found missing, with
+// one look at one slot and no branch.
 class KeywordTable {
 public:
     KeywordTable()
     {
-        RtfKeywords::ForEach([this](QByteArrayView name, RtfKeyword keyword) {
-            size_t hash = 0;
-            for (const char letter : name)
-                hash = Step(hash, letter);
-            size_t slot = Slot(hash, name.size());
-            while (FSlots[slot].Length)
-                slot = (slot + 1) & kMask;
-            FSlots[slot].Length = int(name.size());
-            std::memcpy(FSlots[slot].Name, name.data(), size_t(name.size()));
-            FSlots[slot].Keyword = keyword;
+        std::vector<std::pair<WordKey, RtfKeyword>> words;
+        RtfKeywords::ForEach([this, &words](QByteArrayView name, RtfKeyword keyword) {
+            FRoles[size_t(keyword)] = RoleOf(keyword);
+            if (name.size() <= WordKey::MaxLetters && FRoles[size_t(keyword)] != WordRole::None) {
+                words.emplace_back(WordKey::Of(name), keyword);
+                FLengths[static_cast<unsigned char>(name[0])] |= 1u << name.size();
+            }
         });
-    }
-
-    // hash is Hash of the name, as a reader computes it letter by letter.
-    RtfKeyword Find(const char *name, qsizetype length, size_t hash) const
-    {
-        if (length > kMaxName)
-            return RtfKeyword::Unknown;
-        for (size_t slot = Slot(hash, length);; slot = (slot + 1) & kMask) {
-            const Entry &entry = FSlots[slot];
-            if (!entry.Length)
-                return RtfKeyword::Unknown;
-            if (entry.Length == length && SameName(entry.Name, name, length))
-                return entry.Keyword;
+        // Multipliers are tried until one gives every word a slot of its own.
+        for (uint64_t seed = 1;; ++seed) {
+            FMultiplier = Mixed(seed) | 1;
+            FKeys.fill(WordKey{});
+            if (std::all_of(words.begin(), words.end(), [this](const auto &word) {
+                    const size_t slot = Slot(word.first);
+                    if (FKeys[slot].Low)
+                        return false;
+                    FKeys[slot] = word.first;
+                    FKeywords[slot] = word.second;
+                    return true;
+                }))
+                return;
         }
     }
 
-    static size_t Step(size_t hash, char letter) { return hash * 31 + static_cast<unsigned char>(letter); }
+    WordRole Role(RtfKeyword keyword) const { return FRoles[size_t(keyword)]; }
+
+    // Whether a word that begins with first and has letters letters may be
+    // in the table: most words that do nothing are told without a look-up.
+    bool MayHave(char first, int letters) const
+    {
+        return (FLengths[static_cast<unsigned char>(first)] >> letters) & 1;
+    }
+
+    RtfKeyword Find(const WordKey &key) const
+    {
+        const size_t slot = Slot(key);
+        const bool same = (FKeys[slot].Low == key.Low) & (FKeys[slot].High == key.High);
+        static_assert(RtfKeyword::Unknown == RtfKeyword{});
+        return RtfKeyword(static_cast<unsigned char>(FKeywords[slot]) & -static_cast<unsigned char>(same));
+    }
+
+    // Words longer than a key.
+    static RtfKeyword FindLong(QByteArrayView name)
+    {
+        const RtfKeyword keyword = RtfKeywords::Find(name);
+        return RoleOf(keyword) != WordRole::None ? keyword : RtfKeyword::Unknown;
+    }
 
 private:
-    static constexpr int kMaxName = 23;
-    static constexpr size_t kMask = 1023;
+    static constexpr int kBits = 10;
 
-    struct Entry {
-        char Name[kMaxName + 1] = {};
-        int Length = 0;
-        RtfKeyword Keyword = RtfKeyword::Unknown;
-    };
-
-    static size_t Slot(size_t hash, qsizetype length)
+    static uint64_t Mixed(uint64_t seed)
     {
-        hash += size_t(length) * 0x9E37;
-        return (hash ^ (hash >> 10)) & kMask;
+        seed = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        seed = (seed ^ (seed >> 27)) * 0x94D049BB133111EBULL;
+        return seed ^ (seed >> 31);
     }
 
-    static bool SameName(const char *a, const char *b, qsizetype length)
+    size_t Slot(const WordKey &key) const
     {
-        for (qsizetype i = 0; i < length; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
+        return size_t(((key.Low ^ key.High) * FMultiplier) >> (64 - kBits));
     }
 
-    std::array<Entry, kMask + 1> FSlots{};
+    uint64_t FMultiplier = 0;
+    std::array<uint32_t, 256> FLengths{};
+    std::array<WordRole, 256> FRoles{};
+    std::array<WordKey, size_t(1) << kBits> FKeys{};
+    std::array<RtfKeyword, size_t(1) << kBits> FKeywords{};
 };
 
 const KeywordTable &Keywords()
@@ -117,6 +229,7 @@ const KeywordTable &Keywords()
 
 struct Word {
     RtfKeyword Keyword = RtfKeyword::Unknown;
+    bool IsBin = false;
     bool HasParam = false;
     int Param = 0;
 
@@ -147,7 +260,16 @@ private:
     Group &Top() { return FStack.back(); }
 
     // Tokens.
-    Word ReadWord(QByteArrayView &name, bool lookUp = true);
+    Word ReadWord(qsizetype &pos);
+    Word ReadWordSlowly(QByteArrayView *name = nullptr);
+    Word ReadWordAt(qsizetype &pos)
+    {
+        FPos = pos;
+        const Word word = ReadWordSlowly();
+        pos = FPos;
+        return word;
+    }
+    qsizetype TextRunEnd(qsizetype pos, bool &plain) const;
     void SkipBytesOfGroup();
 
     // The parser's handling, for what decides the text.
@@ -161,7 +283,18 @@ private:
     void HandleContentDestWord(const Word &word);
     void HandleHeaderTableWord(const Word &word);
     void HandleSymbol(char symbol);
-    void HandleText(QByteArrayView bytes);
+    // Text; plain when every byte is printable 7-bit ASCII, which in the
+    // ANSI code page comes out as it is.
+    void HandleText(QByteArrayView bytes, bool plain)
+    {
+        const Group &top = Top();
+        if (plain && FSkipChars <= 0 && top.D == Dest::Content && !top.Hidden && top.CodePage == RtfCodePage::Ansi)
+            AppendPlainText(bytes);
+        else
+            HandleOtherText(bytes, plain);
+    }
+    void AppendPlainText(QByteArrayView bytes);
+    void HandleOtherText(QByteArrayView bytes, bool plain);
     void HandleHex(unsigned char byte);
     void AppendChar(char16_t ch);
     void AppendChars(QStringView text);
@@ -170,7 +303,13 @@ private:
     void SetFont(int number);
     int FontCodePage(int number);
     bool InTable() const;
-    void EnsureContext(bool inTable);
+    // Opens or closes the table and row that text goes into.
+    void EnsureContext(bool inTable)
+    {
+        if (inTable ? !(FTableOpen && FRowOpen) : FTableOpen)
+            ChangeContext(inTable);
+    }
+    void ChangeContext(bool inTable);
     void EndParagraph();
 
     const KeywordTable &FKeywords;
@@ -180,7 +319,22 @@ private:
 
     std::vector<Group> FStack;
     RtfTables FTables;
-    RtfTextDecoder FDecoder;
+    // The decoder keeps a lead byte only once it has decoded something.
+    struct Decoder {
+        RtfTextDecoder Text;
+        bool Used = false;
+
+        void Reset()
+        {
+            if (std::exchange(Used, false))
+                Text.Reset();
+        }
+        RtfTextDecoder &ToDecode()
+        {
+            Used = true;
+            return Text;
+        }
+    } FDecoder;
     bool FDone = false;
     bool FIgnorable = false;
     int FSkipChars = 0;
@@ -193,7 +347,7 @@ private:
     RtfFont FFont;
     // The code page of the font last asked for, until the fonts or the
     // document's code page change.
-    int FCachedFont = INT_MIN;
+    std::optional<int> FCachedFont;
     int FCachedCodePage = 0;
 
     bool FTableOpen = false;
@@ -218,47 +372,68 @@ QString Scanner::Run()
         return {};
     ++FPos;
     QByteArrayView name;
-    ReadWord(name);
+    ReadWordSlowly(&name);
     if (name != "rtf")
         return {};
 
-    FLines.Text().reserve(FSize);
+    FLines.Reserve(FSize);
     FStack.reserve(RtfParser::MaxDepth);
     FStack.push_back(Group{});
 
-    while (!FDone && FPos < FSize) {
-        const char c = FData[FPos];
+    // The place read is kept in pos, a register, and given to FPos only
+    // around the calls that read on themselves (to skip a group).
+    const char *const data = FData;
+    const qsizetype size = FSize;
+    qsizetype pos = FPos;
+    while (!FDone && pos < size) {
+        const char c = data[pos];
         switch (c) {
         case '{':
-            ++FPos;
+            FPos = pos + 1;
             OpenGroup();
+            pos = FPos;
             break;
         case '}':
-            ++FPos;
+            ++pos;
             CloseGroup();
             break;
         case '\r':
         case '\n':
-            ++FPos;
+            ++pos;
+            while (pos < size && (data[pos] == '\r' || data[pos] == '\n'))
+                ++pos;
             break;
         case '\\': {
-            ++FPos;
-            if (FPos >= FSize)
+            ++pos;
+            if (pos >= size)
                 break;
-            const char next = FData[FPos];
+            const char next = data[pos];
             if (IsLetter(next)) {
-                const Word word = ReadWord(name);
-                if (IsBin(name)) {
-                    FPos += RtfRules::BinaryLength(word.HasParam, word.Param, FSize - FPos);
+                const Word word = ReadWord(pos);
+                if (word.IsBin) {
+                    // Its data is skipped; a lead byte still waits for its trail byte.
+                    pos += RtfRules::BinaryLength(word.HasParam, word.Param, size - pos);
                     RtfRules::SkipOne(FSkipChars);
+                } else if (word.Keyword == RtfKeyword::Unknown && !FIgnorable) {
+                    // Most words: those that do nothing for the text.
+                    FDecoder.Reset();
+                    RtfRules::SkipOne(FSkipChars);
+                } else if (!FIgnorable && Top().D == Dest::Content && FKeywords.Role(word.Keyword) == WordRole::Own) {
+                    // Paragraphs, fonts, cells: as HandleWord does, without the
+                    // words of other destinations.
+                    FDecoder.Reset();
+                    if (!RtfRules::SkipOne(FSkipChars))
+                        HandleContentDestWord(word);
                 } else {
+                    FPos = pos;
                     HandleWord(word);
+                    pos = FPos;
                 }
                 break;
             }
-            ++FPos;
+            ++pos;
             if (next == '\'') {
-                const int value = RtfRules::ReadHexByte(FData, FSize, FPos);
+                const int value = RtfRules::ReadHexByte(data, size, pos);
                 if (value < 0)
                     HandleSymbol('\'');
                 else
@@ -266,49 +441,139 @@ QString Scanner::Run()
             } else if (next == '\r' || next == '\n') {
                 Word par;
                 par.Keyword = RtfKeyword::Par;
+                FPos = pos;
                 HandleWord(par);
+                pos = FPos;
             } else {
                 HandleSymbol(next);
             }
             break;
         }
         default: {
-            const char *const data = FData;
-            const qsizetype size = FSize;
-            const qsizetype start = FPos;
-            qsizetype end = start + 1;
-            while (end < size && !kTextStop[static_cast<unsigned char>(data[end])])
-                ++end;
-            FPos = end;
-            HandleText(QByteArrayView(FData + start, end - start));
+            const qsizetype start = pos;
+            bool plain = true;
+            pos = TextRunEnd(start, plain);
+            HandleText(QByteArrayView(data + start, pos - start), plain);
             break;
         }
         }
     }
+    FPos = pos;
 
     if (FTableOpen)
         EnsureContext(false);
     FLines.EndOpenParagraph();
-    return std::move(FLines.Text());
+    return FLines.TakeText();
 }
 
-Word Scanner::ReadWord(QByteArrayView &name, bool lookUp)
+// The control word whose first letter is at pos, its parameter and the
+// space that ends it. Where enough input is left, the letters, digits,
+// minus and spaces of sixteen bytes are found at once.
+Q_ALWAYS_INLINE Word Scanner::ReadWord(qsizetype &pos)
 {
-    // Locals, not members: the bytes read could alias them for the compiler.
+#if defined(__SSE2__)
+    // The parameter's eight bytes are read from within the sixteen on.
+    constexpr qsizetype kRoom = 32;
+    if (FSize - pos < kRoom || std::endian::native != std::endian::little)
+        return ReadWordAt(pos);
+    const char *const bytes = FData + pos;
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+    // Signed compares: bytes from 0x80 on are neither letters nor digits.
+    const __m128i folded = _mm_or_si128(sixteen, _mm_set1_epi8(0x20));
+    const unsigned letterBits = unsigned(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)))));
+    const unsigned digitBits = unsigned(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(sixteen, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(sixteen, _mm_set1_epi8('9' + 1)))));
+    const unsigned minusBits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8('-'))));
+    const unsigned spaceBits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(' '))));
+
+    const int letters = std::countr_zero(~letterBits);
+    if (letters > WordKey::MaxLetters - 2)
+        return ReadWordAt(pos);
+    const bool negative = (minusBits >> letters) & (digitBits >> (letters + 1)) & 1;
+    const int digitsAt = letters + negative;
+    const int digits = std::countr_zero(~(digitBits >> digitsAt));
+    // The byte after the digits must be among the sixteen, the digits among eight.
+    if (digitsAt + digits >= 16 || digits > 8)
+        return ReadWordAt(pos);
+    pos += digitsAt + digits + ((spaceBits >> (digitsAt + digits)) & 1);
+
+    Word word;
+    if (FKeywords.MayHave(bytes[0], letters)) {
+        // The letters alone, the bytes after them zero.
+        const __m128i before = _mm_cmplt_epi8(
+            _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), _mm_set1_epi8(char(letters)));
+        const __m128i name = _mm_and_si128(sixteen, before);
+        WordKey key;
+        key.Low = uint64_t(_mm_cvtsi128_si64(name));
+        key.High = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(name, name)));
+        word.Keyword = FKeywords.Find(key);
+    }
+    word.IsBin = letters == 3 && (Load8(bytes) & 0xFFFFFF) == kBin.Low;
+    // The parameter of a word that does nothing is not needed. Eight digits
+    // at most: no saturation.
+    if ((word.Keyword != RtfKeyword::Unknown || word.IsBin) && digits > 0) {
+        const int value = int(DigitsValue(Load8(bytes + digitsAt), digits));
+        word.HasParam = true;
+        word.Param = negative ? -value : value;
+    }
+    return word;
+#else
+    return ReadWordAt(pos);
+#endif
+}
+
+// The same, a byte at a time; name, when asked for, is the word's letters.
+Word Scanner::ReadWordSlowly(QByteArrayView *name)
+{
+    const qsizetype nameStart = FPos;
+    while (FPos < FSize && IsLetter(FData[FPos]))
+        ++FPos;
+    const QByteArrayView letters(FData + nameStart, FPos - nameStart);
+    if (name)
+        *name = letters;
+    Word word;
+    if (letters.size() <= WordKey::MaxLetters) {
+        const WordKey key = WordKey::Of(letters);
+        word.Keyword = FKeywords.Find(key);
+        word.IsBin = key.Low == kBin.Low && key.High == kBin.High;
+    } else {
+        word.Keyword = KeywordTable::FindLong(letters);
+    }
+    RtfRules::ReadParam(FData, FSize, FPos, word.HasParam, word.Param);
+    return word;
+}
+
+// The end of the run of text from pos on: the next byte that is not text;
+// plain stays true only while every byte is printable 7-bit ASCII.
+qsizetype Scanner::TextRunEnd(qsizetype pos, bool &plain) const
+{
     const char *const data = FData;
     const qsizetype size = FSize;
-    qsizetype pos = FPos;
-    const qsizetype nameStart = pos;
-    size_t hash = 0;
-    while (pos < size && kLetter[static_cast<unsigned char>(data[pos])])
-        hash = KeywordTable::Step(hash, data[pos++]);
-    name = QByteArrayView(data + nameStart, pos - nameStart);
-    Word word;
-    if (lookUp)
-        word.Keyword = FKeywords.Find(name.data(), name.size(), hash);
-    RtfRules::ReadParam(data, size, pos, word.HasParam, word.Param);
-    FPos = pos;
-    return word;
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
+    for (; pos + 16 <= size; pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + pos));
+        const __m128i stops = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, open)),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, close), _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+        // Signed: bytes from 0x80 on count as below the space.
+        const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(bytes, space), _mm_cmpeq_epi8(bytes, del));
+        const unsigned stopBits = unsigned(_mm_movemask_epi8(stops));
+        const unsigned oddBits = unsigned(_mm_movemask_epi8(odd));
+        if (stopBits) {
+            const int at = std::countr_zero(stopBits);
+            plain = plain && (oddBits & ((1u << at) - 1)) == 0;
+            return pos + at;
+        }
+        plain = plain && oddBits == 0;
+    }
+#endif
+    for (; pos < size && !kTextStop[static_cast<unsigned char>(data[pos])]; ++pos)
+        plain = plain && IsPlainByte(data[pos]);
+    return pos;
 }
 
 // Past the end of the group whose "{" was read, counting braces; escaped
@@ -336,9 +601,8 @@ void Scanner::SkipBytesOfGroup()
         } else {
             ++FPos;
             if (FPos < FSize && IsLetter(FData[FPos])) {
-                QByteArrayView name;
-                const Word word = ReadWord(name, false);
-                if (IsBin(name))
+                const Word word = ReadWord(FPos);
+                if (word.IsBin)
                     FPos += RtfRules::BinaryLength(word.HasParam, word.Param, FSize - FPos);
             } else if (FPos < FSize) {
                 ++FPos;
@@ -528,7 +792,7 @@ bool Scanner::HandleDocumentWord(const Word &word)
             return false;
         break;
     }
-    FCachedFont = INT_MIN;
+    FCachedFont.reset();
     top.CodePage = FontCodePage(top.Font);
     return true;
 }
@@ -602,13 +866,22 @@ void Scanner::HandleHeaderTableWord(const Word &word)
 void Scanner::HandleSymbol(char symbol)
 {
     RtfRules::HandleSymbol(
-        symbol, FIgnorable, FSkipChars, [this](QByteArrayView text) { HandleText(text); },
+        symbol, FIgnorable, FSkipChars, [this](QByteArrayView text) { HandleText(text, true); },
         [this](char16_t ch) { AppendChar(ch); });
 }
 
 // Text -----------------------------------------------------------------------------
 
-void Scanner::HandleText(QByteArrayView bytes)
+void Scanner::AppendPlainText(QByteArrayView bytes)
+{
+    EnsureContext(InTable());
+    if (FSize - (bytes.data() - FData) - bytes.size() >= RtfPlainLines::AsciiOverRead)
+        FLines.AppendAsciiOverReading(bytes);
+    else
+        FLines.AppendAscii(bytes);
+}
+
+void Scanner::HandleOtherText(QByteArrayView bytes, bool plain)
 {
     if (RtfRules::SkipText(FSkipChars, bytes))
         return;
@@ -620,19 +893,15 @@ void Scanner::HandleText(QByteArrayView bytes)
     case Dest::Numbering:
         return;
     case Dest::Content:
-        // Plain 7-bit text in the ANSI code page comes out as it is.
-        if (!top.Hidden && top.CodePage == RtfCodePage::Ansi
-            && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
-            EnsureContext(InTable());
-            FLines.BeginText();
-            FLines.Text().append(QLatin1StringView(bytes.data(), bytes.size()));
+        if (plain && !top.Hidden && top.CodePage == RtfCodePage::Ansi) {
+            AppendPlainText(bytes);
             return;
         }
         break;
     default:
         break;
     }
-    AppendChars(RtfRules::Decode(FDecoder, top.CodePage, bytes, FDecoded));
+    AppendChars(RtfRules::Decode(FDecoder.ToDecode(), top.CodePage, bytes, FDecoded));
 }
 
 void Scanner::HandleHex(unsigned char byte)
@@ -642,7 +911,7 @@ void Scanner::HandleHex(unsigned char byte)
     if (Top().D == Dest::ColorTable)
         return;
     const char c = static_cast<char>(byte);
-    AppendChars(RtfRules::Decode(FDecoder, Top().CodePage, QByteArrayView(&c, 1), FDecoded));
+    AppendChars(RtfRules::Decode(FDecoder.ToDecode(), Top().CodePage, QByteArrayView(&c, 1), FDecoded));
 }
 
 void Scanner::AppendChar(char16_t ch)
@@ -690,7 +959,7 @@ void Scanner::CommitFont()
         return;
     FFontOpen = false;
     RtfRules::CommitFont(FFontNumber, FFont, FCollect, FTables);
-    FCachedFont = INT_MIN;
+    FCachedFont.reset();
 }
 
 void Scanner::SetFont(int number)
@@ -701,7 +970,7 @@ void Scanner::SetFont(int number)
 
 int Scanner::FontCodePage(int number)
 {
-    if (number != FCachedFont) {
+    if (FCachedFont != number) {
         FCachedFont = number;
         FCachedCodePage = FTables.FontCodePage(number);
     }
@@ -716,7 +985,7 @@ bool Scanner::InTable() const
     return RtfRules::InTable(top.InTable, top.Nesting, FRowDefined);
 }
 
-void Scanner::EnsureContext(bool inTable)
+void Scanner::ChangeContext(bool inTable)
 {
     if (inTable) {
         if (!FTableOpen) {

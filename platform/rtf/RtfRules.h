@@ -121,7 +121,7 @@ inline bool SkipText(int &skipChars, QByteArrayView &bytes)
 
 // A brace ends a \* mark, the fallback characters still to skip after \uN
 // and a lead byte waiting for its trail byte.
-inline void AtBrace(int &skipChars, bool &ignorable, RtfTextDecoder &decoder)
+template <typename Decoder> void AtBrace(int &skipChars, bool &ignorable, Decoder &decoder)
 {
     skipChars = 0;
     ignorable = false;

@@ -78,6 +78,10 @@ TEST(RtfPlainScanner, GivesTheParsersTextForHostileInput)
         "{\\rtfx1 text}",
         "{\\rtf1\\bin",
         "{\\rtf1\\bin99999 {}}",
+        "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\bin0 \\'a0 and a lead "
+        "byte before binary data that is long enough\\par}",
+        "{\\rtf1\\f-2147483649\\ansicpg932\\'e8 x\\par}",
+        "{\\rtf1\\deff0{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\mac\\deff-2147483649\\} \\pc\\'f7\\par}",
     };
     for (const char *rtf : cases)
         ExpectSameText(QByteArray(rtf), rtf);
@@ -89,6 +93,24 @@ TEST(RtfPlainScanner, GivesTheParsersTextForHostileInput)
     for (int i = 0; i < 300; ++i)
         deep += "}d\\par";
     ExpectSameText(deep, "deep nesting");
+}
+
+// Control words of every length, with every kind of parameter and ending,
+// both where much input follows them and at the very end.
+TEST(RtfPlainScanner, GivesTheParsersTextForEveryShapeOfControlWord)
+{
+    const char *const words[] = {"par", "tab", "f", "u", "uc", "intbl", "emdash", "Par", "bin", "listtable",
+                                 "abcdefghijklmn", "abcdefghijklmno", "abcdefghijklmnop", "listoverridetable"};
+    const char *const params[] = {"", "0", "7", "-3", "-", "1234567", "12345678", "123456789", "99999999999"};
+    const char *const endings[] = {" ", "", "x", "\\par "};
+    const QByteArray padding = " and then a long run of text that follows the word\\par}";
+    for (const char *word : words)
+        for (const char *param : params)
+            for (const char *ending : endings) {
+                const QByteArray rtf = QByteArray("{\\rtf1 a\\") + word + param + ending;
+                ExpectSameText(rtf + "b" + padding, rtf.toStdString() + " with text after");
+                ExpectSameText(rtf + "}", rtf.toStdString() + " at the end");
+            }
 }
 
 // Each fixture cut short at many places, and with bytes changed into bytes
