@@ -158,7 +158,8 @@ inline double ProcessMilliseconds(const QString &Program, const QStringList &Arg
     Clock.start();
     Process.start(Program, Arguments);
     if (!Process.waitForFinished(-1) || Process.exitStatus() != QProcess::NormalExit || Process.exitCode() != 0)
-        qFatal("%s did not run", qPrintable(Program));
+        qFatal("%s did not run: status %d code %d error %d", qPrintable(Program), int(Process.exitStatus()),
+               Process.exitCode(), int(Process.error()));
     return double(Clock.nsecsElapsed()) / 1e6;
 }
 

@@ -126,6 +126,9 @@ void TBodyTextCache::Convert(TBodyTextJob &Job)
         Job.Bytes = Utf8OfUtf16(Job.Bytes);
     }
     Job.Plain = RtfToPlainText(Job.Bytes);
+    // The conversion reserves room for as many characters as the rich text
+    // has bytes; the kept text gives back what its mark-up took.
+    Job.Plain.squeeze();
     Job.Bytes = QByteArray();
 }
 
@@ -150,8 +153,7 @@ const QString &TBodyTextCache::PlainText(QStringView RichText)
     return Lookup(Key, [RichText] { return TBodyTextJob{{}, RichText.toUtf8(), false, {}}; });
 }
 
-template <typename TMakeJob>
-const QString &TBodyTextCache::Lookup(const TBodyKey &Key, TMakeJob MakeJob)
+template <typename TMakeJob> const QString &TBodyTextCache::Lookup(const TBodyKey &Key, TMakeJob MakeJob)
 {
     auto It = FTexts.find(Key);
     if (It == FTexts.end()) {

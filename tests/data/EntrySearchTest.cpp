@@ -74,9 +74,9 @@ TEST(EntrySearchText, FindsTheTermByCaseAndWholeWords)
         {u"rot", u"", false, false, false},
     };
     for (const TTextCase &Case : Cases)
-        EXPECT_EQ(Found(Case), Case.Found) << QString::fromUtf16(Case.Text).toStdString() << " / "
-                                           << QString::fromUtf16(Case.Term).toStdString() << " case "
-                                           << Case.LowerUpper << " words " << Case.WholeWords;
+        EXPECT_EQ(Found(Case), Case.Found)
+            << QString::fromUtf16(Case.Text).toStdString() << " / " << QString::fromUtf16(Case.Term).toStdString()
+            << " case " << Case.LowerUpper << " words " << Case.WholeWords;
 }
 
 TEST(EntrySearchText, FoldingKeepsTheLengthSoPositionsAgree)
@@ -243,6 +243,19 @@ TEST_F(EntrySearchTest, ARepeatedSearchReusesThePlainTextsUntilABodyChanges)
     Items.Items.Delete(1);
     Search(TextCriteria("ausflug"));
     EXPECT_EQ(Cache.Count(), 1);
+}
+
+TEST_F(EntrySearchTest, KeptTextsHoldLittleMoreThanTheirCharacters)
+{
+    // A body that is mostly mark-up: its plain text is a small part of it.
+    QString Markup;
+    for (int Index = 0; Index < 400; ++Index)
+        Markup += QStringLiteral("\\f0\\fs20\\cf1\\b\\i\\b0\\i0 ");
+    TThemeItem *Item = AddEntry("Formatiert", Markup + QStringLiteral("Kurz"));
+    EXPECT_EQ(Search(TextCriteria("kurz")), QStringList({"Formatiert"}));
+    const QString &Kept = Cache.PlainText(*Item);
+    EXPECT_EQ(Kept, QStringLiteral("Kurz"));
+    EXPECT_LE(Kept.capacity(), 64);
 }
 
 TEST_F(EntrySearchTest, BodiesOfTheWorkingCopyAreKnownByWhatTheyHold)
