@@ -35,6 +35,15 @@ protected:
         return std::make_unique<TMainForm>(Setup);
     }
 
+    // The main window with its real entry editor and the silent sound.
+    std::unique_ptr<TMainForm> NewFormWithEditor()
+    {
+        TMainFormSetup Setup;
+        Setup.Dialogs = Dialogs;
+        Setup.AlarmSound = Sound;
+        return CreateMainForm(Setup);
+    }
+
     TThemeItem *AddDueEntry(const QString &Name)
     {
         auto Item = std::make_unique<TThemeItem>();
@@ -82,10 +91,7 @@ TEST_F(MainWiringTest, NoAlarmWithoutTheOption)
 TEST_F(MainWiringTest, ADayOfTheCalendarListsItsEntriesAsSearchResults)
 {
     WriteSampleFile(FileName);
-    TMainFormSetup Setup;
-    Setup.Dialogs = Dialogs;
-    Setup.AlarmSound = Sound;
-    auto Form = CreateMainForm(Setup);
+    auto Form = NewFormWithEditor();
     TYearCalendar *Calendar = Form->EntryEditor->Calendar();
     ASSERT_NE(Calendar, nullptr);
     ASSERT_TRUE(Calendar->Entries);
@@ -101,10 +107,7 @@ TEST_F(MainWiringTest, ADayOfTheCalendarListsItsEntriesAsSearchResults)
 TEST_F(MainWiringTest, TheCalendarMarksTheDaysOfTheEntriesAsTheyChange)
 {
     WriteSampleFile(FileName);
-    TMainFormSetup Setup;
-    Setup.Dialogs = Dialogs;
-    Setup.AlarmSound = Sound;
-    auto Form = CreateMainForm(Setup);
+    auto Form = NewFormWithEditor();
     Form->show();
     TYearCalendar *Calendar = Form->EntryEditor->Calendar();
     ASSERT_NE(Calendar, nullptr);
