@@ -76,7 +76,11 @@ double ReadEntries()
 // the copy is thrown away outside the timed part.
 double WorkingCopy()
 {
-    return Timed([] { return std::make_unique<TWorkingCopyCandidate>(SampleName); });
+    return Timed([] {
+        auto copy = std::make_unique<TWorkingCopyCandidate>(SampleName);
+        copy->Finish();
+        return copy;
+    });
 }
 
 struct TLoaded {
