@@ -5,6 +5,7 @@
 #include "data/PendingBody.h"
 #include "data/WorkingCopy.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/HugePages.h"
 #include "platform/core/TempFile.h"
 
 #include <QDate>
@@ -27,10 +28,14 @@ namespace {
 std::atomic<quint64> OrderRevision{0};
 
 // Fixed-size places for entries, handed out from blocks and taken back into
-// a free list. Blocks are kept for the entries made later.
+// a free list. A block is a huge page, so that a file's thousands of entries
+// fault in a few pages; blocks are kept for the entries made later.
 class TEntryPool {
 public:
-    TEntryPool(std::size_t Size, std::size_t Align) : FSize((Size + Align - 1) / Align * Align) { }
+    TEntryPool(std::size_t Size, std::size_t Align)
+        : FSize((Size + Align - 1) / Align * Align), FPerBlock(HugePageSize / FSize)
+    {
+    }
 
     void *Take()
     {
@@ -40,11 +45,11 @@ public:
             FFree = place->Next;
             return place;
         }
-        if (FUsed == PerBlock) {
-            FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(FSize * PerBlock));
+        if (FUsed == FPerBlock) {
+            FBlock = static_cast<std::byte *>(AllocateHugeBlock(HugePageSize));
             FUsed = 0;
         }
-        return FBlocks.back().get() + FSize * FUsed++;
+        return FBlock + FSize * FUsed++;
     }
 
     void Give(void *Place)
@@ -57,12 +62,12 @@ private:
     struct TFree {
         TFree *Next;
     };
-    static constexpr std::size_t PerBlock = 256;
 
     std::size_t FSize;
+    std::size_t FPerBlock;
     std::mutex FMutex;
-    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
-    std::size_t FUsed = PerBlock;
+    std::byte *FBlock = nullptr;
+    std::size_t FUsed = FPerBlock;
     TFree *FFree = nullptr;
 };
 
