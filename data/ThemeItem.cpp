@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -28,14 +31,11 @@ namespace {
 std::atomic<quint64> OrderRevision{0};
 
 // Fixed-size places for entries, handed out from blocks and taken back into
-// a free list. A block is a huge page, so that a file's thousands of entries
-// fault in a few pages; blocks are kept for the entries made later.
+// a free list. Blocks start at huge pages, so that a file's thousands of
+// entries fault in a few pages; they are kept for the entries made later.
 class TEntryPool {
 public:
-    TEntryPool(std::size_t Size, std::size_t Align)
-        : FSize((Size + Align - 1) / Align * Align), FPerBlock(HugePageSize / FSize)
-    {
-    }
+    TEntryPool(std::size_t Size, std::size_t Align) : FSize((Size + Align - 1) / Align * Align) {}
 
     void *Take()
     {
@@ -43,11 +43,17 @@ public:
         if (FFree) {
             TFree *place = FFree;
             FFree = place->Next;
+            --FFreeCount;
             return place;
         }
-        if (FUsed == FPerBlock) {
-            FBlock = static_cast<std::byte *>(AllocateHugeBlock(HugePageSize));
+        if (FUsed == FPlaces) {
+            // A block is a huge page, or as large as Reserve asked for.
+            const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+            const std::size_t bytes = std::max(HugePageSize, (FReserved * FSize + page - 1) / page * page);
+            FBlock = static_cast<std::byte *>(AllocateHugeBlock(bytes));
+            FPlaces = bytes / FSize;
             FUsed = 0;
+            FReserved = 0;
         }
         return FBlock + FSize * FUsed++;
     }
@@ -56,6 +62,15 @@ public:
     {
         const std::lock_guard lock(FMutex);
         FFree = new (Place) TFree{FFree};
+        ++FFreeCount;
+    }
+
+    // The next block made holds at least the Count places not free yet.
+    void Reserve(std::size_t Count)
+    {
+        const std::lock_guard lock(FMutex);
+        const std::size_t free = FFreeCount + (FPlaces - FUsed);
+        FReserved = Count > free ? Count - free : 0;
     }
 
 private:
@@ -64,11 +79,13 @@ private:
     };
 
     std::size_t FSize;
-    std::size_t FPerBlock;
     std::mutex FMutex;
     std::byte *FBlock = nullptr;
-    std::size_t FUsed = FPerBlock;
+    std::size_t FPlaces = 0;
+    std::size_t FUsed = 0;
+    std::size_t FReserved = 0;
     TFree *FFree = nullptr;
+    std::size_t FFreeCount = 0;
 };
 
 TEntryPool &EntryPool()
@@ -90,6 +107,11 @@ void EntryOrderChanged()
 }
 
 // ---------------------------------------------------------------- TThemeItem
+
+void TThemeItem::Reserve(int Count)
+{
+    EntryPool().Reserve(std::size_t(std::max(Count, 0)));
+}
 
 void *TThemeItem::operator new(std::size_t Size)
 {

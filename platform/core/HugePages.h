@@ -11,9 +11,9 @@ constexpr std::size_t HugePageSize = std::size_t(2) * 1024 * 1024;
 // Marks the whole huge pages within the Bytes at Block for huge pages.
 void AdviseHugePages(void *Block, std::size_t Bytes);
 
-// A block of Bytes (a multiple of HugePageSize) that starts at a huge-page
-// boundary, marked for huge pages and not yet touched; raises
-// std::bad_alloc. Given back by FreeHugeBlock with the same size.
+// A block of Bytes (a multiple of the page size) that starts at a huge-page
+// boundary, its whole huge pages marked for huge pages, not yet touched;
+// raises std::bad_alloc. Given back by FreeHugeBlock with the same size.
 void *AllocateHugeBlock(std::size_t Bytes);
 void FreeHugeBlock(void *Block, std::size_t Bytes);
 
