@@ -35,7 +35,7 @@ std::atomic<quint64> OrderRevision{0};
 // entries fault in a few pages; they are kept for the entries made later.
 class TEntryPool {
 public:
-    TEntryPool(std::size_t Size, std::size_t Align) : FSize((Size + Align - 1) / Align * Align) {}
+    TEntryPool(std::size_t Size, std::size_t Align) : FSize((Size + Align - 1) / Align * Align) { }
 
     void *Take()
     {

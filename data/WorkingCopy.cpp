@@ -144,7 +144,7 @@ void TWorkingCopyCandidate::Finish()
 
 TWorkingCopyCandidate::TFileState TWorkingCopyCandidate::StateOf(const QFile &File)
 {
-    struct stat status {};
+    struct stat status { };
     if (!File.isOpen() || ::fstat(File.handle(), &status) != 0)
         return {};
     const auto nanoseconds = [](const timespec &Time) { return qint64(Time.tv_sec) * 1000000000 + Time.tv_nsec; };
@@ -155,7 +155,7 @@ TWorkingCopyCandidate::TFileState TWorkingCopyCandidate::StateOf(const QFile &Fi
 bool TWorkingCopyCandidate::CopiedFrom(const QFile &Read) const
 {
     return FSourceState.Size >= 0 && StateOf(Read) == FSourceState && StateOf(FSource) == FSourceState
-           && FCopied == FSourceState.Size;
+        && FCopied == FSourceState.Size;
 }
 
 void TWorkingCopyCandidate::Install()
