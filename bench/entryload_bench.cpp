@@ -16,6 +16,7 @@
 #include "data/RowList.h"
 #include "data/ThemeItems.h"
 #include "data/WorkingCopy.h"
+#include "platform/core/HugePages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -76,7 +77,11 @@ double ReadEntries()
 // the copy is thrown away outside the timed part.
 double WorkingCopy()
 {
-    return Timed([] { return std::make_unique<TWorkingCopyCandidate>(SampleName); });
+    return Timed([] {
+        auto copy = std::make_unique<TWorkingCopyCandidate>(SampleName);
+        copy->Finish();
+        return copy;
+    });
 }
 
 struct TLoaded {
@@ -104,14 +109,22 @@ void CompareWithPlainRead()
     BenchRounds::PrintRatio("the working copy alone", BenchRounds::Alternate(WorkingCopy, PlainRead), "plain read");
 }
 
-// The heap that a whole load holds, measured in use (mallinfo2) before and
-// after the first load in the process, against the file's size.
+// The memory in use: the C heap's blocks, those it maps on their own, and
+// the huge-page blocks taken beside it.
+std::size_t MemoryInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd + HugeBlockBytes();
+}
+
+// The heap that a whole load holds, measured in use before and after the
+// first load in the process, against the file's size.
 void PrintHeapAfterLoad()
 {
     malloc_trim(0);
-    const std::size_t before = mallinfo2().uordblks;
+    const std::size_t before = MemoryInUse();
     auto loaded = Load();
-    const double held = double(mallinfo2().uordblks - before);
+    const double held = double(MemoryInUse() - before);
     const double file = double(QFile(SampleName).size());
     std::printf("heap held after loading: %.1f MB = %.0f bytes per entry = %.2fx the file (goal <= %.1fx: %s)\n",
                 held / (1024 * 1024), held / EntryCount, held / file, HeapGoal,

@@ -135,6 +135,7 @@ TDataFileContents ReadDataFile(TDataReader &Stream)
     const qint32 count = ReadLength(Stream, MinRecordSize, u"Anzahl");
     std::vector<std::unique_ptr<TThemeItem>> items;
     items.reserve(std::size_t(count));
+    TThemeItem::Reserve(count);
     TThemeStrings themes;
     TThemeItemDocuments::TPacker documents;
     const auto packDocument = [&documents](const char *Data, qint32 Length) {

@@ -5,12 +5,16 @@
 #include "data/PendingBody.h"
 #include "data/WorkingCopy.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/HugePages.h"
 #include "platform/core/TempFile.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -27,7 +31,8 @@ namespace {
 std::atomic<quint64> OrderRevision{0};
 
 // Fixed-size places for entries, handed out from blocks and taken back into
-// a free list. Blocks are kept for the entries made later.
+// a free list. Blocks start at huge pages, so that a file's thousands of
+// entries fault in a few pages; they are kept for the entries made later.
 class TEntryPool {
 public:
     TEntryPool(std::size_t Size, std::size_t Align) : FSize((Size + Align - 1) / Align * Align) { }
@@ -38,32 +43,49 @@ public:
         if (FFree) {
             TFree *place = FFree;
             FFree = place->Next;
+            --FFreeCount;
             return place;
         }
-        if (FUsed == PerBlock) {
-            FBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(FSize * PerBlock));
+        if (FUsed == FPlaces) {
+            // A block is a huge page, or as large as Reserve asked for.
+            const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+            const std::size_t bytes = std::max(HugePageSize, (FReserved * FSize + page - 1) / page * page);
+            FBlock = static_cast<std::byte *>(AllocateHugeBlock(bytes));
+            FPlaces = bytes / FSize;
             FUsed = 0;
+            FReserved = 0;
         }
-        return FBlocks.back().get() + FSize * FUsed++;
+        return FBlock + FSize * FUsed++;
     }
 
     void Give(void *Place)
     {
         const std::lock_guard lock(FMutex);
         FFree = new (Place) TFree{FFree};
+        ++FFreeCount;
+    }
+
+    // The next block made holds at least the Count places not free yet.
+    void Reserve(std::size_t Count)
+    {
+        const std::lock_guard lock(FMutex);
+        const std::size_t free = FFreeCount + (FPlaces - FUsed);
+        FReserved = Count > free ? Count - free : 0;
     }
 
 private:
     struct TFree {
         TFree *Next;
     };
-    static constexpr std::size_t PerBlock = 256;
 
     std::size_t FSize;
     std::mutex FMutex;
-    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
-    std::size_t FUsed = PerBlock;
+    std::byte *FBlock = nullptr;
+    std::size_t FPlaces = 0;
+    std::size_t FUsed = 0;
+    std::size_t FReserved = 0;
     TFree *FFree = nullptr;
+    std::size_t FFreeCount = 0;
 };
 
 TEntryPool &EntryPool()
@@ -85,6 +107,11 @@ void EntryOrderChanged()
 }
 
 // ---------------------------------------------------------------- TThemeItem
+
+void TThemeItem::Reserve(int Count)
+{
+    EntryPool().Reserve(std::size_t(std::max(Count, 0)));
+}
 
 void *TThemeItem::operator new(std::size_t Size)
 {

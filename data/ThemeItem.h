@@ -55,6 +55,9 @@ public:
     // from one allocation apiece: a file loads thousands at once. A
     // destroyed entry's place serves the next one made.
     static void *operator new(std::size_t Size);
+    // Room for Count entries about to be made, in one block where they need
+    // a new one (as for a file's entries, whose count is known up front).
+    static void Reserve(int Count);
     static void operator delete(void *Item, std::size_t Size);
 
     const QString &Name() const { return FName; }

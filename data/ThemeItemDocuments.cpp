@@ -1,6 +1,7 @@
 #include "data/ThemeItemDocuments.h"
 
 #include "data/ScrambledString.h"
+#include "platform/core/HugePages.h"
 
 #include <QList>
 
@@ -84,15 +85,25 @@ void TThemeItemDocuments::TPacker::AppendScrambled(const char *Data, qint32 Leng
 
 const char *TThemeItemDocuments::TPacker::Store()
 {
+    // Small blocks serve the few documents of most files; once a file has
+    // filled a huge page's worth, the next blocks are huge pages.
     constexpr qsizetype BlockSize = 64 * 1024;
     if (FBlockSize - FBlockUsed < FData.size()) {
-        FBlockSize = std::max(BlockSize, FData.size());
-        FBlock.reset(new char[std::size_t(FBlockSize)]);
+        if (FStored >= qsizetype(HugePageSize)) {
+            const std::size_t bytes = (std::size_t(FData.size()) + HugePageSize - 1) & ~(HugePageSize - 1);
+            FBlock.reset(static_cast<char *>(AllocateHugeBlock(bytes)),
+                         [bytes](char *Block) { FreeHugeBlock(Block, bytes); });
+            FBlockSize = qsizetype(bytes);
+        } else {
+            FBlockSize = std::max(BlockSize, FData.size());
+            FBlock.reset(new char[std::size_t(FBlockSize)]);
+        }
         FBlockUsed = 0;
     }
     char *at = FBlock.get() + FBlockUsed;
     std::memcpy(at, FData.constData(), std::size_t(FData.size()));
     FBlockUsed += FData.size();
+    FStored += FData.size();
     return at;
 }
 

@@ -42,6 +42,7 @@ public:
         std::shared_ptr<char[]> FBlock;
         qsizetype FBlockUsed = 0;
         qsizetype FBlockSize = 0;
+        qsizetype FStored = 0;  // by this packer, in all blocks
     };
 
     // Replaces the documents by those of Packer, raising no change event.

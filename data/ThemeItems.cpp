@@ -12,7 +12,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <optional>
 
 QString ThemeKey(const QString &Theme)
 {
@@ -29,6 +31,34 @@ int CompareThemes(const QString &S1, const QString &S2)
             return k1[i].unicode() - k2[i].unicode();
     return static_cast<int>(k1.size() - k2.size());
 }
+
+namespace {
+
+// Reads the data file Fn while Copy is made of it. The bodies are later read
+// from the copy, so the entries must come from the same bytes: when the file
+// changed meanwhile, the copy is read instead. A failed copy is reported
+// before anything read, as the copy must be whole for the load to count.
+TDataFileContents ReadWhileCopying(TWorkingCopyCandidate &Copy, const QString &Fn)
+{
+    QFile source(Fn);
+    std::optional<TDataFileContents> read;
+    std::exception_ptr failure;
+    if (source.open(QIODevice::ReadOnly)) {
+        try {
+            read.emplace(ReadDataFile(source, Fn));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    Copy.Finish();
+    if (!Copy.CopiedFrom(source))
+        return ReadDataFile(Copy.File(), Fn);
+    if (failure)
+        std::rethrow_exception(failure);
+    return std::move(*read);
+}
+
+}  // namespace
 
 TThemeItems::TThemeItems() = default;
 
@@ -213,7 +243,7 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *
         return false;
     }
     TWorkingCopyCandidate copy(Fn);
-    TDataFileContents file = ReadDataFile(copy.File(), Fn);
+    TDataFileContents file = ReadWhileCopying(copy, Fn);
     copy.Install();
     FOwnsWorkingCopy = true;
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,28 +33,31 @@ QString NativeName(const QString &FileName)
                           .arg(NativeName(Dest.fileName()), WriteFailureReason(Dest.fileName(), Reason)));
 }
 
-// Copies the bytes through the program's memory.
-void CopyThroughMemory(QFile &Source, QFile &Dest, const QString &FileName)
+// Copies the bytes through the program's memory; the number of bytes
+// copied.
+qint64 CopyThroughMemory(QFile &Source, QFile &Dest, const QString &FileName)
 {
     constexpr qint64 ChunkSize = 1024 * 1024;
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
+    qint64 copied = 0;
     for (;;) {
         const qint64 got = Source.read(chunk.data(), ChunkSize);
         if (got < 0)
             ReadFailed(FileName, Source.errorString());
         if (got == 0)
-            return;
+            return copied;
         if (Dest.write(chunk.constData(), got) != got)
             WriteFailed(Dest, Dest.errorString());
+        copied += got;
     }
 }
 
 // Copies the bytes within the system, which shares them between the two
 // files where the file system can. False, with nothing copied, where the
 // system cannot copy between these files (or copies nothing of a file that
-// has bytes); then the caller copies itself.
-// The positions of both files stay at their start.
-bool CopyInSystem(QFile &Source, QFile &Dest, const QString &FileName)
+// has bytes); then the caller copies itself. Sets Copied to the number of
+// bytes copied. The positions of both files stay at their start.
+bool CopyInSystem(QFile &Source, QFile &Dest, const QString &FileName, qint64 &Copied)
 {
     loff_t in = 0;
     loff_t out = 0;
@@ -62,8 +66,10 @@ bool CopyInSystem(QFile &Source, QFile &Dest, const QString &FileName)
                                                  std::size_t(1) << 30, 0);
         if (copied > 0)
             continue;
-        if (copied == 0)
+        if (copied == 0) {
+            Copied = in;
             return in > 0 || Source.size() == 0;
+        }
         const int error = errno;
         if (in == 0 && (error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP))
             return false;
@@ -74,10 +80,13 @@ bool CopyInSystem(QFile &Source, QFile &Dest, const QString &FileName)
     }
 }
 
-void CopyContents(QFile &Source, QFile &Dest, const QString &FileName)
+// The number of bytes copied.
+qint64 CopyContents(QFile &Source, QFile &Dest, const QString &FileName)
 {
-    if (!CopyInSystem(Source, Dest, FileName))
-        CopyThroughMemory(Source, Dest, FileName);
+    qint64 copied = 0;
+    if (!CopyInSystem(Source, Dest, FileName, copied))
+        copied = CopyThroughMemory(Source, Dest, FileName);
+    return copied;
 }
 
 }  // namespace
@@ -87,32 +96,66 @@ QString WorkingCopyName()
     return DataDir + QStringLiteral("temp.bak");
 }
 
-TWorkingCopyCandidate::TWorkingCopyCandidate(const QString &FileName)
+TWorkingCopyCandidate::TWorkingCopyCandidate(const QString &FileName) : FFileName(FileName), FSource(FileName)
 {
-    QFile source(FileName);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!FSource.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
-                              .arg(NativeName(FileName), source.errorString()));
+                              .arg(NativeName(FileName), FSource.errorString()));
+    FSourceState = StateOf(FSource);
     FCopy.setFileName(CreateUniqueTempFile(DataDir, QStringLiteral("~")));
-    // Until the copy is whole, a failure takes it away with it.
+    // Until the copy is under way, a failure takes it away with it; from
+    // then on the destructor does.
     TTempFileGuard guard(FCopy.fileName());
     if (!FCopy.open(QIODevice::ReadWrite))
         throw EInOutError(QStringLiteral("Die Arbeitskopie \"%1\" kann nicht angelegt werden: %2")
                               .arg(NativeName(FCopy.fileName()),
                                    WriteFailureReason(FCopy.fileName(), FCopy.errorString())));
     MarkTempFileInUse(FCopy.handle(), FCopy.fileName());
-    CopyContents(source, FCopy, FileName);
-    if (!FCopy.flush() || !FCopy.seek(0))
-        throw EInOutError(QStringLiteral("Die Arbeitskopie \"%1\" kann nicht geschrieben werden: %2")
-                              .arg(NativeName(FCopy.fileName()),
-                                   WriteFailureReason(FCopy.fileName(), FCopy.errorString())));
+    FThread = std::thread(&TWorkingCopyCandidate::Copy, this);
     guard.Keep();
 }
 
 TWorkingCopyCandidate::~TWorkingCopyCandidate()
 {
+    if (FThread.joinable())
+        FThread.join();
     if (!FInstalled)
         QFile::remove(FCopy.fileName());
+}
+
+void TWorkingCopyCandidate::Copy()
+{
+    try {
+        FCopied = CopyContents(FSource, FCopy, FFileName);
+    } catch (...) {
+        FFailure = std::current_exception();
+    }
+}
+
+void TWorkingCopyCandidate::Finish()
+{
+    if (FThread.joinable())
+        FThread.join();
+    if (FFailure)
+        std::rethrow_exception(FFailure);
+    if (!FCopy.flush() || !FCopy.seek(0))
+        WriteFailed(FCopy, FCopy.errorString());
+}
+
+TWorkingCopyCandidate::TFileState TWorkingCopyCandidate::StateOf(const QFile &File)
+{
+    struct stat status { };
+    if (!File.isOpen() || ::fstat(File.handle(), &status) != 0)
+        return {};
+    const auto nanoseconds = [](const timespec &Time) { return qint64(Time.tv_sec) * 1000000000 + Time.tv_nsec; };
+    return {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size), nanoseconds(status.st_mtim),
+            nanoseconds(status.st_ctim)};
+}
+
+bool TWorkingCopyCandidate::CopiedFrom(const QFile &Read) const
+{
+    return FSourceState.Size >= 0 && StateOf(Read) == FSourceState && StateOf(FSource) == FSourceState
+        && FCopied == FSourceState.Size;
 }
 
 void TWorkingCopyCandidate::Install()

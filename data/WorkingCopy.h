@@ -3,24 +3,40 @@
 #include <QFile>
 #include <QString>
 
+#include <exception>
+#include <thread>
+
 // The working copy "temp.bak" in the data folder: the loaded data file's
 // bytes, from which the bodies of unchanged entries are read.
 
 // DataDir + "temp.bak".
 QString WorkingCopyName();
 
-// A copy of a data file in the data folder, made before the file is read so
-// that the bodies are later read from exactly the bytes that were checked.
-// It becomes the working copy by Install(); otherwise it is deleted.
+// A copy of a data file in the data folder, made on a thread of its own
+// while the file is read, so that the bodies are later read from the bytes
+// that were checked: CopiedFrom tells whether the bytes read are those that
+// were copied. It becomes the working copy by Install(); otherwise it is
+// deleted.
 class TWorkingCopyCandidate {
 public:
-    // Copies FileName; raises EInOutError naming the file that failed.
+    // Opens FileName and starts copying it; raises EInOutError naming the
+    // file that cannot be opened or created.
     explicit TWorkingCopyCandidate(const QString &FileName);
+    // Waits for the copy before deleting it.
     ~TWorkingCopyCandidate();
     TWorkingCopyCandidate(const TWorkingCopyCandidate &) = delete;
     TWorkingCopyCandidate &operator=(const TWorkingCopyCandidate &) = delete;
 
-    // The copy, open for reading at its start.
+    // Waits until the copy is whole; raises the EInOutError that ended it,
+    // naming the file that failed.
+    void Finish();
+    // After Finish: whether Read, open on the same name, is the file that
+    // was copied and has not been written to since the copy was started, so
+    // that what was read from it is what the copy holds. The file system's
+    // time stamps tell this, so a change within one of their clock ticks
+    // goes unseen; a save replaces the file and is always seen.
+    bool CopiedFrom(const QFile &Read) const;
+    // After Finish: the copy, open for reading at its start.
     QFile &File() { return FCopy; }
     // Moves the copy into the place of the working copy. Neither rename
     // replaces an existing file: the system would then force the new file's
@@ -29,6 +45,23 @@ public:
     void Install();
 
 private:
+    struct TFileState {
+        quint64 Device = 0;
+        quint64 Node = 0;
+        qint64 Size = -1;
+        qint64 Modified = 0;  // nanoseconds
+        qint64 Changed = 0;  // nanoseconds
+        bool operator==(const TFileState &) const = default;
+    };
+    static TFileState StateOf(const QFile &File);
+    void Copy();
+
+    QString FFileName;
+    QFile FSource;
+    TFileState FSourceState;
     QFile FCopy;
+    qint64 FCopied = 0;
+    std::exception_ptr FFailure;
+    std::thread FThread;
     bool FInstalled = false;
 };

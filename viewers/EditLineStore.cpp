@@ -1,5 +1,6 @@
 #include "viewers/EditLineStore.h"
 
+#include "platform/core/HugePages.h"
 #include "platform/core/TextFile.h"
 
 #include <QStringDecoder>
@@ -57,14 +58,12 @@ void ReserveReady(TRawArray<T> &Array, qsizetype Count)
     if (Count <= Array.Capacity())
         return;
     const qsizetype Bytes = Count * qsizetype(sizeof(T));
-#ifdef MADV_HUGEPAGE
-    constexpr qsizetype HugePage = 2 * 1024 * 1024;
     if (Array.Capacity() == 0 && Bytes >= Large) {
+        constexpr qsizetype HugePage = qsizetype(HugePageSize);
         const qsizetype Rounded = (Bytes + HugePage - 1) & ~(HugePage - 1);
-        Array.ReserveAligned(Rounded / qsizetype(sizeof(T)), HugePage);
-        madvise(Array.Data(), size_t(Rounded), MADV_HUGEPAGE);
+        Array.ReserveAligned(Rounded / qsizetype(sizeof(T)), HugePageSize);
+        AdviseHugePages(Array.Data(), size_t(Rounded));
     }
-#endif
     Array.Reserve(Count);
 #ifdef MADV_POPULATE_WRITE
     // Only worth a call for much room, which lies in pages of its own.

@@ -2,6 +2,7 @@
 #include "data/DataFile.h"
 #include "data/ScrambledString.h"
 #include "data/ThemeItems.h"
+#include "data/WorkingCopy.h"
 
 #include "DataTestSupport.h"
 #include "common/FullDisk.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -490,6 +492,44 @@ TEST_F(FailedLoad, AFileThatCannotBeRead)
     QDir().mkpath(Path("folder.thm"));
     EXPECT_THROW(List->LoadFromFile(Path("folder.thm"), &Themes, &Todos), EInOutError);
     ExpectUnchanged("folder");
+}
+
+// The copy is made while the file is read; what was read counts only when
+// the file stayed as it was copied.
+TEST_F(DataFile, TheWorkingCopyTellsWhetherTheFileReadIsTheOneCopied)
+{
+    const struct {
+        const char *What;
+        std::function<void(const QString &)> Change;
+        bool Same;
+    } cases[] = {
+        {"unchanged", [](const QString &) {}, true},
+        {"replaced by a file of the same bytes",
+         [](const QString &Fn) {
+             Plant(Fn + ".new", OneEntryFile);
+             QFile::remove(Fn);
+             QFile::rename(Fn + ".new", Fn);
+         },
+         false},
+        {"written to",
+         [](const QString &Fn) {
+             QFile file(Fn);
+             file.open(QIODevice::Append);
+             file.write("x");
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        const QString fn = Path("copied.thm");
+        Plant(fn, OneEntryFile);
+        TWorkingCopyCandidate copy(fn);
+        c.Change(fn);
+        copy.Finish();
+        QFile read(fn);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.CopiedFrom(read), c.Same) << c.What;
+        EXPECT_TRUE(copy.File().readAll().startsWith(OneEntryFile)) << c.What << ": the copy holds the file opened";
+    }
 }
 
 // Everything that reading a data file gives, as text.

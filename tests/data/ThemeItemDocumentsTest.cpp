@@ -1,11 +1,14 @@
 #include "data/ThemeItemDocuments.h"
 
 #include "data/ScrambledString.h"
+#include "platform/core/HugePages.h"
 #include "platform/core/StringListContract.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 INSTANTIATE_TYPED_TEST_SUITE_P(EntryDocuments, StringListContract, TThemeItemDocuments);
 
@@ -138,4 +141,45 @@ TEST(ThemeItemDocuments, ListsPackedByOnePackerShareABlock)
     EXPECT_FALSE(first.SharesBlockWith(second));
     EXPECT_EQ(first.ToStringList(), QStringList{QStringLiteral("/x")});
     EXPECT_EQ(second.ToStringList(), QStringList({QStringLiteral("/x"), QStringLiteral("/y")}));
+}
+
+// A large file's documents go into huge-page blocks: every list reads back
+// its own documents whatever other lists are destroyed first, and a block
+// is given back with the last list that uses it.
+TEST(ThemeItemDocuments, ListsOfALargeFileKeepTheirDocumentsUntilDestroyed)
+{
+    const std::size_t before = HugeBlockBytes();
+    const auto document = [](int List, int Index) {
+        return QStringLiteral("/home/nutzer/Dokumente/Projekt %1/Anlage %2 %3.pdf")
+            .arg(List)
+            .arg(Index)
+            .arg(List % 7 == 0 ? QStringLiteral("ä€") : QString());
+    };
+    constexpr int Lists = 40000;  // about 10 MB of documents
+    std::vector<std::unique_ptr<TThemeItemDocuments>> lists;
+    {
+        TThemeItemDocuments::TPacker packer;
+        for (int i = 0; i < Lists; ++i) {
+            packer.Clear();
+            for (int j = 0; j < i % 4 + 1; ++j)
+                Append(packer, document(i, j));
+            lists.push_back(std::make_unique<TThemeItemDocuments>());
+            lists.back()->SetPacked(packer);
+        }
+    }
+    EXPECT_GT(HugeBlockBytes(), before) << "the documents fill more than a huge page";
+    // Every other list goes first, then the lower half, then the rest.
+    for (int i = 1; i < Lists; i += 2)
+        lists[std::size_t(i)].reset();
+    for (int i = 0; i < Lists; i += 2) {
+        ASSERT_EQ(lists[std::size_t(i)]->Count(), i % 4 + 1) << i;
+        for (int j = 0; j < i % 4 + 1; ++j)
+            ASSERT_EQ(lists[std::size_t(i)]->Strings(j), document(i, j)) << i;
+    }
+    for (int i = 0; i < Lists / 2; ++i)
+        lists[std::size_t(i)].reset();
+    for (int i = Lists / 2; i < Lists; i += 2)
+        ASSERT_EQ(lists[std::size_t(i)]->Strings(0), document(i, 0)) << i;
+    lists.clear();
+    EXPECT_EQ(HugeBlockBytes(), before) << "every block is given back";
 }

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,6 +141,42 @@ TEST_F(ThemeItem, DestroyingAnEntryDeletesItsBodyFileOnly)
         loaded.SetPosition(4);
     }
     EXPECT_TRUE(QFileInfo::exists(DataDir + "temp.bak"));
+}
+
+// Entries come from shared blocks, one sized for a whole file where room is
+// reserved for it: whatever the reserved count, entries made, destroyed and
+// made again in between keep their values until they are destroyed.
+TEST(EntryBlocks, EntriesKeepTheirValuesUntilDestroyed)
+{
+    const auto name = [](int Round, int Index) { return QStringLiteral("Eintrag %1.%2").arg(Round).arg(Index); };
+    std::vector<std::pair<std::unique_ptr<TThemeItem>, QString>> kept;
+    int round = 0;
+    for (const int count : {0, 1, 255, 8191, 8192, 8193, 20000, 3}) {
+        ++round;
+        TThemeItem::Reserve(count);
+        std::vector<std::unique_ptr<TThemeItem>> made;
+        for (int i = 0; i < count + 10; ++i) {
+            TThemeItem::TStored stored;
+            stored.Name = name(round, i);
+            stored.InDate = i;
+            made.push_back(std::make_unique<TThemeItem>(std::move(stored)));
+            if (i % 3 == 2)
+                made[std::size_t(i - 1)].reset();
+        }
+        for (int i = 0; i < count + 10; ++i) {
+            if (!made[std::size_t(i)])
+                continue;
+            ASSERT_EQ(made[std::size_t(i)]->Name(), name(round, i)) << count;
+            ASSERT_EQ(made[std::size_t(i)]->InDate(), i) << count;
+            if (i % 2 == 0)
+                kept.emplace_back(std::move(made[std::size_t(i)]), name(round, i));
+        }
+    }
+    std::set<const TThemeItem *> places;
+    for (const auto &[item, expected] : kept) {
+        ASSERT_EQ(item->Name(), expected);
+        EXPECT_TRUE(places.insert(item.get()).second) << "every entry has a place of its own";
+    }
 }
 
 }  // namespace
