@@ -34,7 +34,8 @@
 //   PrintThroughput: ours >= a number of MB/s; PrintRatio: the ratio alone,
 //   for figures without a goal. PeakKb: the peak memory of the process.
 // - WriteFile, WriteSparseFile and WriteDataFile make the input files, in a
-//   TDataFolder where the program is to load them.
+//   TDataFolder where the program is to load them; FilledRtfBody a body of
+//   a given length.
 
 #pragma once
 
@@ -357,6 +358,19 @@ inline void WriteSparseFile(const QString &Name, qint64 Size, const std::map<qin
     }
 }
 
+// An RTF body of Chars characters: Filler repeated as far as it fits.
+inline QString
+FilledRtfBody(int Chars,
+              const QString &Filler = QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit. "))
+{
+    QString Body = QStringLiteral("{\\rtf1\\ansi ");
+    while (Body.size() < Chars - 1)
+        Body += Filler;
+    Body.truncate(Chars - 1);
+    Body += u'}';
+    return Body;
+}
+
 // A data file of Entries entries in 50 themes, each with the body that
 // Body gives and Documents document paths.
 inline void WriteDataFile(const QString &Name, int Entries, const std::function<QString(int)> &Body, int Documents = 0)
@@ -379,8 +393,8 @@ inline void WriteDataFile(const QString &Name, int Entries, const std::function<
         WriteStreamString(Stream, Body(Index));
         WriteStreamInteger(Stream, Documents);
         for (int Document = 0; Document < Documents; ++Document)
-            WriteStreamString(Stream,
-                              QStringLiteral("/home/nutzer/Dokumente/Projekt %1/Anlage %2.pdf").arg(Index).arg(Document));
+            WriteStreamString(
+                Stream, QStringLiteral("/home/nutzer/Dokumente/Projekt %1/Anlage %2.pdf").arg(Index).arg(Document));
     }
     Stream.Flush();
 }

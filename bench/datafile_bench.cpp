@@ -39,13 +39,10 @@ QString PlainFileName;
 // DocumentCount documents each.
 void WriteSampleFile(const QString &FileName, int Entries, int BodyChars)
 {
-    const QString text = QStringLiteral("Lorem ipsum dolor sit amet, \\b consectetur\\b0  adipiscing elit. ");
-    QString body = QStringLiteral("{\\rtf1\\ansi ");
-    while (body.size() < BodyChars - 1)
-        body += text;
-    body.truncate(BodyChars - 1);
-    body += u'}';
-    BenchRounds::WriteDataFile(FileName, Entries, [&body](int) { return body; }, DocumentCount);
+    const QString body = BenchRounds::FilledRtfBody(
+        BodyChars, QStringLiteral("Lorem ipsum dolor sit amet, \\b consectetur\\b0  adipiscing elit. "));
+    BenchRounds::WriteDataFile(
+        FileName, Entries, [&body](int) { return body; }, DocumentCount);
 }
 
 // Loading into a new object: the working copy made, the entries read, the
@@ -65,8 +62,7 @@ double PlainRead(const QString &FileName)
     return BenchRounds::Milliseconds([&] {
         QFile file(FileName);
         file.open(QIODevice::ReadOnly);
-        while (file.read(chunk.data(), ChunkSize) > 0) {
-        }
+        while (file.read(chunk.data(), ChunkSize) > 0) { }
     });
 }
 
@@ -114,12 +110,12 @@ void CompareSample(const TSample &Sample)
 {
     const QString &file = Sample.FileName;
     const std::string what = std::to_string(Sample.Entries) + " entries: ";
-    BenchRounds::PrintVerdict(what + "load", BenchRounds::Alternate([&] { return Load(file); }, [&] {
-        return PlainRead(file);
-    }), "plain read", 3);
-    BenchRounds::PrintVerdict(what + "load", BenchRounds::Alternate([&] { return Load(file); }, [&] {
-        return PlainCopy(file);
-    }), "plain copy", 1.2);
+    BenchRounds::PrintVerdict(what + "load",
+                              BenchRounds::Alternate([&] { return Load(file); }, [&] { return PlainRead(file); }),
+                              "plain read", 3);
+    BenchRounds::PrintVerdict(what + "load",
+                              BenchRounds::Alternate([&] { return Load(file); }, [&] { return PlainCopy(file); }),
+                              "plain copy", 1.2);
 
     // Saving the loaded file: the data file, forced to disk, and its backup.
     TThemeItems items;
@@ -131,8 +127,9 @@ void CompareSample(const TSample &Sample)
     const QByteArray bytes = source.readAll();
     BenchRounds::PrintVerdict(
         what + "save",
-        BenchRounds::Alternate([&] { return BenchRounds::Milliseconds([&] { items.SaveToFile(SavedFileName, &todos); }); },
-                               [&] { return PlainWriteTwoFiles(bytes); }),
+        BenchRounds::Alternate(
+            [&] { return BenchRounds::Milliseconds([&] { items.SaveToFile(SavedFileName, &todos); }); },
+            [&] { return PlainWriteTwoFiles(bytes); }),
         "plain write of two files", 1.2);
 }
 
@@ -161,8 +158,8 @@ int main(int argc, char **argv)
         TSample &sample = Samples[i];
         sample.FileName = dir.filePath(QStringLiteral("bench%1.thm").arg(i));
         WriteSampleFile(sample.FileName, sample.Entries, sample.BodyChars);
-        std::printf("%6d entries, %4d-character bodies, %d documents each: %.1f MB\n", sample.Entries,
-                    sample.BodyChars, DocumentCount, double(QFile(sample.FileName).size()) / (1024 * 1024));
+        std::printf("%6d entries, %4d-character bodies, %d documents each: %.1f MB\n", sample.Entries, sample.BodyChars,
+                    DocumentCount, double(QFile(sample.FileName).size()) / (1024 * 1024));
     }
     std::printf("Medians of %d alternating rounds (min-max):\n", BenchRounds::DefaultRounds);
     for (const TSample &sample : Samples)

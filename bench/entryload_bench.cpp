@@ -37,11 +37,7 @@ QString SampleName;
 
 void WriteSampleFile(const QString &FileName)
 {
-    QString body = QStringLiteral("{\\rtf1\\ansi ");
-    while (body.size() < BodyChars - 1)
-        body += QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ");
-    body.truncate(BodyChars - 1);
-    body += u'}';
+    const QString body = BenchRounds::FilledRtfBody(BodyChars);
     BenchRounds::WriteDataFile(
         FileName, EntryCount, [&body](int) { return body; }, DocumentCount);
 }

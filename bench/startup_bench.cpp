@@ -56,11 +56,7 @@ double StartInFreshHome(const QString &Program, const QString &DataFile = QStrin
 // A data file of Entries entries with short bodies and three documents each.
 void WriteSampleFile(const QString &FileName, int Entries)
 {
-    QString Body = QStringLiteral("{\\rtf1\\ansi ");
-    while (Body.size() < BodyChars - 1)
-        Body += QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ");
-    Body.truncate(BodyChars - 1);
-    Body += u'}';
+    const QString Body = BenchRounds::FilledRtfBody(BodyChars);
     BenchRounds::WriteDataFile(
         FileName, Entries, [&Body](int) { return Body; }, DocumentCount);
 }
