@@ -37,9 +37,10 @@ void TThemeItemOrder::Make()
     // Entries share few themes, and the entries of one theme mostly share one
     // string: a string is looked up by where its characters stand and its
     // length (all of them stay in place meanwhile), a spelling when that
-    // string is first met, and it is folded only when the spelling is first met. Each entry
-    // is looked up twice, once to count and once to place it, so that no
-    // list as long as the entries is needed but the order itself.
+    // string is first met, and it is folded only when the spelling is first
+    // met. Each entry is looked up twice, once to count and once to place
+    // it, so that no list as long as the entries is needed but the order
+    // itself.
     const int count = FItems.Count();
     // The strings met last, by where their characters stand.
     struct TRecent {

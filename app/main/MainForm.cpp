@@ -69,8 +69,7 @@ TMainForm::TMainForm(TMainFormSetup Setup)
     CreateDateAlarm(std::move(Setup.AlarmSound));
     BindCalendar();
     FAutoSave = StartAutoSave(*this);
-    // Each entry keeps a copy of the list's handler, which therefore holds
-    // a pointer and nothing else: copying it allocates nothing.
+    // The entries pass their changes on to the list's handler.
     ThemeItems->OnChange = [this](TObject *Sender) { ThemeItemsChange(Sender); };
     FThemeNames->SetThemeItems(ThemeItems);
     StartDataFile();
