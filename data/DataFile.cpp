@@ -137,13 +137,14 @@ TDataFileContents ReadDataFile(TDataReader &Stream)
     items.reserve(std::size_t(count));
     TThemeItem::Reserve(count);
     TThemeStrings themes;
-    TThemeItemDocuments::TPacker documents;
-    const auto packDocument = [&documents](const char *Data, qint32 Length) {
-        documents.AppendScrambled(Data, Length);
-    };
+    // Names and documents are packed side by side.
+    TStringPacker strings;
+    const auto pack = [&strings](const char *Data, qint32 Length) { strings.AppendScrambled(Data, Length); };
     for (qint32 i = 0; i < count; ++i) {
         TThemeItem::TStored stored;
-        stored.Name = ReadStreamString(Stream);
+        strings.Clear();
+        ReadScrambledString(Stream, pack);
+        TPackedStrings name = strings.Store();
         stored.Theme = themes.Read(Stream);
         stored.Color = ReadStreamColor(Stream);
         stored.Info = AttributeOrNone(ReadStreamInteger(Stream), InfoCount);
@@ -155,11 +156,12 @@ TDataFileContents ReadDataFile(TDataReader &Stream)
         stored.Position = Stream.Pos();
         SkipStreamString(Stream);
         const qint32 documentCount = ReadLength(Stream, MinDocumentSize, u"Anzahl");
-        documents.Clear();
+        strings.Clear();
         for (qint32 j = 0; j < documentCount; ++j)
-            ReadScrambledString(Stream, packDocument);
+            ReadScrambledString(Stream, pack);
         auto item = std::make_unique<TThemeItem>(std::move(stored));
-        item->List.SetPacked(documents);
+        item->SetPackedName(std::move(name));
+        item->List.SetPacked(strings);
         items.push_back(std::move(item));
     }
     // Bytes after the last record mean that the count or a length does not

@@ -173,12 +173,24 @@ void TThemeItem::Assign(int &Field, int Value)
     Change();
 }
 
+QString TThemeItem::Name() const
+{
+    return FPackedName.Count() > 0 ? FPackedName.At(0) : FName;
+}
+
 void TThemeItem::SetName(const QString &Value)
 {
-    if (FName == Value)
+    if (Name() == Value)
         return;
+    FPackedName = TPackedStrings();
     FName = Value;
     Change();
+}
+
+void TThemeItem::SetPackedName(TPackedStrings Name)
+{
+    FPackedName = std::move(Name);
+    FName.clear();
 }
 
 void TThemeItem::SetTheme(const QString &Value)

@@ -60,8 +60,11 @@ public:
     static void Reserve(int Count);
     static void operator delete(void *Item, std::size_t Size);
 
-    const QString &Name() const { return FName; }
+    QString Name() const;
     void SetName(const QString &Value);
+    // Replaces the name by the string Name holds (as read from a data file),
+    // raising no change event.
+    void SetPackedName(TPackedStrings Name);
     const QString &Theme() const { return FTheme; }
     void SetTheme(const QString &Value);
     TColor Color() const { return FColor; }
@@ -120,7 +123,9 @@ private:
     // because its store failed.
     bool BodyStillPending() const;
 
+    // The name as assigned, or as read while FPackedName holds none.
     QString FName;
+    TPackedStrings FPackedName;
     QString FTheme;
     TColor FColor = clWhite;
     int FInfo = -1;

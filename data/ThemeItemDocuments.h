@@ -1,10 +1,7 @@
 #pragma once
 
+#include "data/PackedStrings.h"
 #include "platform/core/StringList.h"
-
-#include <QByteArray>
-
-#include <memory>
 
 // An entry's documents. Documents read from a data file are kept packed in
 // blocks shared by many entries (no allocation of its own per entry) until
@@ -17,37 +14,9 @@ public:
     // file: a packed line is found by walking the lines before it.
     static constexpr int MaxPacked = 64;
 
-    // Packs the documents of one entry after another into shared blocks:
-    // Clear, AppendScrambled each document, then SetPacked on the entry. One
-    // packer serves a whole file.
-    class TPacker {
-    public:
-        void Clear();
-        // Appends the document whose Length code units are scrambled in
-        // Data (data/ScrambledString.h).
-        void AppendScrambled(const char *Data, qint32 Length);
-        int Count() const { return FCount; }
-
-    private:
-        friend class TThemeItemDocuments;
-        void Widen();
-        // Appends the length field; where the characters go.
-        char *Extend(qint32 Length);
-        // Copies the current entry's documents into the block; where they
-        // start there.
-        const char *Store();
-
-        QByteArray FData;
-        int FCount = 0;
-        std::shared_ptr<char[]> FBlock;
-        qsizetype FBlockUsed = 0;
-        qsizetype FBlockSize = 0;
-        qsizetype FStored = 0;  // by this packer, in all blocks
-    };
-
     // Replaces the documents by those of Packer, raising no change event.
-    void SetPacked(TPacker &Packer);
-    bool IsPacked() const { return FPackedCount > 0; }
+    void SetPacked(TStringPacker &Packer);
+    bool IsPacked() const { return FPacked.Count() > 0; }
     // Whether both lists keep their packed documents in one block.
     bool SharesBlockWith(const TThemeItemDocuments &Other) const;
 
@@ -65,10 +34,5 @@ protected:
 private:
     void Unpack();
 
-    int FPackedCount = 0;
-    // This list's documents within a shared block (the pointer shares the
-    // block's ownership): the character width (1: Latin-1, 2: UTF-16), then
-    // per document its length in characters (a native 32-bit integer) and
-    // its characters.
-    std::shared_ptr<const char[]> FPacked;
+    TPackedStrings FPacked;
 };

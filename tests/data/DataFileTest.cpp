@@ -290,6 +290,42 @@ TEST_F(DataFile, ThemesAreSharedAndDocumentsRoundTrip)
     EXPECT_EQ(Item(1).List.ToStringList(), wide.mid(1));
 }
 
+// Names are kept as read until assigned: they read back exactly, an equal
+// name changes nothing, a new one replaces the name for good, and each name
+// outlives the entries whose names lie beside it.
+TEST_F(DataFile, NamesReadBackAndChangeLikeAssignedOnes)
+{
+    const std::vector<qint32> values = {0, -1, -1, -1, -1, 45000, -1};
+    const QStringList names = {QStringLiteral("Bericht"), QStringLiteral("Grüße"), QStringLiteral("€ und ∑"),
+                               QString(), QString(5000, u'ÿ'), QString(QChar(0xD800))};
+    FileBuilder file;
+    file.Int(DataFileMagic).Int(-1).Str("").Int(static_cast<qint32>(names.size()));
+    for (const QString &name : names)
+        file.Entry(name, "Arbeit", values, "", {"/a"});
+    const QByteArray bytes = file.Bytes();
+    ASSERT_TRUE(Load("in.thm", bytes));
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(Item(i).Name(), names[i]) << i;
+
+    int changes = 0;
+    Item(0).OnChange = [&changes](TObject *) { ++changes; };
+    Item(0).SetName(names[0]);
+    EXPECT_EQ(changes, 0);
+    Item(0).SetName(QStringLiteral("Neu"));
+    Item(0).SetName(QStringLiteral("Neu"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Item(0).Name(), QStringLiteral("Neu"));
+    Item(0).List.Add(QStringLiteral("/b"));
+    EXPECT_EQ(Item(0).Name(), QStringLiteral("Neu"));
+
+    for (int i = 0; i < 4; ++i)
+        List->Items.Delete(0);
+    List->Items.Delete(1);
+    ASSERT_EQ(List->Items.Count(), 1);
+    EXPECT_EQ(Item(0).Name(), names[4]);
+    EXPECT_EQ(Item(0).List.ToStringList(), QStringList{QStringLiteral("/a")});
+}
+
 TEST_F(DataFile, SavingOverTheLoadedFileTakesChangedBodiesFromTheirFiles)
 {
     ASSERT_TRUE(Load("rich.thm", SampleFile()));

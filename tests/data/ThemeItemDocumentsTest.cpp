@@ -17,7 +17,7 @@ namespace {
 struct TTag : TObject { };
 
 // Appends Line as a data file holds it.
-void Append(TThemeItemDocuments::TPacker &Packer, const QString &Line)
+void Append(TStringPacker &Packer, const QString &Line)
 {
     const QByteArray scrambled = ScrambleString(Line);
     Packer.AppendScrambled(scrambled.constData(), static_cast<qint32>(Line.size()));
@@ -25,7 +25,7 @@ void Append(TThemeItemDocuments::TPacker &Packer, const QString &Line)
 
 void Pack(TThemeItemDocuments &List, const QStringList &Lines)
 {
-    TThemeItemDocuments::TPacker packer;
+    TStringPacker packer;
     packer.Clear();
     for (const QString &line : Lines)
         Append(packer, line);
@@ -128,7 +128,7 @@ TEST(ThemeItemDocuments, ReadingAPackedListLeavesItPacked)
 // lets go of its block.
 TEST(ThemeItemDocuments, ListsPackedByOnePackerShareABlock)
 {
-    TThemeItemDocuments::TPacker packer;
+    TStringPacker packer;
     TThemeItemDocuments first;
     TThemeItemDocuments second;
     for (TThemeItemDocuments *list : {&first, &second}) {
@@ -158,7 +158,7 @@ TEST(ThemeItemDocuments, ListsOfALargeFileKeepTheirDocumentsUntilDestroyed)
     constexpr int Lists = 40000;  // about 10 MB of documents
     std::vector<std::unique_ptr<TThemeItemDocuments>> lists;
     {
-        TThemeItemDocuments::TPacker packer;
+        TStringPacker packer;
         for (int i = 0; i < Lists; ++i) {
             packer.Clear();
             for (int j = 0; j < i % 4 + 1; ++j)
