@@ -22,6 +22,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 #include <memory>
 
@@ -34,6 +35,8 @@ constexpr double LoadGoal = 3.0;
 constexpr double HeapGoal = 1.0;
 
 QString SampleName;
+// The memory that the loaded entries hold (measured first).
+std::size_t HeldBytes = 0;
 
 void WriteSampleFile(const QString &FileName)
 {
@@ -80,6 +83,23 @@ double WorkingCopy()
     });
 }
 
+// What no load can undercut: the plain read, and then as many bytes of
+// fresh memory written as the loaded entries hold (in huge pages, given
+// back after the round like the entries).
+double ReadAndFillFreshMemory()
+{
+    const std::size_t bytes = (HeldBytes + HugePageSize - 1) & ~(HugePageSize - 1);
+    double milliseconds = 0;
+    void *block = nullptr;
+    milliseconds = BenchRounds::Milliseconds([&] {
+        PlainRead();
+        block = AllocateHugeBlock(bytes);
+        std::memset(block, 1, bytes);
+    });
+    FreeHugeBlock(block, bytes);
+    return milliseconds;
+}
+
 struct TLoaded {
     TThemeItems Items;
     TMemoryRowList Themes;
@@ -103,6 +123,8 @@ void CompareWithPlainRead()
     BenchRounds::PrintVerdict("whole load (it also copies the file)",
                               BenchRounds::Alternate([] { return Timed(Load); }, PlainRead), "plain read", LoadGoal);
     BenchRounds::PrintRatio("the working copy alone", BenchRounds::Alternate(WorkingCopy, PlainRead), "plain read");
+    BenchRounds::PrintRatio("the floor: the plain read, then as much fresh memory filled as the entries hold",
+                            BenchRounds::Alternate(ReadAndFillFreshMemory, PlainRead), "plain read");
 }
 
 // The memory in use: the C heap's blocks, those it maps on their own, and
@@ -120,7 +142,8 @@ void PrintHeapAfterLoad()
     malloc_trim(0);
     const std::size_t before = MemoryInUse();
     auto loaded = Load();
-    const double held = double(MemoryInUse() - before);
+    HeldBytes = MemoryInUse() - before;
+    const double held = double(HeldBytes);
     const double file = double(QFile(SampleName).size());
     std::printf("heap held after loading: %.1f MB = %.0f bytes per entry = %.2fx the file (goal <= %.1fx: %s)\n",
                 held / (1024 * 1024), held / EntryCount, held / file, HeapGoal,

@@ -139,6 +139,7 @@ TDataFileContents ReadDataFile(TDataReader &Stream)
     TThemeStrings themes;
     // Names and documents are packed side by side.
     TStringPacker strings;
+    strings.Expect(2 * qint64(count));
     const auto pack = [&strings](const char *Data, qint32 Length) { strings.AppendScrambled(Data, Length); };
     for (qint32 i = 0; i < count; ++i) {
         TThemeItem::TStored stored;

@@ -127,10 +127,12 @@ QList<QString> TStringPacker::ToList() const
 TPackedStrings TStringPacker::Store()
 {
     // Small blocks serve the few strings of small files; once a file has
-    // filled a huge page's worth, the next blocks are huge pages.
+    // filled a huge page's worth, or the strings stored so far tell that the
+    // rest will, the next blocks are huge pages.
     constexpr qsizetype BlockSize = 64 * 1024;
     if (FBlockSize - FBlockUsed < FData.size()) {
-        if (FStored >= qsizetype(HugePageSize)) {
+        const double expected = FStores > 0 ? double(FStored) / double(FStores) * double(FExpectedStores) : 0;
+        if (FStored >= qsizetype(HugePageSize) || expected >= double(HugePageSize)) {
             const std::size_t bytes = (std::size_t(FData.size()) + HugePageSize - 1) & ~(HugePageSize - 1);
             FBlock.reset(static_cast<char *>(AllocateHugeBlock(bytes)),
                          [bytes](char *Block) { FreeHugeBlock(Block, bytes); });
@@ -145,5 +147,6 @@ TPackedStrings TStringPacker::Store()
     std::memcpy(at, FData.constData(), std::size_t(FData.size()));
     FBlockUsed += FData.size();
     FStored += FData.size();
+    ++FStores;
     return TPackedStrings(std::shared_ptr<const char[]>(FBlock, at), FCount);
 }

@@ -36,6 +36,9 @@ private:
 // AppendScrambled each string, then Store. One packer serves a whole file.
 class TStringPacker {
 public:
+    // The number of Store calls to come (an upper bound), which tells
+    // whether the strings will fill huge pages.
+    void Expect(qint64 Stores) { FExpectedStores = Stores; }
     void Clear();
     // Appends the string whose Length code units are scrambled in Data
     // (data/ScrambledString.h).
@@ -57,4 +60,6 @@ private:
     qsizetype FBlockUsed = 0;
     qsizetype FBlockSize = 0;
     qsizetype FStored = 0;  // by this packer, in all blocks
+    qint64 FStores = 0;
+    qint64 FExpectedStores = 0;
 };
