@@ -6,6 +6,7 @@
 #include "data/SaveTransaction.h"
 #include "data/WorkingCopy.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/TextFile.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ TDataFileContents ReadWhileCopying(TWorkingCopyCandidate &Copy, const QString &F
     QFile source(Fn);
     std::optional<TDataFileContents> read;
     std::exception_ptr failure;
-    if (source.open(QIODevice::ReadOnly)) {
+    if (OpenRegularFile(source).isEmpty()) {
         try {
             read.emplace(ReadDataFile(source, Fn));
         } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "data/ProgramState.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/WriteFailure.h"
 
@@ -98,9 +99,9 @@ QString WorkingCopyName()
 
 TWorkingCopyCandidate::TWorkingCopyCandidate(const QString &FileName) : FFileName(FileName), FSource(FileName)
 {
-    if (!FSource.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
-                              .arg(NativeName(FileName), FSource.errorString()));
+    if (const QString reason = OpenRegularFile(FSource); !reason.isEmpty())
+        throw EInOutError(
+            QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(NativeName(FileName), reason));
     FSourceState = StateOf(FSource);
     FCopy.setFileName(CreateUniqueTempFile(DataDir, QStringLiteral("~")));
     // Until the copy is under way, a failure takes it away with it; from

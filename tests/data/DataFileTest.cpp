@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -523,11 +525,22 @@ TEST_F(FailedLoad, AWorkingCopyThatCannotBeWritten)
     ExpectUnchanged("full disk");
 }
 
+// A folder, a pipe nobody writes to and a device that gives bytes without
+// end are refused at once: nothing is waited on, nothing is copied.
 TEST_F(FailedLoad, AFileThatCannotBeRead)
 {
     QDir().mkpath(Path("folder.thm"));
-    EXPECT_THROW(List->LoadFromFile(Path("folder.thm"), &Themes, &Todos), EInOutError);
-    ExpectUnchanged("folder");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.thm")).constData(), 0600), 0);
+    for (const QString &file : {Path("folder.thm"), Path("pipe.thm"), QStringLiteral("/dev/zero")}) {
+        try {
+            List->LoadFromFile(file, &Themes, &Todos);
+            ADD_FAILURE() << "loaded " << file.toStdString();
+        } catch (const EInOutError &e) {
+            EXPECT_TRUE(e.Message().contains("keine gewöhnliche Datei")) << e.what();
+        }
+        ExpectUnchanged(file.toStdString());
+        EXPECT_EQ(QDir(DataDir).entryList(QDir::Files).size(), 2) << "no temporary copy is left";
+    }
 }
 
 // The copy is made while the file is read; what was read counts only when
