@@ -2,6 +2,7 @@
 
 #include "platform/core/ApplicationTitle.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/TextFile.h"
 #include "platform/plugins/PrintService.h"
 #include "platform/rtf/Rtf.h"
@@ -35,9 +36,9 @@ QString ExportFileName(const QString &FileName, int FilterIndex)
 void ImportBodyFile(TRichEdit &Editor, const QString &FileName)
 {
     QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
+    if (const QString Reason = OpenRegularFile(File); !Reason.isEmpty())
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                              .arg(QDir::toNativeSeparators(FileName), File.errorString()));
+                              .arg(QDir::toNativeSeparators(FileName), Reason));
     const QByteArray Bytes = File.readAll();
     if (File.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")

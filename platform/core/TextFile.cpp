@@ -1,5 +1,7 @@
 #include "platform/core/TextFile.h"
 
+#include "platform/core/RegularFile.h"
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/WriteFailure.h"
@@ -76,9 +78,9 @@ QString DecodeText(const QByteArray &Bytes)
 QString ReadTextFile(const QString &FileName)
 {
     QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                              .arg(NativeName(FileName), file.errorString()));
+    if (const QString reason = OpenRegularFile(file); !reason.isEmpty())
+        throw EInOutError(
+            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(NativeName(FileName), reason));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // -------------------------------------------------------------- file names
@@ -93,6 +95,9 @@ TEST_F(BodyFileTest, UnreadableFilesRaiseAndKeepTheBody)
     EXPECT_THROW(ImportBodyFile(Editor, Dir + "fehlt.rtf"), EInOutError);
     Plant(Dir + "kaputt.rtf", "{\\rtfx nicht lesbar}");
     EXPECT_THROW(ImportBodyFile(Editor, Dir + "kaputt.rtf"), EReadError);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Dir + "pipe.rtf").constData(), 0600), 0);
+    EXPECT_THROW(ImportBodyFile(Editor, Dir + "pipe.rtf"), EInOutError) << "a pipe is not waited on";
+    EXPECT_THROW(ImportBodyFile(Editor, QStringLiteral("/dev/zero")), EInOutError) << "nor a device read";
     EXPECT_EQ(Editor.toPlainText(), QStringLiteral("bleibt"));
 }
 

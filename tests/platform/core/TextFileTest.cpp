@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <vector>
 
 namespace {
@@ -65,6 +67,23 @@ TEST(TextFile, FailuresRaiseAndLeaveTheFileAsItWas)
         ReadTextFile(dir + "/missing.txt");
     } catch (const EInOutError &e) {
         EXPECT_TRUE(e.Message().contains("missing.txt")) << e.what();
+    }
+}
+
+// A pipe nobody writes to is not waited on, a device that gives bytes
+// without end is not read into memory: both are refused like a folder.
+TEST(TextFile, OnlyRegularFilesAreRead)
+{
+    const QString dir = TestEnv::NewDir();
+    QDir(dir).mkdir("folder");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/pipe.txt").constData(), 0600), 0);
+    for (const QString &name : {dir + "/folder", dir + "/pipe.txt", QStringLiteral("/dev/zero")}) {
+        try {
+            ReadTextFile(name);
+            ADD_FAILURE() << "read " << name.toStdString();
+        } catch (const EInOutError &e) {
+            EXPECT_TRUE(e.Message().contains("keine gewöhnliche Datei")) << e.what();
+        }
     }
 }
 
