@@ -85,16 +85,21 @@ double WorkingCopy()
 
 // What no load can undercut: the plain read, and then as many bytes of
 // fresh memory written as the loaded entries hold (in huge pages, given
-// back after the round like the entries).
-double ReadAndFillFreshMemory()
+// back after the round like the entries); for a whole load, the working
+// copy made meanwhile on its own thread as a load makes it.
+double ReadAndFillFreshMemory(bool Copying)
 {
     const std::size_t bytes = (HeldBytes + HugePageSize - 1) & ~(HugePageSize - 1);
-    double milliseconds = 0;
     void *block = nullptr;
-    milliseconds = BenchRounds::Milliseconds([&] {
+    std::unique_ptr<TWorkingCopyCandidate> copy;
+    const double milliseconds = BenchRounds::Milliseconds([&] {
+        if (Copying)
+            copy = std::make_unique<TWorkingCopyCandidate>(SampleName);
         PlainRead();
         block = AllocateHugeBlock(bytes);
         std::memset(block, 1, bytes);
+        if (copy)
+            copy->Finish();
     });
     FreeHugeBlock(block, bytes);
     return milliseconds;
@@ -123,8 +128,13 @@ void CompareWithPlainRead()
     BenchRounds::PrintVerdict("whole load (it also copies the file)",
                               BenchRounds::Alternate([] { return Timed(Load); }, PlainRead), "plain read", LoadGoal);
     BenchRounds::PrintRatio("the working copy alone", BenchRounds::Alternate(WorkingCopy, PlainRead), "plain read");
-    BenchRounds::PrintRatio("the floor: the plain read, then as much fresh memory filled as the entries hold",
-                            BenchRounds::Alternate(ReadAndFillFreshMemory, PlainRead), "plain read");
+    BenchRounds::PrintRatio("the floor of reading entries: the plain read, then as much fresh memory filled as "
+                            "the entries hold",
+                            BenchRounds::Alternate([] { return ReadAndFillFreshMemory(false); }, PlainRead),
+                            "plain read");
+    BenchRounds::PrintRatio("the floor of a whole load: the same while the working copy is made",
+                            BenchRounds::Alternate([] { return ReadAndFillFreshMemory(true); }, PlainRead),
+                            "plain read");
 }
 
 // The memory in use: the C heap's blocks, those it maps on their own, and
