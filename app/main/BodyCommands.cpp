@@ -448,6 +448,23 @@ void TBodyCommands::ReplaceAt(int Pos, const TFindReplaceDialog &Dialog)
     FHost.UpdateForm();
 }
 
+void TBodyCommands::ReplaceAllFrom(int Start, const TFindReplaceDialog &Dialog)
+{
+    TRichEdit *Memo = Editor();
+    const QString Text = Dialog.FindText();
+    const QString Replacement = Dialog.ReplaceText();
+    const std::vector<int> Positions =
+        ReplacedOccurrences(Memo->document()->toRawText(), Text, Replacement, Start, Dialog.SearchTypes());
+    if (Positions.empty())
+        return;
+    Memo->setFocus();
+    Memo->ReplaceAll(Positions, int(Text.size()), Replacement);
+    // The last replacement stays selected, as after replacing one by one.
+    const int Shift = int(Positions.size() - 1) * int(Replacement.size() - Text.size());
+    Memo->SetSel(Positions.back() + Shift, int(Replacement.size()));
+    FHost.UpdateForm();
+}
+
 void TBodyCommands::ReplaceDialog1Replace()
 {
     const TFindReplaceDialog &Dialog = *ReplaceDialog1;
@@ -472,13 +489,14 @@ void TBodyCommands::ReplaceDialog1Replace()
         if (!Memo)
             return;
         const int Start = Memo->SelLength() > 0 ? Memo->SelStart() + Memo->SelLength() : Memo->SelStart();
-        const int Pos = FindInBody(Memo->document()->toRawText(), Text, Start, Dialog.SearchTypes());
-        if (Pos >= 0) {
+        if (Dialog.ReplaceAll()) {
+            ReplaceAllFrom(Start, Dialog);
+        } else if (const int Pos = FindInBody(Memo->document()->toRawText(), Text, Start, Dialog.SearchTypes());
+                   Pos >= 0) {
             ReplaceAt(Pos, Dialog);
-            if (!Dialog.ReplaceAll())
-                return;
-        } else if (!ContinueInNextEntry(Text)) {
             return;
         }
+        if (!ContinueInNextEntry(Text))
+            return;
     }
 }

@@ -140,6 +140,8 @@ private:
     // none in this body.
     bool SelectNext(const TFindReplaceDialog &Dialog);
     void ReplaceAt(int Pos, const TFindReplaceDialog &Dialog);
+    // Replaces every occurrence in the body from Start at once.
+    void ReplaceAllFrom(int Start, const TFindReplaceDialog &Dialog);
     // At the end of a body: asks whether to go on in the next entry and
     // loads it with the caret at the start; false when the search ends.
     bool ContinueInNextEntry(const QString &Text);

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 // How a body is searched: as a whole word only, in the same letter case
 // only.
 struct TSearchTypes {
@@ -15,6 +18,13 @@ struct TSearchTypes {
 // Unicode case folding does (so "Ä" matches "ä"). An empty Text, a Start
 // below 0 or past the end finds nothing.
 int FindInBody(const QString &Body, const QString &Text, int Start, TSearchTypes Types);
+
+// The positions in Body of the occurrences of Text that replacing one after
+// another from Start by Replacement replaces: each search begins after the
+// replacement before, and a whole word is told by the characters that then
+// stand around it (the replacement's before it, where it ends right there).
+std::vector<int> ReplacedOccurrences(const QString &Body, const QString &Text, const QString &Replacement,
+                                     int Start, TSearchTypes Types);
 
 // Whether the Length characters of Body from Start are an occurrence of
 // Text as FindInBody would find it there.

@@ -252,6 +252,21 @@ void TRichEdit::SetSelText(const QString &Value)
     setTextCursor(Cursor);
 }
 
+void TRichEdit::ReplaceAll(const std::vector<int> &Positions, int Length, const QString &Value)
+{
+    InsertPending(true);
+    QTextCursor Cursor(document());
+    Cursor.beginEditBlock();
+    // From the last one back, so that the positions before stay where they
+    // are.
+    for (auto Position = Positions.rbegin(); Position != Positions.rend(); ++Position) {
+        Cursor.setPosition(*Position);
+        Cursor.setPosition(*Position + Length, QTextCursor::KeepAnchor);
+        Cursor.insertText(Value);
+    }
+    Cursor.endEditBlock();
+}
+
 int TRichEdit::SelStart() const
 {
     return textCursor().selectionStart();

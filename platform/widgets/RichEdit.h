@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 class QMimeData;
 class QTextDocument;
@@ -44,6 +45,10 @@ public:
     // inserts at the caret) with plain text in the caret's format.
     QString SelText() const;
     void SetSelText(const QString &Value);
+    // Replaces the Length characters at each of Positions (ascending, none
+    // overlapping the next) by Value, each as the selection would be, in one
+    // step that undo takes back; OnChange follows once.
+    void ReplaceAll(const std::vector<int> &Positions, int Length, const QString &Value);
     int SelStart() const;
     int SelLength() const;
     // Selects Length characters from Start (the caret at the end); both

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -101,6 +102,75 @@ TEST(FindInBodyTest, FindsAsTheSearchTypesSay)
     EXPECT_EQ(NotFoundMessage(QStringLiteral("abc"), false), QStringLiteral("Konnte \"abc\" nicht finden."));
     EXPECT_EQ(NotFoundMessage(QStringLiteral("abc"), true),
               QStringLiteral("Konnte \"abc\" nicht finden. Im Nächsten suchen?"));
+}
+
+// Replacing one occurrence after another, as the editor did it: each
+// search in the text as the replacements before have left it.
+std::vector<int> ReplacedOneByOne(QString Body, const QString &Text, const QString &Replacement, int Start,
+                                  TSearchTypes Types)
+{
+    std::vector<int> Positions;
+    int Shift = 0;
+    for (int From = Start;;) {
+        const int Pos = FindInBody(Body, Text, From, Types);
+        if (Pos < 0)
+            return Positions;
+        Positions.push_back(Pos - Shift);
+        Body.replace(Pos, Text.size(), Replacement);
+        Shift += int(Replacement.size() - Text.size());
+        From = Pos + int(Replacement.size());
+    }
+}
+
+// All occurrences found at once are those that replacing one after another
+// replaces, where words meet replacements too: small texts of word and
+// other characters, every search type.
+TEST(FindInBodyTest, ReplacedOccurrencesAreThoseReplacedOneByOne)
+{
+    struct TCase {
+        const char *Body;
+        const char *Text;
+        const char *Replacement;
+        int Start;
+        TSearchTypes Types;
+    } const Cases[] = {
+        {".a.a", ".a", ".", 0, {true, false}},     // the replacement makes the next one a whole word
+        {".a-.a", ".a-", "x", 0, {true, false}},   // ... and here stops it from being one
+        {"a a a", "a", "", 0, {true, false}},      // removed: the character before the last one stands
+        {" a.a", ".a", "", 0, {true, false}},
+        {"aaaa", "aa", "a", 0, {false, false}},    // no search within a replacement
+        {"Maß MASS maß", "MAß", "x", 1, {false, false}},
+    };
+    for (const TCase &C : Cases) {
+        const QString Body = QString::fromUtf8(C.Body);
+        const QString Text = QString::fromUtf8(C.Text);
+        const QString Replacement = QString::fromUtf8(C.Replacement);
+        EXPECT_EQ(ReplacedOccurrences(Body, Text, Replacement, C.Start, C.Types),
+                  ReplacedOneByOne(Body, Text, Replacement, C.Start, C.Types))
+            << C.Body << " / " << C.Text << " -> " << C.Replacement;
+    }
+    const QString Alphabet = QStringLiteral("aA_.ä Ä");
+    QRandomGenerator Random(20261214);
+    const auto RandomText = [&](int MaxLength) {
+        QString Text;
+        for (int Length = int(Random.bounded(MaxLength + 1)); Length > 0; --Length)
+            Text += Alphabet.at(Random.bounded(int(Alphabet.size())));
+        return Text;
+    };
+    for (int Case = 0; Case < 20000; ++Case) {
+        const QString Body = RandomText(10);
+        QString Text = RandomText(3);
+        if (Text.isEmpty())
+            Text = QStringLiteral("a");
+        const QString Replacement = RandomText(2);
+        const int Start = int(Random.bounded(int(Body.size()) + 1));
+        const TSearchTypes Types{Random.bounded(2) == 1, Random.bounded(2) == 1};
+        ASSERT_EQ(ReplacedOccurrences(Body, Text, Replacement, Start, Types),
+                  ReplacedOneByOne(Body, Text, Replacement, Start, Types))
+            << "\"" << Body.toStdString() << "\", \"" << Text.toStdString() << "\" -> \""
+            << Replacement.toStdString() << "\" from " << Start << " word " << Types.WholeWord << " case "
+            << Types.MatchCase;
+    }
 }
 
 // The entry list shows the three entries of "Arbeit"; their bodies are
@@ -282,6 +352,32 @@ TEST_F(BodyCommandsTest, ReplaceAllStartsAtTheBodysBeginningAndGoesOnThroughTheE
     EXPECT_EQ(StoredBody(0), QStringLiteral("Maßband für Maßband, MASS und Maßband."));
     EXPECT_EQ(StoredBody(1), QStringLiteral("Kein Treffer."));
     EXPECT_EQ(StoredBody(2), QStringLiteral("Das Maßband ist voll."));
+}
+
+// Replacing all occurrences of a long body is one step: one undo takes it
+// back, and the body is stored once.
+TEST_F(BodyCommandsTest, ReplaceAllInALongBodyIsOneStep)
+{
+    QString Body;
+    for (int I = 0; I < 3000; ++I)
+        Body += QStringLiteral("Wort ab cd, ");
+    SetBodies({Body, QString(), QString()});
+    Dialogs->AskAnswer = false;
+    int Changes = 0;
+    Editor()->OnChange = [&Changes](TObject *) { ++Changes; };
+    Commands->Replace1Click();
+    Search(Commands->ReplaceDialog1, QStringLiteral("ab"), true);
+    Commands->ReplaceDialog1->ReplaceEdit->setText(QStringLiteral("xyz"));
+    Click(Commands->ReplaceDialog1->ReplaceAllButton);
+
+    QString Replaced = Body;
+    Replaced.replace(QStringLiteral(" ab "), QStringLiteral(" xyz "));
+    EXPECT_EQ(Plain(), Replaced);
+    EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(Editor()->SelText(), QStringLiteral("xyz"));
+    EXPECT_EQ(Editor()->SelStart(), Replaced.lastIndexOf(QStringLiteral("xyz")));
+    Editor()->undo();
+    EXPECT_EQ(Plain(), Body);
 }
 
 TEST_F(BodyCommandsTest, ReplaceAllStopsAtTheEntryWhenTheUserSaysNo)
