@@ -1,0 +1,159 @@
+// Replacing every occurrence of a word in a long body: from the click on
+// "Alle ersetzen" in the replace dialog of the shown main window (real entry
+// editor, the body of 16,000 occurrences in 192,000 characters) to the end
+// of the last paint it causes, against a plain QTextEdit shown beside it
+// whose button finds the same occurrences with a regular expression and
+// replaces them in one edit block (the least Qt needs for the same change;
+// QTextDocument::find from each occurrence to the next takes some 13 times
+// longer). Alternating
+// rounds; each round's change is undone outside the timed part. No goal was
+// set for it: the ratio is printed.
+
+#include "BenchRounds.h"
+
+#include "app/dialogs/FindReplaceDialog.h"
+#include "app/main/BodyCommands.h"
+#include "app/main/EntryEditor.h"
+#include "app/main/MainDialogs.h"
+#include "app/main/MainForm.h"
+#include "app/program/Startup.h"
+#include "data/ProgramState.h"
+#include "library/FormManager.h"
+#include "platform/widgets/RichEdit.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Occurrences = 16000;
+const QString Filler = QStringLiteral("Wort ab cd, ");
+
+BenchRounds::TPaintClock &App()
+{
+    return *static_cast<BenchRounds::TPaintClock *>(QCoreApplication::instance());
+}
+
+// Answers every question with No, as a user who replaces in this entry only.
+class TNoDialogs : public TMainDialogs {
+public:
+    void ShowError(QWidget *, const QString &Text) override { qFatal("error: %s", qPrintable(Text)); }
+    void ShowMessage(QWidget *, const QString &) override {}
+    void ShowInformation(QWidget *, const QString &) override {}
+    bool Ask(QWidget *, const QString &) override { return false; }
+    bool AskInformation(QWidget *, const QString &) override { return false; }
+    TSaveFailedAnswer AskSaveFailed(QWidget *, const QString &) override { return sfCloseWithoutSaving; }
+    bool RunOptions(QWidget *) override { return false; }
+    bool InputQuery(QWidget *, const QString &, const QString &, QString &) override { return false; }
+    bool ExecuteOpenDialog(QWidget *, const QString &, QString &) override { return false; }
+    bool ExecuteSaveDialog(QWidget *, const QString &, QString &) override { return false; }
+};
+
+// A QTextEdit with the same text and a button that replaces every whole word
+// "ab" by "xyz" in one edit block.
+class TPlainWindow : public QWidget {
+public:
+    explicit TPlainWindow(const QString &Text)
+    {
+        auto *Layout = new QHBoxLayout(this);
+        Layout->addWidget(Edit);
+        Layout->addWidget(Button);
+        Edit->setPlainText(Text);
+        connect(Button, &QPushButton::clicked, this, [this] {
+            std::vector<int> Positions;
+            const QString Raw = Edit->document()->toRawText();
+            for (const QRegularExpressionMatch &Match : WholeWord.globalMatch(Raw))
+                Positions.push_back(int(Match.capturedStart()));
+            QTextCursor Cursor(Edit->document());
+            Cursor.beginEditBlock();
+            for (auto Position = Positions.rbegin(); Position != Positions.rend(); ++Position) {
+                Cursor.setPosition(*Position);
+                Cursor.setPosition(*Position + 2, QTextCursor::KeepAnchor);
+                Cursor.insertText(QStringLiteral("xyz"));
+            }
+            Cursor.endEditBlock();
+        });
+    }
+
+    const QRegularExpression WholeWord{QStringLiteral("\\bab\\b")};
+    QTextEdit *Edit = new QTextEdit(this);
+    QPushButton *Button = new QPushButton(QStringLiteral("Alle ersetzen"), this);
+};
+
+void ShowAt(QWidget &Window, int Left)
+{
+    Window.setGeometry(Left, 0, 780, 900);
+    Window.show();
+    App().Settle();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    BenchRounds::StartDisplay();
+    QTemporaryDir Dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Dir.path()));
+    BenchRounds::TPaintClock Application(argc, argv);
+    DataDir = Dir.path() + QStringLiteral("/");
+    TFormManager::SetRegistryKey(ProgramRegistryKey());
+
+    const QString DataFile = Dir.filePath(QStringLiteral("todo.thm"));
+    const QString Body = BenchRounds::FilledRtfBody(Occurrences * int(Filler.size()) + 12, Filler);
+    BenchRounds::WriteDataFile(DataFile, 1, [&Body](int) { return Body; });
+    TFormManager::WriteOption(QStringLiteral("DataFile"), DataFile);
+
+    TMainFormSetup Setup;
+    Setup.Dialogs = std::make_shared<TNoDialogs>();
+    std::unique_ptr<TMainForm> Form = CreateMainForm(std::move(Setup));
+    ShowAt(*Form, 0);
+    TRichEdit *Memo = Form->EntryEditor->Memo();
+    const QString Text = Memo->toPlainText();
+    if (Text.count(QStringLiteral(" ab ")) != Occurrences)
+        qFatal("the body does not hold %d occurrences", Occurrences);
+    TPlainWindow Plain(Text);
+    ShowAt(Plain, 800);
+
+    TBodyCommands &Commands = *Form->BodyCommands;
+    Commands.Replace1Click();
+    TFindReplaceDialog &Dialog = *Commands.ReplaceDialog1;
+    Dialog.FindEdit->setText(QStringLiteral("ab"));
+    Dialog.ReplaceEdit->setText(QStringLiteral("xyz"));
+    Dialog.WholeWordBox->setChecked(true);
+    App().Settle();
+
+    const auto Ours = [&] {
+        const double Pause =
+            App().Pause([&Dialog] { QTest::mouseClick(Dialog.ReplaceAllButton, Qt::LeftButton); });
+        if (Memo->toPlainText().count(QStringLiteral(" xyz ")) != Occurrences)
+            qFatal("the editor did not replace every occurrence");
+        Memo->undo();
+        App().Settle();
+        return Pause;
+    };
+    const auto Baseline = [&] {
+        const double Pause = App().Pause([&Plain] { QTest::mouseClick(Plain.Button, Qt::LeftButton); });
+        if (Plain.Edit->toPlainText().count(QStringLiteral(" xyz ")) != Occurrences)
+            qFatal("the plain editor did not replace every occurrence");
+        Plain.Edit->undo();
+        App().Settle();
+        return Pause;
+    };
+    std::printf("%d occurrences in a body of %lld characters; medians of %d alternating rounds (min-max):\n",
+                Occurrences, static_cast<long long>(Text.size()), BenchRounds::DefaultRounds);
+    BenchRounds::PrintRatio("replace all, from the click until repainted", BenchRounds::Alternate(Ours, Baseline),
+                            "QTextEdit replacing in one edit block");
+    return 0;
+}
