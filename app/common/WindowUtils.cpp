@@ -238,15 +238,30 @@ void MarkRichEditText(QTextEdit *RichEdit, const QString &Text, TColor Color, co
     if (Style.StrikeOut)
         Mark.setFontStrikeOut(true);
 
-    const QTextDocument::FindFlags Options = QTextDocument::FindWholeWords | QTextDocument::FindCaseSensitively;
+    // The occurrences are found in the document's whole text at once:
+    // QTextDocument::find reads the paragraph anew from each occurrence,
+    // which takes the square of a long paragraph's length. A whole word is
+    // told as find tells it: no letter or digit beside it in its paragraph
+    // (paragraph and frame marks are neither).
     QTextCursor End(Document);
     if (!Text.isEmpty()) {
+        const QString Raw = Document->toRawText();
+        const auto IsWordChar = [&Raw](qsizetype Pos) {
+            return Pos >= 0 && Pos < Raw.size() && Raw.at(Pos).isLetterOrNumber();
+        };
+        QTextCursor Found(Document);
         End.beginEditBlock();
-        QTextCursor Found = Document->find(Text, 0, Options);
-        while (!Found.isNull()) {
+        for (qsizetype Pos = Raw.indexOf(Text); Pos >= 0;) {
+            const qsizetype After = Pos + Text.size();
+            if (IsWordChar(Pos - 1) || IsWordChar(After)) {
+                Pos = Raw.indexOf(Text, Pos + 1);
+                continue;
+            }
+            Found.setPosition(int(Pos));
+            Found.setPosition(int(After), QTextCursor::KeepAnchor);
             Found.mergeCharFormat(Mark);
-            End.setPosition(Found.selectionEnd());
-            Found = Document->find(Text, End.position(), Options);
+            End.setPosition(int(After));
+            Pos = Raw.indexOf(Text, After);
         }
         End.endEditBlock();
     }

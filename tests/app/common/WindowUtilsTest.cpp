@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <climits>
 
 // Receives the file links that the program asks the desktop to open.
@@ -173,6 +176,51 @@ TEST(MarkRichEditText, MarksOnlyWholeWordsInTheSameCase)
     }
     EXPECT_EQ(Edit.textCursor().position(), 25);
     EXPECT_FALSE(Edit.textCursor().hasSelection());
+}
+
+// The characters marked are those of every occurrence that
+// QTextDocument::find finds as a whole word in the same letter case, in
+// paragraphs, beside pictures and in table cells.
+TEST(MarkRichEditText, MarksWhatFindFinds)
+{
+    const auto FoundByQt = [](QTextDocument &Document, const QString &Text) {
+        std::vector<int> Marked;
+        const QTextDocument::FindFlags Options = QTextDocument::FindWholeWords | QTextDocument::FindCaseSensitively;
+        for (QTextCursor Found = Document.find(Text, 0, Options); !Found.isNull();
+             Found = Document.find(Text, Found.selectionEnd(), Options))
+            for (int Position = Found.selectionStart(); Position < Found.selectionEnd(); ++Position)
+                Marked.push_back(Position);
+        return Marked;
+    };
+    const auto MarkedByUs = [](QTextEdit &Edit) {
+        std::vector<int> Marked;
+        for (QTextBlock Block = Edit.document()->begin(); Block.isValid(); Block = Block.next())
+            for (auto Fragment = Block.begin(); !Fragment.atEnd(); ++Fragment)
+                if (Fragment.fragment().charFormat().foreground().color() == QColor(255, 0, 0))
+                    for (int I = 0; I < Fragment.fragment().length(); ++I)
+                        Marked.push_back(Fragment.fragment().position() + I);
+        std::sort(Marked.begin(), Marked.end());
+        return Marked;
+    };
+    const struct {
+        const char *Html;
+        const char *Text;
+    } Cases[] = {
+        {"ab abab ab_ab 1ab ab1 äab abä ab.", "ab"},
+        {"<p>ab</p><p>ab</p><p>xab</p>ab", "ab"},
+        {"aaa aa a", "aa"},
+        {"<img src=\"x.png\">ab<img src=\"x.png\"> ab", "ab"},
+        {"<table><tr><td>ab</td><td>cab</td></tr></table>ab", "ab"},
+        {"Grüße grüße GRÜSSE", "Grüße"},
+    };
+    for (const auto &Case : Cases) {
+        QTextEdit Expected;
+        Expected.setHtml(QString::fromUtf8(Case.Html));
+        QTextEdit Edit;
+        Edit.setHtml(QString::fromUtf8(Case.Html));
+        MarkRichEditText(&Edit, QString::fromUtf8(Case.Text), clRed, TMarkStyle{});
+        EXPECT_EQ(MarkedByUs(Edit), FoundByQt(*Expected.document(), QString::fromUtf8(Case.Text))) << Case.Html;
+    }
 }
 
 TEST(MarkRichEditText, AddsStylesAndIsUndoneInOneStep)
