@@ -28,11 +28,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,36 +63,77 @@ public:
     bool ExecuteSaveDialog(QWidget *, const QString &, QString &) override { return false; }
 };
 
-// A QTextEdit with the same text and a button that replaces every whole word
-// "ab" by "xyz" in one edit block.
+// A QTextEdit with the same text and two buttons: one replaces every whole
+// word "ab" by "xyz", the other marks it red and bold, each in one edit
+// block.
 class TPlainWindow : public QWidget {
 public:
     explicit TPlainWindow(const QString &Text)
     {
         auto *Layout = new QHBoxLayout(this);
         Layout->addWidget(Edit);
-        Layout->addWidget(Button);
+        Layout->addWidget(Replace);
+        Layout->addWidget(Mark);
         Edit->setPlainText(Text);
-        connect(Button, &QPushButton::clicked, this, [this] {
-            std::vector<int> Positions;
-            const QString Raw = Edit->document()->toRawText();
-            for (const QRegularExpressionMatch &Match : WholeWord.globalMatch(Raw))
-                Positions.push_back(int(Match.capturedStart()));
-            QTextCursor Cursor(Edit->document());
-            Cursor.beginEditBlock();
-            for (auto Position = Positions.rbegin(); Position != Positions.rend(); ++Position) {
-                Cursor.setPosition(*Position);
-                Cursor.setPosition(*Position + 2, QTextCursor::KeepAnchor);
-                Cursor.insertText(QStringLiteral("xyz"));
-            }
-            Cursor.endEditBlock();
+        connect(Replace, &QPushButton::clicked, this, [this] {
+            ChangeEach([](QTextCursor &Found) { Found.insertText(QStringLiteral("xyz")); });
+        });
+        connect(Mark, &QPushButton::clicked, this, [this] {
+            QTextCharFormat Format;
+            Format.setForeground(Qt::red);
+            Format.setFontWeight(QFont::Bold);
+            ChangeEach([&Format](QTextCursor &Found) { Found.mergeCharFormat(Format); });
         });
     }
 
-    const QRegularExpression WholeWord{QStringLiteral("\\bab\\b")};
     QTextEdit *Edit = new QTextEdit(this);
-    QPushButton *Button = new QPushButton(QStringLiteral("Alle ersetzen"), this);
+    QPushButton *Replace = new QPushButton(QStringLiteral("Alle ersetzen"), this);
+    QPushButton *Mark = new QPushButton(QStringLiteral("Markieren"), this);
+
+private:
+    // Change(Found) for each occurrence selected, from the last one back.
+    template <typename TChange> void ChangeEach(TChange &&Change)
+    {
+        std::vector<int> Positions;
+        const QString Raw = Edit->document()->toRawText();
+        for (const QRegularExpressionMatch &Match : WholeWord.globalMatch(Raw))
+            Positions.push_back(int(Match.capturedStart()));
+        QTextCursor Found(Edit->document());
+        Found.beginEditBlock();
+        for (auto Position = Positions.rbegin(); Position != Positions.rend(); ++Position) {
+            Found.setPosition(*Position);
+            Found.setPosition(*Position + 2, QTextCursor::KeepAnchor);
+            Change(Found);
+        }
+        Found.endEditBlock();
+    }
+
+    const QRegularExpression WholeWord{QStringLiteral("\\bab\\b")};
 };
+
+// Milliseconds from Input to the last paint in Edit, which then holds
+// Expected occurrences of Changed; the change is undone afterwards.
+double ChangeAndUndo(const std::function<void()> &Input, QTextEdit &Edit,
+                     const std::function<int()> &Changed)
+{
+    const double Pause = App().Pause(Input);
+    if (Changed() != Occurrences)
+        qFatal("not every occurrence was changed");
+    Edit.undo();
+    App().Settle();
+    return Pause;
+}
+
+// The number of characters of Edit shown in red.
+int RedCharacters(QTextEdit &Edit)
+{
+    int Count = 0;
+    for (QTextBlock Block = Edit.document()->begin(); Block.isValid(); Block = Block.next())
+        for (auto Fragment = Block.begin(); !Fragment.atEnd(); ++Fragment)
+            if (Fragment.fragment().charFormat().foreground().color() == QColor(Qt::red))
+                Count += Fragment.fragment().length();
+    return Count;
+}
 
 void ShowAt(QWidget &Window, int Left)
 {
@@ -134,26 +177,38 @@ int main(int argc, char **argv)
     Dialog.WholeWordBox->setChecked(true);
     App().Settle();
 
-    const auto Ours = [&] {
-        const double Pause =
-            App().Pause([&Dialog] { QTest::mouseClick(Dialog.ReplaceAllButton, Qt::LeftButton); });
-        if (Memo->toPlainText().count(QStringLiteral(" xyz ")) != Occurrences)
-            qFatal("the editor did not replace every occurrence");
-        Memo->undo();
-        App().Settle();
-        return Pause;
+    const auto Replaced = [](QTextEdit &Edit) {
+        return [&Edit] { return int(Edit.toPlainText().count(QStringLiteral(" xyz "))); };
     };
-    const auto Baseline = [&] {
-        const double Pause = App().Pause([&Plain] { QTest::mouseClick(Plain.Button, Qt::LeftButton); });
-        if (Plain.Edit->toPlainText().count(QStringLiteral(" xyz ")) != Occurrences)
-            qFatal("the plain editor did not replace every occurrence");
-        Plain.Edit->undo();
-        App().Settle();
-        return Pause;
+    const auto Marked = [](QTextEdit &Edit) { return [&Edit] { return RedCharacters(Edit) / 2; }; };
+    Commands.Dialogs.Mark = [](QString &Word, TColor &Color, quint8 &Style) {
+        Word = QStringLiteral("ab");
+        Color = 0x0000FF;  // red
+        Style = 1;         // bold
+        return true;
     };
     std::printf("%d occurrences in a body of %lld characters; medians of %d alternating rounds (min-max):\n",
                 Occurrences, static_cast<long long>(Text.size()), BenchRounds::DefaultRounds);
-    BenchRounds::PrintRatio("replace all, from the click until repainted", BenchRounds::Alternate(Ours, Baseline),
-                            "QTextEdit replacing in one edit block");
+    BenchRounds::PrintRatio(
+        "replace all, from the click until repainted",
+        BenchRounds::Alternate(
+            [&] {
+                return ChangeAndUndo([&Dialog] { QTest::mouseClick(Dialog.ReplaceAllButton, Qt::LeftButton); },
+                                     *Memo, Replaced(*Memo));
+            },
+            [&] {
+                return ChangeAndUndo([&Plain] { QTest::mouseClick(Plain.Replace, Qt::LeftButton); }, *Plain.Edit,
+                                     Replaced(*Plain.Edit));
+            }),
+        "QTextEdit replacing in one edit block");
+    BenchRounds::PrintRatio(
+        "mark a word, from the command until repainted",
+        BenchRounds::Alternate(
+            [&] { return ChangeAndUndo([&Commands] { Commands.Mark1->trigger(); }, *Memo, Marked(*Memo)); },
+            [&] {
+                return ChangeAndUndo([&Plain] { QTest::mouseClick(Plain.Mark, Qt::LeftButton); }, *Plain.Edit,
+                                     Marked(*Plain.Edit));
+            }),
+        "QTextEdit marking in one edit block");
     return 0;
 }
