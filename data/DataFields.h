@@ -34,12 +34,13 @@ void WriteScrambled(TDataWriter &Stream, const QByteArray &Data);
 [[noreturn]] void ImpossibleLength(const TDataReader &Stream, QStringView What, qint32 Length);
 // Reads a length or count field that must be at least 0 and leave room for
 // that many units of UnitSize bytes; else the file is damaged. What names
-// the field in the message.
-inline qint32 ReadLength(TDataReader &Stream, qint64 UnitSize, QStringView What)
+// the field in the message; its length is counted only for that, since
+// this runs for every field of a file.
+inline qint32 ReadLength(TDataReader &Stream, qint64 UnitSize, const char16_t *What)
 {
     const qint32 length = ReadStreamInteger(Stream);
     if (length < 0 || length * UnitSize > Stream.Remaining())
-        ImpossibleLength(Stream, What, length);
+        ImpossibleLength(Stream, QStringView(What), length);
     return length;
 }
 // Reads the length field of a string.
