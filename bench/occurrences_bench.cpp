@@ -52,8 +52,8 @@ BenchRounds::TPaintClock &App()
 class TNoDialogs : public TMainDialogs {
 public:
     void ShowError(QWidget *, const QString &Text) override { qFatal("error: %s", qPrintable(Text)); }
-    void ShowMessage(QWidget *, const QString &) override {}
-    void ShowInformation(QWidget *, const QString &) override {}
+    void ShowMessage(QWidget *, const QString &) override { }
+    void ShowInformation(QWidget *, const QString &) override { }
     bool Ask(QWidget *, const QString &) override { return false; }
     bool AskInformation(QWidget *, const QString &) override { return false; }
     TSaveFailedAnswer AskSaveFailed(QWidget *, const QString &) override { return sfCloseWithoutSaving; }
@@ -75,9 +75,8 @@ public:
         Layout->addWidget(Replace);
         Layout->addWidget(Mark);
         Edit->setPlainText(Text);
-        connect(Replace, &QPushButton::clicked, this, [this] {
-            ChangeEach([](QTextCursor &Found) { Found.insertText(QStringLiteral("xyz")); });
-        });
+        connect(Replace, &QPushButton::clicked, this,
+                [this] { ChangeEach([](QTextCursor &Found) { Found.insertText(QStringLiteral("xyz")); }); });
         connect(Mark, &QPushButton::clicked, this, [this] {
             QTextCharFormat Format;
             Format.setForeground(Qt::red);
@@ -113,8 +112,7 @@ private:
 
 // Milliseconds from Input to the last paint in Edit, which then holds
 // Expected occurrences of Changed; the change is undone afterwards.
-double ChangeAndUndo(const std::function<void()> &Input, QTextEdit &Edit,
-                     const std::function<int()> &Changed)
+double ChangeAndUndo(const std::function<void()> &Input, QTextEdit &Edit, const std::function<int()> &Changed)
 {
     const double Pause = App().Pause(Input);
     if (Changed() != Occurrences)
@@ -184,23 +182,23 @@ int main(int argc, char **argv)
     Commands.Dialogs.Mark = [](QString &Word, TColor &Color, quint8 &Style) {
         Word = QStringLiteral("ab");
         Color = 0x0000FF;  // red
-        Style = 1;         // bold
+        Style = 1;  // bold
         return true;
     };
     std::printf("%d occurrences in a body of %lld characters; medians of %d alternating rounds (min-max):\n",
                 Occurrences, static_cast<long long>(Text.size()), BenchRounds::DefaultRounds);
-    BenchRounds::PrintRatio(
-        "replace all, from the click until repainted",
-        BenchRounds::Alternate(
-            [&] {
-                return ChangeAndUndo([&Dialog] { QTest::mouseClick(Dialog.ReplaceAllButton, Qt::LeftButton); },
-                                     *Memo, Replaced(*Memo));
-            },
-            [&] {
-                return ChangeAndUndo([&Plain] { QTest::mouseClick(Plain.Replace, Qt::LeftButton); }, *Plain.Edit,
-                                     Replaced(*Plain.Edit));
-            }),
-        "QTextEdit replacing in one edit block");
+    BenchRounds::PrintRatio("replace all, from the click until repainted",
+                            BenchRounds::Alternate(
+                                [&] {
+                                    return ChangeAndUndo(
+                                        [&Dialog] { QTest::mouseClick(Dialog.ReplaceAllButton, Qt::LeftButton); },
+                                        *Memo, Replaced(*Memo));
+                                },
+                                [&] {
+                                    return ChangeAndUndo([&Plain] { QTest::mouseClick(Plain.Replace, Qt::LeftButton); },
+                                                         *Plain.Edit, Replaced(*Plain.Edit));
+                                }),
+                            "QTextEdit replacing in one edit block");
     BenchRounds::PrintRatio(
         "mark a word, from the command until repainted",
         BenchRounds::Alternate(

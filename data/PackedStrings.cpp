@@ -43,8 +43,7 @@ QList<QString> UnpackedList(const char *Data, int Count)
 
 }  // namespace
 
-TPackedStrings::TPackedStrings(std::shared_ptr<const char[]> Data, int Count)
-    : FData(std::move(Data)), FCount(Count)
+TPackedStrings::TPackedStrings(std::shared_ptr<const char[]> Data, int Count) : FData(std::move(Data)), FCount(Count)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/BodyStorage.h"
+#include "data/PackedStrings.h"
 #include "data/ThemeItemDocuments.h"
 #include "platform/core/Classes.h"
 #include "platform/core/Colors.h"

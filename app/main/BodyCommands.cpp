@@ -451,6 +451,7 @@ void TBodyCommands::ReplaceAt(int Pos, const TFindReplaceDialog &Dialog)
 void TBodyCommands::ReplaceAllFrom(int Start, const TFindReplaceDialog &Dialog)
 {
     TRichEdit *Memo = Editor();
+    Memo->FinishLoading();
     const QString Text = Dialog.FindText();
     const QString Replacement = Dialog.ReplaceText();
     const std::vector<int> Positions =

@@ -1,5 +1,7 @@
 #include "app/main/BodySearch.h"
 
+#include <optional>
+
 namespace {
 
 bool IsWordChar(QChar C)
@@ -27,8 +29,8 @@ int FindInBody(const QString &Body, const QString &Text, int Start, TSearchTypes
     return -1;
 }
 
-std::vector<int> ReplacedOccurrences(const QString &Body, const QString &Text, const QString &Replacement,
-                                     int Start, TSearchTypes Types)
+std::vector<int> ReplacedOccurrences(const QString &Body, const QString &Text, const QString &Replacement, int Start,
+                                     TSearchTypes Types)
 {
     std::vector<int> Positions;
     const Qt::CaseSensitivity Case = Types.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -42,9 +44,10 @@ std::vector<int> ReplacedOccurrences(const QString &Body, const QString &Text, c
             // An occurrence right after the last replacement has that
             // replacement before it, not what it replaced.
             const int End = From + int(Text.size());
-            const bool AtFrom = End <= Body.size() && QStringView(Body).sliced(From, Text.size()).compare(Text, Case) == 0
-                                && (!Before || !IsWordChar(*Before)) && (End >= Body.size() || !IsWordChar(Body.at(End)));
-            Pos = AtFrom ? From : FindInBody(Body, Text, From + 1, Types);
+            const bool Found = End <= Body.size()
+                && QStringView(Body).sliced(From, Text.size()).compare(Text, Case) == 0;
+            const bool Whole = (!Before || !IsWordChar(*Before)) && (End >= Body.size() || !IsWordChar(Body.at(End)));
+            Pos = Found && Whole ? From : FindInBody(Body, Text, From + 1, Types);
         } else {
             Pos = FindInBody(Body, Text, From, Types);
         }

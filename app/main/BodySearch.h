@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 // How a body is searched: as a whole word only, in the same letter case

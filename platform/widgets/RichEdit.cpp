@@ -157,6 +157,11 @@ bool TRichEdit::Loading() const
     return HasPendingRtf(*document());
 }
 
+void TRichEdit::FinishLoading()
+{
+    InsertPending(true);
+}
+
 void TRichEdit::InsertPending(bool All) const
 {
     QTextDocument *Document = document();
@@ -254,7 +259,6 @@ void TRichEdit::SetSelText(const QString &Value)
 
 void TRichEdit::ReplaceAll(const std::vector<int> &Positions, int Length, const QString &Value)
 {
-    InsertPending(true);
     QTextCursor Cursor(document());
     Cursor.beginEditBlock();
     // From the last one back, so that the positions before stay where they

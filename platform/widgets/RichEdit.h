@@ -32,6 +32,8 @@ public:
     // goes in piece by piece while the editor is idle, after the first
     // screen. It is all inserted before any edit and before Text().
     bool Loading() const;
+    // Inserts at once what still waits, so that the whole text is there.
+    void FinishLoading();
     // Loads RTF text (other text as plain text). Raises no OnChange, clears
     // Modified and the undo history, so undo never reaches back into text
     // that was loaded before. Text that the RTF layer cannot read at all is
@@ -46,8 +48,9 @@ public:
     QString SelText() const;
     void SetSelText(const QString &Value);
     // Replaces the Length characters at each of Positions (ascending, none
-    // overlapping the next) by Value, each as the selection would be, in one
-    // step that undo takes back; OnChange follows once.
+    // overlapping the next, in the whole text: see FinishLoading) by Value,
+    // each as the selection would be, in one step that undo takes back;
+    // OnChange follows once.
     void ReplaceAll(const std::vector<int> &Positions, int Length, const QString &Value);
     int SelStart() const;
     int SelLength() const;

@@ -380,6 +380,25 @@ TEST_F(BodyCommandsTest, ReplaceAllInALongBodyIsOneStep)
     EXPECT_EQ(Plain(), Body);
 }
 
+// A body whose long table still goes in while the editor is idle is
+// replaced in whole.
+TEST_F(BodyCommandsTest, ReplaceAllReachesTheRowsStillLoading)
+{
+    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Wert\\par\r\n");
+    for (int Row = 0; Row < 1000; ++Row)
+        Rtf += QStringLiteral("\\trowd\\cellx2000\\cellx4000\\pard\\intbl Zeile %1\\cell Wert\\cell\\row\r\n").arg(Row);
+    Rtf += QStringLiteral("\\pard Wert\\par}");
+    SetBodies({Rtf, QString(), QString()});
+    ASSERT_TRUE(Editor()->Loading());
+    Dialogs->AskAnswer = false;
+    Commands->Replace1Click();
+    Search(Commands->ReplaceDialog1, QStringLiteral("Wert"));
+    Commands->ReplaceDialog1->ReplaceEdit->setText(QStringLiteral("Zahl"));
+    Click(Commands->ReplaceDialog1->ReplaceAllButton);
+    EXPECT_EQ(Plain().count(QStringLiteral("Zahl")), 1002);
+    EXPECT_EQ(Plain().count(QStringLiteral("Wert")), 0);
+}
+
 TEST_F(BodyCommandsTest, ReplaceAllStopsAtTheEntryWhenTheUserSaysNo)
 {
     SetBodies({QStringLiteral("ab ab"), QStringLiteral("ab"), QString()});
