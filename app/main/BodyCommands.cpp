@@ -344,8 +344,10 @@ void TBodyCommands::Mark1Click()
         TColor Color = 0;
         quint8 Style = 0;
         if (Dialogs.Mark(Text, Color, Style)) {
-            if (TRichEdit *Memo = CommandEditor(true))
+            if (TRichEdit *Memo = CommandEditor(true)) {
+                Memo->FinishLoading();
                 MarkRichEditText(Memo, Text, Color, MarkStyleOf(Style));
+            }
         }
     }
     FHost.UpdateForm();

@@ -381,14 +381,29 @@ TEST_F(BodyCommandsTest, ReplaceAllInALongBodyIsOneStep)
 }
 
 // A body whose long table still goes in while the editor is idle is
-// replaced in whole.
-TEST_F(BodyCommandsTest, ReplaceAllReachesTheRowsStillLoading)
+// replaced and marked in whole.
+TEST_F(BodyCommandsTest, ReplaceAllAndMarkReachTheRowsStillLoading)
 {
     QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Wert\\par\r\n");
     for (int Row = 0; Row < 1000; ++Row)
         Rtf += QStringLiteral("\\trowd\\cellx2000\\cellx4000\\pard\\intbl Zeile %1\\cell Wert\\cell\\row\r\n").arg(Row);
     Rtf += QStringLiteral("\\pard Wert\\par}");
     SetBodies({Rtf, QString(), QString()});
+    ASSERT_TRUE(Editor()->Loading());
+    Commands->Dialogs.Mark = [](QString &Text, TColor &Color, quint8 &) {
+        Text = QStringLiteral("Wert");
+        Color = clRed;
+        return true;
+    };
+    Commands->Mark1->trigger();
+    int Marked = 0;
+    for (QTextBlock Block = Editor()->document()->begin(); Block.isValid(); Block = Block.next())
+        for (auto Fragment = Block.begin(); !Fragment.atEnd(); ++Fragment)
+            if (Fragment.fragment().charFormat().foreground().color() == QColor(255, 0, 0))
+                Marked += Fragment.fragment().length();
+    EXPECT_EQ(Marked, 1002 * 4);
+
+    Select(0);
     ASSERT_TRUE(Editor()->Loading());
     Dialogs->AskAnswer = false;
     Commands->Replace1Click();
