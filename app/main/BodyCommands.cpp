@@ -392,6 +392,7 @@ void TBodyCommands::CentreOverEditor(QWidget *Dialog) const
 bool TBodyCommands::SelectNext(const TFindReplaceDialog &Dialog)
 {
     TRichEdit *Memo = Editor();
+    Memo->FinishLoading();
     const int Start = Memo->SelLength() > 0 ? Memo->SelStart() + Memo->SelLength() : Memo->SelStart();
     const int Pos = FindInBody(Memo->document()->toRawText(), Dialog.FindText(), Start, Dialog.SearchTypes());
     if (Pos < 0)
@@ -475,6 +476,7 @@ void TBodyCommands::ReplaceDialog1Replace()
     TRichEdit *Memo = CommandEditor(true);
     if (!Memo || Text.isEmpty())
         return;
+    Memo->FinishLoading();
     if (!Dialog.ReplaceAll()) {
         // The occurrence a find has just selected is the one to replace;
         // then the next one is looked for.

@@ -291,6 +291,23 @@ TEST_F(BodyCommandsTest, FindRunsThroughTheFollowingEntries)
     EXPECT_EQ(Dialogs->Informations, Dialogs->Questions + Dialogs->Messages);
 }
 
+// Find looks through the rows of a long table that still go in while the
+// editor is idle.
+TEST_F(BodyCommandsTest, FindReachesTheRowsStillLoading)
+{
+    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Anfang\\par\r\n");
+    for (int Row = 0; Row < 1000; ++Row)
+        Rtf += QStringLiteral("\\trowd\\cellx2000\\pard\\intbl Zeile %1\\cell\\row\r\n").arg(Row);
+    Rtf += QStringLiteral("\\pard Ende\\par}");
+    SetBodies({Rtf, QString(), QString()});
+    ASSERT_TRUE(Editor()->Loading());
+    Commands->Find1Click();
+    Search(Commands->FindDialog1, QStringLiteral("Zeile 999"));
+    Click(Commands->FindDialog1->FindButton);
+    EXPECT_EQ(Dialogs->Questions, QStringList());
+    EXPECT_EQ(Editor()->SelText(), QStringLiteral("Zeile 999"));
+}
+
 TEST_F(BodyCommandsTest, FindWithWholeWordAndCaseAndANoToGoingOn)
 {
     SetBodies({QStringLiteral("Größer als GRÖSSE und Größe."), QStringLiteral("Größe"), QString()});
