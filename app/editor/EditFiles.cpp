@@ -62,16 +62,18 @@ QString BodyPlainText(const QTextDocument &Document)
     return Text;
 }
 
-void ExportBodyFile(const TRichEdit &Editor, const QString &FileName, int FilterIndex)
+void ExportBodyFile(TRichEdit &Editor, const QString &FileName, int FilterIndex)
 {
+    Editor.FinishLoading();
     if (FilterIndex == ExportAsRtf)
         WriteTextFile(FileName, QString::fromLatin1(WriteRtf(*Editor.document())));
     else
         WriteTextFile(FileName, BodyPlainText(*Editor.document()));
 }
 
-void PrintBody(const TRichEdit &Editor, TPrinter &Printer)
+void PrintBody(TRichEdit &Editor, TPrinter &Printer)
 {
+    Editor.FinishLoading();
     Printer.SetDocName(ApplicationTitle());
     Editor.document()->print(&Printer.Device());
 }

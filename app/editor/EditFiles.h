@@ -34,11 +34,11 @@ void ImportBodyFile(TRichEdit &Editor, const QString &FileName);
 // left out.
 QString BodyPlainText(const QTextDocument &Document);
 
-// Writes the body to FileName as UTF-8 plain text (ExportAsText) or as RTF
-// (ExportAsRtf). The file is replaced whole or not at all; EInOutError when
-// it cannot be written.
-void ExportBodyFile(const TRichEdit &Editor, const QString &FileName, int FilterIndex);
+// Writes the whole body (rows still going in first) to FileName as UTF-8
+// plain text (ExportAsText) or as RTF (ExportAsRtf). The file is replaced
+// whole or not at all; EInOutError when it cannot be written.
+void ExportBodyFile(TRichEdit &Editor, const QString &FileName, int FilterIndex);
 
-// Prints the body on Printer with the application's title as the document's
-// name.
-void PrintBody(const TRichEdit &Editor, TPrinter &Printer);
+// Prints the whole body on Printer with the application's title as the
+// document's name.
+void PrintBody(TRichEdit &Editor, TPrinter &Printer);

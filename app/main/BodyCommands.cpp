@@ -314,8 +314,10 @@ void TBodyCommands::Print1Click()
         return;
     }
     Printer->SetDocName(ApplicationTitle());
-    if (Dialogs.Print(FHost.Window, *Printer))
+    if (Dialogs.Print(FHost.Window, *Printer)) {
+        Memo->FinishLoading();
         Memo->print(&Printer->Device());
+    }
     FHost.UpdateForm();
 }
 

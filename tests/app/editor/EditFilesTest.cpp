@@ -114,6 +114,23 @@ TEST_F(BodyFileTest, TextExportWritesUtf8LinesAndImportReadsThemBack)
     EXPECT_EQ(Back.toPlainText(), QStringLiteral("Grüße aus Köln €\n\n– Ende\n"));
 }
 
+// A body whose long table still goes in while the editor is idle is
+// exported whole.
+TEST_F(BodyFileTest, ExportWaitsForTheRowsStillLoading)
+{
+    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Anfang\\par\r\n");
+    for (int Row = 0; Row < 1000; ++Row)
+        Rtf += QStringLiteral("\\trowd\\cellx2000\\pard\\intbl Zeile %1\\cell\\row\r\n").arg(Row);
+    Rtf += QStringLiteral("\\pard Ende\\par}");
+    for (const int Filter : {ExportAsText, ExportAsRtf}) {
+        Editor.SetText(Rtf);
+        ASSERT_TRUE(Editor.Loading());
+        ExportBodyFile(Editor, Dir + "tabelle", Filter);
+        EXPECT_TRUE(Contents(Dir + "tabelle").contains("Zeile 999")) << Filter;
+        EXPECT_TRUE(Contents(Dir + "tabelle").contains("Ende")) << Filter;
+    }
+}
+
 TEST_F(BodyFileTest, TextExportLeavesPicturesOutAndAnEmptyBodyEmpty)
 {
     ExportBodyFile(Editor, Dir + "leer.txt", ExportAsText);
