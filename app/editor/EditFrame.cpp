@@ -499,6 +499,8 @@ void TEditFrame::FileNewButtonClick()
 {
     if (!Dialogs().Confirm(this, QStringLiteral("Text wirklich löschen?")))
         return;
+    // Rows still going in would come back after the deletion.
+    Editor->FinishLoading();
     QTextCursor Cursor(Editor->document());
     Cursor.beginEditBlock();
     Cursor.select(QTextCursor::Document);

@@ -610,6 +610,25 @@ TEST_F(EditFrameTest, NewAsksFirstAndCanBeUndone)
     EXPECT_EQ(Editor().toPlainText(), QStringLiteral("Inhalt"));
 }
 
+// A body whose long table still goes in while the editor is idle is
+// deleted whole: no row comes back afterwards, and undo brings all back.
+TEST_F(EditFrameTest, NewDeletesTheRowsStillLoadingToo)
+{
+    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Anfang\\par\r\n");
+    for (int Row = 0; Row < 1000; ++Row)
+        Rtf += QStringLiteral("\\trowd\\cellx2000\\pard\\intbl Zeile %1\\cell\\row\r\n").arg(Row);
+    Rtf += QStringLiteral("\\pard Ende\\par}");
+    Frame->SetText(Rtf);
+    ASSERT_TRUE(Editor().Loading());
+    Dialogs->Answers = {true};
+    Frame->FileNewButton->trigger();
+    QTest::qWait(200);
+    EXPECT_FALSE(Editor().Loading());
+    EXPECT_TRUE(Editor().toPlainText().isEmpty());
+    Frame->EditUndoButton->trigger();
+    EXPECT_TRUE(Editor().toPlainText().contains(QStringLiteral("Zeile 999")));
+}
+
 TEST_F(EditFrameTest, ImportLoadsTheFileAndRemembersFilterAndFolder)
 {
     QDir().mkpath(Dir + "ein");
