@@ -1,6 +1,7 @@
 #include "app/editor/EditFiles.h"
 
 #include "EditTestSupport.h"
+#include "common/LongTableRtf.h"
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"
 #include "platform/core/ApplicationTitle.h"
@@ -118,12 +119,8 @@ TEST_F(BodyFileTest, TextExportWritesUtf8LinesAndImportReadsThemBack)
 // exported whole.
 TEST_F(BodyFileTest, ExportWaitsForTheRowsStillLoading)
 {
-    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Anfang\\par\r\n");
-    for (int Row = 0; Row < 1000; ++Row)
-        Rtf += QStringLiteral("\\trowd\\cellx2000\\pard\\intbl Zeile %1\\cell\\row\r\n").arg(Row);
-    Rtf += QStringLiteral("\\pard Ende\\par}");
     for (const int Filter : {ExportAsText, ExportAsRtf}) {
-        Editor.SetText(Rtf);
+        Editor.SetText(LongTableRtf());
         ASSERT_TRUE(Editor.Loading());
         ExportBodyFile(Editor, Dir + "tabelle", Filter);
         EXPECT_TRUE(Contents(Dir + "tabelle").contains("Zeile 999")) << Filter;

@@ -5,6 +5,7 @@
 #include "app/dialogs/OptionsDialog.h"
 #include "app/editor/EditActions.h"
 #include "app/editor/EditColor.h"
+#include "common/LongTableRtf.h"
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"
 #include "data/ProgramState.h"
@@ -614,11 +615,7 @@ TEST_F(EditFrameTest, NewAsksFirstAndCanBeUndone)
 // deleted whole: no row comes back afterwards, and undo brings all back.
 TEST_F(EditFrameTest, NewDeletesTheRowsStillLoadingToo)
 {
-    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Anfang\\par\r\n");
-    for (int Row = 0; Row < 1000; ++Row)
-        Rtf += QStringLiteral("\\trowd\\cellx2000\\pard\\intbl Zeile %1\\cell\\row\r\n").arg(Row);
-    Rtf += QStringLiteral("\\pard Ende\\par}");
-    Frame->SetText(Rtf);
+    Frame->SetText(LongTableRtf());
     ASSERT_TRUE(Editor().Loading());
     Dialogs->Answers = {true};
     Frame->FileNewButton->trigger();

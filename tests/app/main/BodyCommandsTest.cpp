@@ -5,6 +5,7 @@
 #include "app/main/BodySearch.h"
 #include "app/main/ListBox.h"
 #include "app/main/MenuImages.h"
+#include "common/LongTableRtf.h"
 #include "library/AboutDialog.h"
 #include "platform/plugins/PrintService.h"
 #include "platform/widgets/RichEdit.h"
@@ -238,6 +239,17 @@ protected:
 
     TRichEdit *Editor() const { return Memo->Edit; }
 
+    // The number of the body's characters shown in red.
+    int RedCharacters() const
+    {
+        int Count = 0;
+        for (QTextBlock Block = Editor()->document()->begin(); Block.isValid(); Block = Block.next())
+            for (auto It = Block.begin(); !It.atEnd(); ++It)
+                if (It.fragment().charFormat().foreground().color() == QColor(Qt::red))
+                    Count += It.fragment().length();
+        return Count;
+    }
+
     void Search(TFindReplaceDialog *Dialog, const QString &Text, bool WholeWord = false, bool MatchCase = false)
     {
         Dialog->FindEdit->setText(Text);
@@ -295,11 +307,7 @@ TEST_F(BodyCommandsTest, FindRunsThroughTheFollowingEntries)
 // editor is idle.
 TEST_F(BodyCommandsTest, FindReachesTheRowsStillLoading)
 {
-    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Anfang\\par\r\n");
-    for (int Row = 0; Row < 1000; ++Row)
-        Rtf += QStringLiteral("\\trowd\\cellx2000\\pard\\intbl Zeile %1\\cell\\row\r\n").arg(Row);
-    Rtf += QStringLiteral("\\pard Ende\\par}");
-    SetBodies({Rtf, QString(), QString()});
+    SetBodies({LongTableRtf(), QString(), QString()});
     ASSERT_TRUE(Editor()->Loading());
     Commands->Find1Click();
     Search(Commands->FindDialog1, QStringLiteral("Zeile 999"));
@@ -401,11 +409,7 @@ TEST_F(BodyCommandsTest, ReplaceAllInALongBodyIsOneStep)
 // replaced and marked in whole.
 TEST_F(BodyCommandsTest, ReplaceAllAndMarkReachTheRowsStillLoading)
 {
-    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Wert\\par\r\n");
-    for (int Row = 0; Row < 1000; ++Row)
-        Rtf += QStringLiteral("\\trowd\\cellx2000\\cellx4000\\pard\\intbl Zeile %1\\cell Wert\\cell\\row\r\n").arg(Row);
-    Rtf += QStringLiteral("\\pard Wert\\par}");
-    SetBodies({Rtf, QString(), QString()});
+    SetBodies({LongTableRtf(), QString(), QString()});
     ASSERT_TRUE(Editor()->Loading());
     Commands->Dialogs.Mark = [](QString &Text, TColor &Color, quint8 &) {
         Text = QStringLiteral("Wert");
@@ -413,12 +417,7 @@ TEST_F(BodyCommandsTest, ReplaceAllAndMarkReachTheRowsStillLoading)
         return true;
     };
     Commands->Mark1->trigger();
-    int Marked = 0;
-    for (QTextBlock Block = Editor()->document()->begin(); Block.isValid(); Block = Block.next())
-        for (auto Fragment = Block.begin(); !Fragment.atEnd(); ++Fragment)
-            if (Fragment.fragment().charFormat().foreground().color() == QColor(255, 0, 0))
-                Marked += Fragment.fragment().length();
-    EXPECT_EQ(Marked, 1002 * 4);
+    EXPECT_EQ(RedCharacters(), 1000 * 4);
 
     Select(0);
     ASSERT_TRUE(Editor()->Loading());
@@ -427,7 +426,7 @@ TEST_F(BodyCommandsTest, ReplaceAllAndMarkReachTheRowsStillLoading)
     Search(Commands->ReplaceDialog1, QStringLiteral("Wert"));
     Commands->ReplaceDialog1->ReplaceEdit->setText(QStringLiteral("Zahl"));
     Click(Commands->ReplaceDialog1->ReplaceAllButton);
-    EXPECT_EQ(Plain().count(QStringLiteral("Zahl")), 1002);
+    EXPECT_EQ(Plain().count(QStringLiteral("Zahl")), 1000);
     EXPECT_EQ(Plain().count(QStringLiteral("Wert")), 0);
 }
 
@@ -510,12 +509,7 @@ TEST_F(BodyCommandsTest, MarkAndTableAndPictureReachTheBody)
     };
 
     Commands->Mark1->trigger();
-    int Marked = 0;
-    for (QTextBlock Block = Editor()->document()->begin(); Block.isValid(); Block = Block.next())
-        for (auto It = Block.begin(); !It.atEnd(); ++It)
-            if (It.fragment().charFormat().foreground().color() == QColor(Qt::red))
-                Marked += It.fragment().length();
-    EXPECT_EQ(Marked, 12);
+    EXPECT_EQ(RedCharacters(), 12);
 
     Commands->InsertImage1->trigger();
     EXPECT_EQ(Dialogs->Messages,

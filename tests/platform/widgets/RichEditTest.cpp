@@ -1,5 +1,6 @@
 #include "platform/widgets/RichEdit.h"
 
+#include "common/LongTableRtf.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QApplication>
@@ -428,10 +429,7 @@ TEST(RichEditLists, ItemOfALongRomanListMadeABulletItemShowsABullet)
 // all in waits for the rest, and lands where the caret was.
 TEST(RichEditLoading, LongTablesGoInWhileIdleAndKeysWaitForThem)
 {
-    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Vorher\\par\r\n");
-    for (int Row = 0; Row < 1000; ++Row)
-        Rtf += QStringLiteral("\\trowd\\cellx2000\\cellx4000\\pard\\intbl Zeile %1\\cell Wert\\cell\\row\r\n").arg(Row);
-    Rtf += QStringLiteral("\\pard Nachher\\par}");
+    const QString Rtf = LongTableRtf();
     QTextDocument Whole;
     ReadRtf(Rtf.toUtf8(), &Whole);
     const QString Expected = Whole.toPlainText();
