@@ -456,7 +456,6 @@ void TBodyCommands::ReplaceAt(int Pos, const TFindReplaceDialog &Dialog)
 void TBodyCommands::ReplaceAllFrom(int Start, const TFindReplaceDialog &Dialog)
 {
     TRichEdit *Memo = Editor();
-    Memo->FinishLoading();
     const QString Text = Dialog.FindText();
     const QString Replacement = Dialog.ReplaceText();
     const std::vector<int> Positions =
@@ -495,6 +494,8 @@ void TBodyCommands::ReplaceDialog1Replace()
         Memo = CommandEditor(true);
         if (!Memo)
             return;
+        // A body loaded on the way may still be going in.
+        Memo->FinishLoading();
         const int Start = Memo->SelLength() > 0 ? Memo->SelStart() + Memo->SelLength() : Memo->SelStart();
         if (Dialog.ReplaceAll()) {
             ReplaceAllFrom(Start, Dialog);

@@ -430,6 +430,20 @@ TEST_F(BodyCommandsTest, ReplaceAllAndMarkReachTheRowsStillLoading)
     EXPECT_EQ(Plain().count(QStringLiteral("Wert")), 0);
 }
 
+// Going on in the next entry, a replacement is found in the rows of its long
+// table that still go in.
+TEST_F(BodyCommandsTest, ReplaceGoesOnIntoTheRowsStillLoadingOfTheNextEntry)
+{
+    SetBodies({QStringLiteral("Nichts hier."), LongTableRtf(), QString()});
+    Commands->Replace1Click();
+    Search(Commands->ReplaceDialog1, QStringLiteral("Zeile 999"));
+    Commands->ReplaceDialog1->ReplaceEdit->setText(QStringLiteral("Letzte Zeile"));
+    Click(Commands->ReplaceDialog1->ReplaceButton);
+    EXPECT_EQ(Dialogs->Questions.size(), 1);
+    EXPECT_EQ(Selection(), QStringLiteral("1:%1+12").arg(Plain().indexOf(QStringLiteral("Letzte Zeile"))));
+    EXPECT_FALSE(Plain().contains(QStringLiteral("Zeile 999")));
+}
+
 TEST_F(BodyCommandsTest, ReplaceAllStopsAtTheEntryWhenTheUserSaysNo)
 {
     SetBodies({QStringLiteral("ab ab"), QStringLiteral("ab"), QString()});
