@@ -145,7 +145,7 @@ TDataFileContents ReadDataFile(TDataReader &Stream)
         TThemeItem::TStored stored;
         strings.Clear();
         ReadScrambledString(Stream, pack);
-        TPackedStrings name = strings.Store();
+        stored.Name = strings.Store();
         stored.Theme = themes.Read(Stream);
         stored.Color = ReadStreamColor(Stream);
         stored.Info = AttributeOrNone(ReadStreamInteger(Stream), InfoCount);
@@ -161,7 +161,6 @@ TDataFileContents ReadDataFile(TDataReader &Stream)
         for (qint32 j = 0; j < documentCount; ++j)
             ReadScrambledString(Stream, pack);
         auto item = std::make_unique<TThemeItem>(std::move(stored));
-        item->SetPackedName(std::move(name));
         item->List.SetPacked(strings);
         items.push_back(std::move(item));
     }

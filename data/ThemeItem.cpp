@@ -141,7 +141,7 @@ TThemeItem::TThemeItem(int AInDate)
 TThemeItem::TThemeItem(TStored &&Stored)
     : TThemeItem(Stored.InDate)
 {
-    FName = std::move(Stored.Name);
+    FPackedName = std::move(Stored.Name);
     FTheme = std::move(Stored.Theme);
     FColor = Stored.Color;
     FInfo = Stored.Info;
@@ -185,12 +185,6 @@ void TThemeItem::SetName(const QString &Value)
     FPackedName = TPackedStrings();
     FName = Value;
     Change();
-}
-
-void TThemeItem::SetPackedName(TPackedStrings Name)
-{
-    FPackedName = std::move(Name);
-    FName.clear();
 }
 
 void TThemeItem::SetTheme(const QString &Value)

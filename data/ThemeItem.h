@@ -32,9 +32,10 @@ public:
     TThemeItem();
     // A new entry received on the day AInDate.
     explicit TThemeItem(int AInDate);
-    // The values of an entry as a data file keeps them.
+    // The values of an entry as a data file keeps them; the name packed as
+    // the file's reading packs it.
     struct TStored {
-        QString Name;
+        TPackedStrings Name;
         QString Theme;
         TColor Color = clWhite;
         int Info = -1;
@@ -63,9 +64,6 @@ public:
 
     QString Name() const;
     void SetName(const QString &Value);
-    // Replaces the name by the string Name holds (as read from a data file),
-    // raising no change event.
-    void SetPackedName(TPackedStrings Name);
     const QString &Theme() const { return FTheme; }
     void SetTheme(const QString &Value);
     TColor Color() const { return FColor; }
@@ -124,7 +122,7 @@ private:
     // because its store failed.
     bool BodyStillPending() const;
 
-    // The name as assigned, or as read while FPackedName holds none.
+    // The name once assigned; until then the one read, in FPackedName.
     QString FName;
     TPackedStrings FPackedName;
     QString FTheme;

@@ -149,6 +149,13 @@ TEST_F(ThemeItem, DestroyingAnEntryDeletesItsBodyFileOnly)
 TEST(EntryBlocks, EntriesKeepTheirValuesUntilDestroyed)
 {
     const auto name = [](int Round, int Index) { return QStringLiteral("Eintrag %1.%2").arg(Round).arg(Index); };
+    TStringPacker packer;
+    const auto packed = [&packer](const QString &Name) {
+        const QByteArray scrambled = ScrambleString(Name);
+        packer.Clear();
+        packer.AppendScrambled(scrambled.constData(), static_cast<qint32>(Name.size()));
+        return packer.Store();
+    };
     std::vector<std::pair<std::unique_ptr<TThemeItem>, QString>> kept;
     int round = 0;
     for (const int count : {0, 1, 255, 8191, 8192, 8193, 20000, 3}) {
@@ -157,7 +164,7 @@ TEST(EntryBlocks, EntriesKeepTheirValuesUntilDestroyed)
         std::vector<std::unique_ptr<TThemeItem>> made;
         for (int i = 0; i < count + 10; ++i) {
             TThemeItem::TStored stored;
-            stored.Name = name(round, i);
+            stored.Name = packed(name(round, i));
             stored.InDate = i;
             made.push_back(std::make_unique<TThemeItem>(std::move(stored)));
             if (i % 3 == 2)

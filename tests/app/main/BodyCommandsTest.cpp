@@ -257,6 +257,14 @@ protected:
         Dialog->MatchCaseBox->setChecked(MatchCase);
     }
 
+    // Opens the replace dialog with Text to find and Replacement.
+    void OpenReplace(const QString &Text, const QString &Replacement, bool WholeWord = false, bool MatchCase = false)
+    {
+        Commands->Replace1Click();
+        Search(Commands->ReplaceDialog1, Text, WholeWord, MatchCase);
+        Commands->ReplaceDialog1->ReplaceEdit->setText(Replacement);
+    }
+
     void Click(QPushButton *Button) { QTest::mouseClick(Button, Qt::LeftButton); }
 
     // Where the selection stands: row, start, length.
@@ -332,9 +340,7 @@ TEST_F(BodyCommandsTest, FindWithWholeWordAndCaseAndANoToGoingOn)
 TEST_F(BodyCommandsTest, SingleReplaceTakesTheOccurrenceFindSelected)
 {
     SetBodies({QStringLiteral("Äpfel, äpfel und Äpfel."), QString(), QString()});
-    Commands->Replace1Click();
-    Search(Commands->ReplaceDialog1, QStringLiteral("äpfel"));
-    Commands->ReplaceDialog1->ReplaceEdit->setText(QStringLiteral("Birnen"));
+    OpenReplace(QStringLiteral("äpfel"), QStringLiteral("Birnen"));
     Click(Commands->ReplaceDialog1->FindButton);
     EXPECT_EQ(Selection(), "0:0+5");
 
@@ -351,9 +357,7 @@ TEST_F(BodyCommandsTest, SingleReplaceWithoutASelectedOccurrenceReplacesTheNextO
 {
     SetBodies({QStringLiteral("eins zwei eins"), QString(), QString()});
     Editor()->SetSel(2, 0);
-    Commands->Replace1Click();
-    Search(Commands->ReplaceDialog1, QStringLiteral("eins"));
-    Commands->ReplaceDialog1->ReplaceEdit->setText(QStringLiteral("drei"));
+    OpenReplace(QStringLiteral("eins"), QStringLiteral("drei"));
     Click(Commands->ReplaceDialog1->ReplaceButton);
     EXPECT_EQ(Plain(), QStringLiteral("eins zwei drei"));
     EXPECT_EQ(Selection(), "0:10+4");
@@ -364,9 +368,7 @@ TEST_F(BodyCommandsTest, ReplaceAllStartsAtTheBodysBeginningAndGoesOnThroughTheE
     SetBodies({QStringLiteral("Maß für Maß, MASS und maß."), QStringLiteral("Kein Treffer."),
                QStringLiteral("Das Maß ist voll.")});
     Editor()->SetSel(10, 0);
-    Commands->Replace1Click();
-    Search(Commands->ReplaceDialog1, QStringLiteral("maß"));
-    Commands->ReplaceDialog1->ReplaceEdit->setText(QStringLiteral("Maßband"));
+    OpenReplace(QStringLiteral("maß"), QStringLiteral("Maßband"));
     Click(Commands->ReplaceDialog1->ReplaceAllButton);
 
     EXPECT_EQ(Dialogs->Questions.size(), 2);
@@ -390,9 +392,7 @@ TEST_F(BodyCommandsTest, ReplaceAllInALongBodyIsOneStep)
     Dialogs->AskAnswer = false;
     int Changes = 0;
     Editor()->OnChange = [&Changes](TObject *) { ++Changes; };
-    Commands->Replace1Click();
-    Search(Commands->ReplaceDialog1, QStringLiteral("ab"), true);
-    Commands->ReplaceDialog1->ReplaceEdit->setText(QStringLiteral("xyz"));
+    OpenReplace(QStringLiteral("ab"), QStringLiteral("xyz"), true);
     Click(Commands->ReplaceDialog1->ReplaceAllButton);
 
     QString Replaced = Body;
@@ -422,9 +422,7 @@ TEST_F(BodyCommandsTest, ReplaceAllAndMarkReachTheRowsStillLoading)
     Select(0);
     ASSERT_TRUE(Editor()->Loading());
     Dialogs->AskAnswer = false;
-    Commands->Replace1Click();
-    Search(Commands->ReplaceDialog1, QStringLiteral("Wert"));
-    Commands->ReplaceDialog1->ReplaceEdit->setText(QStringLiteral("Zahl"));
+    OpenReplace(QStringLiteral("Wert"), QStringLiteral("Zahl"));
     Click(Commands->ReplaceDialog1->ReplaceAllButton);
     EXPECT_EQ(Plain().count(QStringLiteral("Zahl")), 1000);
     EXPECT_EQ(Plain().count(QStringLiteral("Wert")), 0);
@@ -435,9 +433,7 @@ TEST_F(BodyCommandsTest, ReplaceAllAndMarkReachTheRowsStillLoading)
 TEST_F(BodyCommandsTest, ReplaceGoesOnIntoTheRowsStillLoadingOfTheNextEntry)
 {
     SetBodies({QStringLiteral("Nichts hier."), LongTableRtf(), QString()});
-    Commands->Replace1Click();
-    Search(Commands->ReplaceDialog1, QStringLiteral("Zeile 999"));
-    Commands->ReplaceDialog1->ReplaceEdit->setText(QStringLiteral("Letzte Zeile"));
+    OpenReplace(QStringLiteral("Zeile 999"), QStringLiteral("Letzte Zeile"));
     Click(Commands->ReplaceDialog1->ReplaceButton);
     EXPECT_EQ(Dialogs->Questions.size(), 1);
     EXPECT_EQ(Selection(), QStringLiteral("1:%1+12").arg(Plain().indexOf(QStringLiteral("Letzte Zeile"))));
@@ -448,9 +444,7 @@ TEST_F(BodyCommandsTest, ReplaceAllStopsAtTheEntryWhenTheUserSaysNo)
 {
     SetBodies({QStringLiteral("ab ab"), QStringLiteral("ab"), QString()});
     Dialogs->AskAnswer = false;
-    Commands->Replace1Click();
-    Search(Commands->ReplaceDialog1, QStringLiteral("ab"), true, true);
-    Commands->ReplaceDialog1->ReplaceEdit->setText(QString());
+    OpenReplace(QStringLiteral("ab"), QString(), true, true);
     Click(Commands->ReplaceDialog1->ReplaceAllButton);
     EXPECT_EQ(StoredBody(0), QStringLiteral(" "));
     EXPECT_EQ(StoredBody(1), QStringLiteral("ab"));
