@@ -347,7 +347,9 @@ TEST(RtfPiecedNumberedListEdit, RenumberingShowsTheNumbersAgain)
 {
     const PiecedCase lists[] = {
         {"Decimal", "\\levelnfc0{\\leveltext\\'02\\'00.;}", "\\ls5", QTextListFormat::ListDecimal, "", ".", 1},
-        {"UpperRoman", "\\levelnfc1{\\leveltext\\'02\\'00.;}", "\\ls5", QTextListFormat::ListUpperRoman, "", ".", 1}};
+        {"UpperRoman", "\\levelnfc1{\\leveltext\\'02\\'00.;}", "\\ls5", QTextListFormat::ListUpperRoman, "", ".", 1},
+        {"DecimalFromNinetyFive", "\\levelnfc0\\levelstartat95{\\leveltext\\'02\\'00.;}", "\\ls5",
+         QTextListFormat::ListDecimal, "", ".", 95}};
     const auto edits = std::vector<std::pair<const char *, std::function<void(QTextDocument &)>>>{
         {"Enter in the middle",
          [](QTextDocument &doc) {
@@ -386,7 +388,7 @@ TEST(RtfPiecedNumberedListEdit, RenumberingShowsTheNumbersAgain)
             const QStringList pending = WrittenNumbers(WriteRtf(*doc));
             ASSERT_EQ(pending.size(), doc->blockCount());
             for (int item = 0; item < pending.size(); ++item)
-                ASSERT_EQ(pending.at(item), Shown(list, item + 1)) << "item " << item;
+                ASSERT_EQ(pending.at(item), Shown(list, list.Start + item)) << "item " << item;
             RtfLists::Renumber(*doc);
             ExpectNumbers(*doc, list);
             EXPECT_FALSE(RtfLists::Renumber(*doc)) << "nothing left to renumber";
