@@ -71,10 +71,11 @@ void Settle(int Ms)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// An editor of the same size for each side, shown.
-void Show(TRichEdit &Edit)
+// An editor of the same size for each side, shown side by side, so that
+// neither hides the other.
+void Show(TRichEdit &Edit, int Side)
 {
-    Edit.resize(800, 600);
+    Edit.setGeometry(Side * 800, 0, 780, 600);
     Edit.show();
 }
 
@@ -93,8 +94,8 @@ void CompareLoading(BenchRounds::TPaintClock &App)
                                    {"letters", "\\levelnfc4{\\leveltext\\'03(\\'00);}"},
                                    {"Roman", "\\levelnfc1{\\leveltext\\'02\\'00.;}"}};
     TRichEdit List, Bulleted;
-    Show(List);
-    Show(Bulleted);
+    Show(List, 0);
+    Show(Bulleted, 1);
     const QString BulletRtf = QString::fromLatin1(OrganiserRtf(Bullets));
     const auto Compare = [&](const std::string &What, const QString &Rtf) {
         const BenchRounds::TRounds Rounds = BenchRounds::Alternate([&] { return Load(App, List, Rtf); },
@@ -147,7 +148,7 @@ void CompareEnter(BenchRounds::TPaintClock &App)
 {
     TRichEdit List, Bulleted;
     for (auto [Edit, Rtf] : {std::pair{&List, OrganiserRtf(Decimal)}, std::pair{&Bulleted, OrganiserRtf(Bullets)}}) {
-        Show(*Edit);
+        Show(*Edit, Edit == &List ? 0 : 1);
         Edit->SetText(QString::fromLatin1(Rtf));
         Settle(3000);  // Qt lays the rest out when idle
     }

@@ -358,12 +358,13 @@ RtfLists::Place RtfLists::PlaceOf(QTextListFormat::Style style, int number, int 
             place.Lead = LongRoman(q * 10);
         break;
     default:
-        if (place.Fixed)
+        if (place.Fixed) {
             place.Lead = QString::number(number);
-        else if (q > 0)
-            place.Lead = QString::number(q);
-        if (!place.Fixed)
+        } else {
+            if (q > 0)
+                place.Lead = QString::number(q);
             place.Trail = QString(int(place.Piece >> 32), u'0');
+        }
         break;
     }
     if (upper)

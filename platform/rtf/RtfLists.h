@@ -85,10 +85,10 @@ namespace RtfLists {
 // below 1000); so is n = 10q + 10 where the numeral of 10q and an "x" make
 // it (XX, LX, CX). Qt would show the other multiples of ten (XL, L, XC, C,
 // CD, D, CM, M) only by counting that far in one list: each is a piece of
-// its own that shows its whole number as fixed text. So is every number of
-// a piece whose first number is below start (and 0): Qt would count them
-// from that first one. A list has at most a few of them, about nine for
-// each digit of its start.
+// its own that shows its whole number as fixed text. So is 0, and so is
+// every number of a piece whose first number is below start, where Qt
+// would count from that first number: at most nine for each digit of the
+// start in decimal, 25 in letters, nine in Roman numerals.
 struct Place {
     qint64 Piece = 0;
     QString Lead;
