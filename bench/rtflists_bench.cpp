@@ -1,10 +1,13 @@
-// Long numbered lists: reading them beside the same text without the list,
-// and Enter in the middle of one in a shown editor, from the key to the end
-// of the repaint it causes. Rounds alternate the two sides; medians compared.
+// Long numbered lists as the organiser writes them (old-style numbering,
+// \pn): loaded into a shown editor, from the new text to the last paint,
+// beside the same items bulleted; and Enter in the middle of one, from the
+// key to the end of the repaint it causes. Rounds alternate the two sides;
+// medians compared.
 
 #include "BenchRounds.h"
 
 #include "platform/rtf/Rtf.h"
+#include "platform/rtf/RtfLists.h"
 #include "platform/widgets/RichEdit.h"
 
 #include <QApplication>
@@ -13,10 +16,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,47 +29,39 @@ constexpr int kItems = 16000;
 
 struct Style {
     const char *Name;
-    const char *Level;
+    const char *Level;  // of the list table
 };
 
-// kItems paragraphs, items of a numbered list in the given style or plain.
-QByteArray ListRtf(const Style *Numbering)
+const Style Bullets{"bulleted", "\\levelnfc23{\\leveltext\\'01\\'b7;}"};
+const Style Decimal{"decimal", "\\levelnfc0{\\leveltext\\'02\\'00.;}"};
+
+// kItems items of a list in the given style, as another program writes them.
+QByteArray ListTableRtf(const Style &Numbering)
 {
-    QByteArray Rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n";
-    if (Numbering)
-        Rtf += QByteArray("{\\*\\listtable{\\list{\\listlevel") + Numbering->Level
-            + "}\\listid5}}\r\n{\\*\\listoverridetable{\\listoverride\\listid5\\ls5}}\r\n";
+    QByteArray Rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+                     "{\\*\\listtable{\\list{\\listlevel" + QByteArray(Numbering.Level) + "}\\listid5}}\r\n"
+                     "{\\*\\listoverridetable{\\listoverride\\listid5\\ls5}}\r\n";
     for (int I = 0; I < kItems; ++I)
-        Rtf += QByteArray("\\pard") + (Numbering ? "\\ls5\\fi-360\\li720" : "\\fi-360\\li720") + " Punkt "
-            + QByteArray::number(I) + "\\par\r\n";
+        Rtf += "\\pard\\ls5\\fi-360\\li720 Punkt " + QByteArray::number(I) + "\\par\r\n";
     return Rtf + "}";
 }
 
-double ReadOnce(const QByteArray &Rtf)
+// The same list as the organiser writes it once it has read it; Split
+// after the user split it in the middle, as Enter and then Backspace do:
+// the second half counts on from the first.
+QByteArray OrganiserRtf(const Style &Numbering, bool Split = false)
 {
     QTextDocument Doc;
-    return BenchRounds::Milliseconds([&] { ReadRtf(Rtf, &Doc); });
-}
-
-void CompareReading()
-{
-    static const Style Styles[] = {{"decimal", "\\levelnfc0{\\leveltext\\'02\\'00.;}"},
-                                   {"letters", "\\levelnfc4{\\leveltext\\'03(\\'00);}"},
-                                   {"Roman", "\\levelnfc1{\\leveltext\\'02\\'00.;}"}};
-    const QByteArray Plain = ListRtf(nullptr);
-    for (const Style &S : Styles) {
-        const QByteArray List = ListRtf(&S);
-        const std::string What = "Read " + std::to_string(kItems) + "-item " + S.Name + " list";
-        BenchRounds::PrintVerdict(
-            What, BenchRounds::Alternate([&] { return ReadOnce(List); }, [&] { return ReadOnce(Plain); }),
-            "without list", 2);
+    ReadRtf(ListTableRtf(Numbering), &Doc);
+    if (Split) {
+        QTextCursor Cursor(Doc.findBlockByNumber(kItems / 2 - 1));
+        Cursor.movePosition(QTextCursor::EndOfBlock);
+        Cursor.insertBlock();
+        Cursor.currentList()->remove(Cursor.block());
+        RtfLists::Renumber(Doc);
     }
+    return WriteRtf(Doc);
 }
-
-struct EnterTimes {
-    double ToPaint;  // from the key to the end of the last paint it causes
-    double LongestLater;  // the longest pause after that, renumbering included
-};
 
 void Settle(int Ms)
 {
@@ -73,6 +70,51 @@ void Settle(int Ms)
     while (Timer.elapsed() < Ms)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// An editor of the same size for each side, shown side by side, so that
+// neither hides the other.
+void Show(TRichEdit &Edit, int Side)
+{
+    Edit.setGeometry(Side * 800, 0, 780, 600);
+    Edit.show();
+}
+
+// From giving the shown editor the text to the end of the last paint it
+// causes; the editor held another short text before.
+double Load(BenchRounds::TPaintClock &App, TRichEdit &Edit, const QString &Rtf)
+{
+    Edit.SetText(QStringLiteral("{\\rtf1 vorher}"));
+    App.Settle();
+    return App.Pause([&] { Edit.SetText(Rtf); });
+}
+
+void CompareLoading(BenchRounds::TPaintClock &App)
+{
+    static const Style Styles[] = {Decimal,
+                                   {"letters", "\\levelnfc4{\\leveltext\\'03(\\'00);}"},
+                                   {"Roman", "\\levelnfc1{\\leveltext\\'02\\'00.;}"}};
+    TRichEdit List, Bulleted;
+    Show(List, 0);
+    Show(Bulleted, 1);
+    const QString BulletRtf = QString::fromLatin1(OrganiserRtf(Bullets));
+    const auto Compare = [&](const std::string &What, const QString &Rtf) {
+        const BenchRounds::TRounds Rounds = BenchRounds::Alternate([&] { return Load(App, List, Rtf); },
+                                                                   [&] { return Load(App, Bulleted, BulletRtf); });
+        BenchRounds::PrintVerdict(What, Rounds, "bulleted", 2);
+    };
+    const std::string Items = std::to_string(kItems) + "-item ";
+    for (const Style &S : Styles)
+        Compare("Load " + Items + S.Name + " list into the shown editor",
+                QString::fromLatin1(OrganiserRtf(S)));
+    Compare("Load " + Items + "decimal list split in the middle (second half from " + std::to_string(kItems / 2 + 1) +
+                ") into the shown editor",
+            QString::fromLatin1(OrganiserRtf(Decimal, true)));
+}
+
+struct EnterTimes {
+    double ToPaint;  // from the key to the end of the last paint it causes
+    double LongestLater;  // the longest pause after that, renumbering included
+};
 
 EnterTimes Enter(BenchRounds::TPaintClock &App, TRichEdit &Edit)
 {
@@ -104,12 +146,10 @@ EnterTimes Enter(BenchRounds::TPaintClock &App, TRichEdit &Edit)
 
 void CompareEnter(BenchRounds::TPaintClock &App)
 {
-    TRichEdit List, Plain;
-    static const Style Decimal{"decimal", "\\levelnfc0{\\leveltext\\'02\\'00.;}"};
-    for (auto [Edit, Rtf] : {std::pair{&List, ListRtf(&Decimal)}, std::pair{&Plain, ListRtf(nullptr)}}) {
-        Edit->resize(800, 600);
+    TRichEdit List, Bulleted;
+    for (auto [Edit, Rtf] : {std::pair{&List, OrganiserRtf(Decimal)}, std::pair{&Bulleted, OrganiserRtf(Bullets)}}) {
+        Show(*Edit, Edit == &List ? 0 : 1);
         Edit->SetText(QString::fromLatin1(Rtf));
-        Edit->show();
         Settle(3000);  // Qt lays the rest out when idle
     }
     const auto Side = [&App](TRichEdit &Edit) {
@@ -117,11 +157,11 @@ void CompareEnter(BenchRounds::TPaintClock &App)
         return std::vector<double>{Times.ToPaint, Times.LongestLater};
     };
     const std::vector<BenchRounds::TRounds> Figures =
-        BenchRounds::AlternateFigures([&] { return Side(List); }, [&] { return Side(Plain); });
+        BenchRounds::AlternateFigures([&] { return Side(List); }, [&] { return Side(Bulleted); });
     const std::string What = "Enter in the middle of " + std::to_string(kItems) + " items to repaint";
-    BenchRounds::PrintWithin(What + ", list", Figures[0].Ours, 50);
-    BenchRounds::PrintRatio(What, Figures[0], "without list");
-    BenchRounds::PrintRatio("Longest pause after it (renumbering when typing pauses)", Figures[1], "without list");
+    BenchRounds::PrintWithin(What + ", numbered", Figures[0].Ours, 50);
+    BenchRounds::PrintRatio(What, Figures[0], "bulleted");
+    BenchRounds::PrintRatio("Longest pause after it (renumbering when typing pauses)", Figures[1], "bulleted");
 }
 
 }  // namespace
@@ -130,7 +170,7 @@ int main(int argc, char **argv)
 {
     BenchRounds::StartDisplay();
     BenchRounds::TPaintClock App(argc, argv);
-    CompareReading();
+    CompareLoading(App);
     CompareEnter(App);
     return 0;
 }

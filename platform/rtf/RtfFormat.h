@@ -36,7 +36,9 @@ enum Property {
     // int, block format of a list item: the first-line indent (\fi) in twips;
     // Qt places the list marker itself.
     ListFirstIndent,
-    // int, list format: the number of the first item.
+    // int, list format: the number of the first item, where it is not 1.
+    // Qt counts the items of a list from 1 whatever this says, so the
+    // reader keeps such a list in pieces (ListPieceOf), which show it.
     ListStart,
     // int, image format: RtfPicture::Kind of the picture.
     PictureKind,

@@ -58,8 +58,9 @@ QTextListFormat::Style NumberingStyle(RtfNumbering numbering)
 // a piece ask for their list's own style, and the piece's prefix is the
 // whole number.
 constexpr auto kFixedStyle = QTextListFormat::Style(-0x5270);
-// The key of a piece that shows a fixed number holds this and the number.
-constexpr qint64 kFixedPiece = qint64(1) << 32;
+// The key of a piece that shows a fixed number holds this and the number;
+// the other keys stay below it.
+constexpr qint64 kFixedPiece = qint64(1) << 48;
 
 // Gives block the marker of the list it is an item of: a numbered one of
 // its own in a piece that shows a fixed number, else the list's. Returns
@@ -161,6 +162,64 @@ QString Letters(int number)
     return text;
 }
 
+// The piece that shows number n in a list counted from 1 (see
+// RtfLists::PlaceOf).
+qint64 CountedPiece(QTextListFormat::Style style, int number)
+{
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha:
+        return (number - 1) / 26;
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman: {
+        // Piece q shows 10q + 1 to 10q + 9 after the numeral of 10q, and
+        // 10q + 10 where that numeral and an "x" make it (XX, LX, CX).
+        const int q = number / 10;
+        if (number % 10 != 0)
+            return q;
+        switch (q % 10) {
+        case 1:
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 8:
+            return q - 1;
+        default:
+            return kFixedPiece | number;
+        }
+    }
+    default: {
+        int zeros = 0;
+        int rest = number;
+        while (rest % 10 == 0) {
+            rest /= 10;
+            ++zeros;
+        }
+        return (qint64(zeros) << 32) | (rest / 10);
+    }
+    }
+}
+
+// The first number that a piece of CountedPiece shows.
+qint64 FirstOfPiece(QTextListFormat::Style style, qint64 piece)
+{
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha:
+        return 26 * piece + 1;
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman:
+        return 10 * piece + 1;
+    default: {
+        qint64 first = 10 * (piece & 0xFFFFFFFF) + 1;
+        for (int zeros = int(piece >> 32); zeros > 0; --zeros)
+            first *= 10;
+        return first;
+    }
+    }
+}
+
 }  // namespace
 
 RtfListItem RtfListItem::FromParagraph(const RtfParaState &para, const RtfTables &tables)
@@ -216,7 +275,7 @@ void RtfListTracker::Apply(QTextCursor &cursor, const RtfListItem &item)
 void RtfListTracker::Finish()
 {
     for (Sequence &sequence : FSequences) {
-        if (sequence.Blocks.isEmpty() || sequence.Blocks.size() > MaxWholeItems)
+        if (sequence.Blocks.isEmpty() || sequence.Blocks.size() > MaxWholeItems || sequence.Start != 1)
             continue;
         QTextList *whole = sequence.Blocks.first().textList();
         whole->setFormat(sequence.Format);
@@ -238,6 +297,7 @@ int RtfListTracker::Open(const QTextListFormat &format)
     sequence.Format = format;
     if (!RtfLists::IsBullet(format.style())) {
         sequence.Id = RtfLists::NewPieceId();
+        sequence.Start = sequence.Next = RtfLists::StartOf(format);
     }
     return int(FSequences.size()) - 1;
 }
@@ -256,77 +316,65 @@ void RtfListTracker::Join(QTextCursor &cursor, Sequence &sequence)
     }
     const int number = sequence.Next++;
     sequence.Blocks.append(cursor.block());
-    QTextList *&piece = sequence.Pieces[RtfLists::PieceOf(sequence.Format.style(), number)];
+    QTextList *&piece = sequence.Pieces[RtfLists::PieceOf(sequence.Format.style(), number, sequence.Start)];
     RtfLists::AddToPiece(piece, cursor.block(), sequence.Format, sequence.Id, number);
 }
 
-qint64 RtfLists::PieceOf(QTextListFormat::Style style, int number)
+int RtfLists::StartOf(const QTextListFormat &format)
 {
-    switch (style) {
-    case QTextListFormat::ListLowerAlpha:
-    case QTextListFormat::ListUpperAlpha:
-        return (number - 1) / 26;
-    case QTextListFormat::ListLowerRoman:
-    case QTextListFormat::ListUpperRoman: {
-        // Piece q shows 10q + 1 to 10q + 9 after the numeral of 10q, and
-        // 10q + 10 where that numeral and an "x" make it (XX, LX, CX).
-        const int q = number / 10;
-        if (number % 10 != 0)
-            return q;
-        switch (q % 10) {
-        case 1:
-        case 2:
-        case 3:
-        case 6:
-        case 7:
-        case 8:
-            return q - 1;
-        default:
-            return kFixedPiece | number;
-        }
-    }
-    default: {
-        int zeros = 0;
-        int rest = number;
-        while (rest % 10 == 0) {
-            rest /= 10;
-            ++zeros;
-        }
-        return (qint64(zeros) << 32) | (rest / 10);
-    }
-    }
+    return format.hasProperty(RtfFormat::ListStart) ? format.intProperty(RtfFormat::ListStart) : 1;
 }
 
-RtfLists::Place RtfLists::PlaceOf(QTextListFormat::Style style, int number)
+qint64 RtfLists::PieceOf(QTextListFormat::Style style, int number, int start)
+{
+    if (number < 1)
+        return kFixedPiece | number;
+    const qint64 piece = CountedPiece(style, number);
+    if ((piece & kFixedPiece) == 0 && FirstOfPiece(style, piece) < start)
+        return kFixedPiece | number;
+    return piece;
+}
+
+RtfLists::Place RtfLists::PlaceOf(QTextListFormat::Style style, int number, int start)
 {
     Place place;
-    place.Piece = PieceOf(style, number);
+    place.Piece = PieceOf(style, number, start);
+    place.Fixed = (place.Piece & kFixedPiece) != 0;
+    const bool upper = style == QTextListFormat::ListUpperAlpha || style == QTextListFormat::ListUpperRoman;
     const int q = int(place.Piece);
     switch (style) {
     case QTextListFormat::ListLowerAlpha:
     case QTextListFormat::ListUpperAlpha:
-        if (q > 0)
-            place.Lead = style == QTextListFormat::ListUpperAlpha ? Letters(q).toUpper() : Letters(q);
+        if (place.Fixed)
+            place.Lead = Letters(number);
+        else if (q > 0)
+            place.Lead = Letters(q);
         break;
     case QTextListFormat::ListLowerRoman:
     case QTextListFormat::ListUpperRoman:
-        place.Fixed = (place.Piece & kFixedPiece) != 0;
-        place.Lead = LongRoman(place.Fixed ? number : q * 10);
-        if (style == QTextListFormat::ListUpperRoman)
-            place.Lead = place.Lead.toUpper();
+        if (place.Fixed)
+            place.Lead = number > 0 ? LongRoman(number) : QString::number(number);
+        else
+            place.Lead = LongRoman(q * 10);
         break;
     default:
-        if (q > 0)
-            place.Lead = QString::number(q);
-        place.Trail = QString(int(place.Piece >> 32), u'0');
+        if (place.Fixed) {
+            place.Lead = QString::number(number);
+        } else {
+            if (q > 0)
+                place.Lead = QString::number(q);
+            place.Trail = QString(int(place.Piece >> 32), u'0');
+        }
         break;
     }
+    if (upper)
+        place.Lead = place.Lead.toUpper();
     return place;
 }
 
 QTextListFormat RtfLists::PieceFormat(const QTextListFormat &format, int id, int number)
 {
-    const Place place = PlaceOf(format.style(), number);
+    const Place place = PlaceOf(format.style(), number, StartOf(format));
     const QString suffix = format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
                                                                               : QStringLiteral(".");
     QTextListFormat piece = format;
@@ -386,6 +434,7 @@ bool RtfLists::Renumber(QTextDocument &doc)
 {
     struct Numbering {
         QTextListFormat Own;
+        int Start = 1;
         int Next = 1;
         QHash<qint64, QTextList *> Pieces;
     };
@@ -403,10 +452,12 @@ bool RtfLists::Renumber(QTextDocument &doc)
         }
         const int id = format.intProperty(RtfFormat::ListPieceOf);
         auto numbering = lists.find(id);
-        if (numbering == lists.end())
-            numbering = lists.insert(id, Numbering{OwnFormat(format), 1, {}});
+        if (numbering == lists.end()) {
+            const QTextListFormat own = OwnFormat(format);
+            numbering = lists.insert(id, Numbering{own, StartOf(own), StartOf(own), {}});
+        }
         const int number = numbering->Next++;
-        const qint64 key = PieceOf(numbering->Own.style(), number);
+        const qint64 key = PieceOf(numbering->Own.style(), number, numbering->Start);
         QTextList *&piece = numbering->Pieces[key];
         if (!piece && format.property(RtfFormat::ListPieceKey).toLongLong() == key)
             piece = list;

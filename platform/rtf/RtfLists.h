@@ -37,8 +37,10 @@ struct RtfListItem {
 // list they belong to: a long bulleted list is made of pieces of at most
 // MaxPieceItems items, which the writer joins again. A numbered list is
 // made of pieces too, each showing the items whose number it completes
-// (RtfLists::PlaceOf); one of at most MaxWholeItems items is joined into
-// one Qt list at the end, which Qt then numbers itself while it is edited.
+// (RtfLists::PlaceOf); one of at most MaxWholeItems items that starts at 1
+// is joined into one Qt list at the end, which Qt then numbers itself while
+// it is edited. Qt counts every list from 1: a list that starts at another
+// number stays in pieces, which show any number.
 class RtfListTracker {
 public:
     static constexpr int MaxPieceItems = 16;
@@ -55,11 +57,10 @@ private:
         // Bullets: the piece being filled.
         QTextList *List = nullptr;
         int Items = 0;
-        // Numbers: the pieces by key, the items and the next item's number.
-        // Qt shows the numbers of a list counted from 1 whatever its start
-        // number; so do the pieces (a piece can only show the numbers from
-        // the first of those it completes).
+        // Numbers: the pieces by key, the items, the first item's number
+        // and the next one's.
         int Id = 0;
+        int Start = 1;
         int Next = 1;
         QHash<qint64, QTextList *> Pieces;
         QList<QTextBlock> Blocks;
@@ -75,28 +76,34 @@ private:
 
 namespace RtfLists {
 
-// Where item number n of a numbered list goes: the piece that shows it,
-// and the text that piece puts before and after the number Qt shows.
-// Decimal: n = 10^k * (10q + r) with r = 1..9 is item r of piece (k, q),
-// shown as q, r and k zeros. Letters: n = 26q + r is item r of piece q.
-// Roman: n = 10q + r with r = 1..9 is item r of piece q, after the numeral
-// of 10q (an "m" for each thousand, then the rest below 1000); so is
-// n = 10q + 10 where the numeral of 10q and an "x" make it (XX, LX, CX).
-// Qt would show the other multiples of ten (XL, L, XC, C, CD, D, CM, M)
-// only by counting that far in one list: each is a piece of its own that
-// shows its whole number as fixed text.
+// Where item number n of a numbered list that starts at number start goes:
+// the piece that shows it, and the text that piece puts before and after
+// the number Qt shows. Decimal: n = 10^k * (10q + r) with r = 1..9 is item
+// r of piece (k, q), shown as q, r and k zeros. Letters: n = 26q + r is
+// item r of piece q. Roman: n = 10q + r with r = 1..9 is item r of piece
+// q, after the numeral of 10q (an "m" for each thousand, then the rest
+// below 1000); so is n = 10q + 10 where the numeral of 10q and an "x" make
+// it (XX, LX, CX). Qt would show the other multiples of ten (XL, L, XC, C,
+// CD, D, CM, M) only by counting that far in one list: each is a piece of
+// its own that shows its whole number as fixed text. So is 0, and so is
+// every number of a piece whose first number is below start, where Qt
+// would count from that first number: at most nine for each digit of the
+// start in decimal, 25 in letters, nine in Roman numerals.
 struct Place {
     qint64 Piece = 0;
     QString Lead;
     QString Trail;
     bool Fixed = false;  // Lead is the whole number; Qt adds none
 };
-Place PlaceOf(QTextListFormat::Style style, int number);
+Place PlaceOf(QTextListFormat::Style style, int number, int start);
 // The piece of PlaceOf alone.
-qint64 PieceOf(QTextListFormat::Style style, int number);
+qint64 PieceOf(QTextListFormat::Style style, int number, int start);
+
+// The number of a list's first item (RtfFormat::ListStart, else 1).
+int StartOf(const QTextListFormat &format);
 
 // The format of the piece of a list that shows number n; format is the
-// list's own.
+// list's own, its start number included.
 QTextListFormat PieceFormat(const QTextListFormat &format, int id, int number);
 
 // Whether list is a piece of a long numbered list, and the list's own

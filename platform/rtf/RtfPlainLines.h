@@ -14,6 +14,22 @@
 // paragraphs and table rows are lines joined with CR LF, the cells of a row
 // are joined with tabs, and line breaks become CR LF. Inline: the plain-text
 // scanner calls it for every run of text.
+//
+// Tables are laid out more simply than the builder makes them: a row has
+// the cells it has, where the built table gives every row as many as its
+// widest row (so a shorter row ends in tabs there), and a cell beyond the
+// table's columns (RtfDocumentBuilder::MaxColumns, or fewer in a very
+// ragged table) stays a cell, where the builder makes its paragraphs lines
+// of the last cell; nor are the hidden paragraphs between the pieces of a
+// long table lines of their own. The two differ only in tabs and line
+// ends at the end of a row, past the columns and between the pieces of a
+// long table. That does not change what
+// a search finds: the searches ask this text only whether a term occurs, as
+// a word or anywhere (the editor finds, replaces and marks by positions in
+// its own document, not in this text); a tab, a line end and the end of
+// the text all end a word alike; and only a term that holds a tab or a line
+// end could be found in one layout and not in the other, which the one-line
+// find box does not let the user type.
 class RtfPlainLines {
 public:
     RtfPlainLines() = default;

@@ -710,8 +710,10 @@ bool Scanner::HandleDestinationWord(RtfKeyword keyword)
     case RtfKeyword::Picture: {
         SkipGroup();
         const Group &top = Top();
-        if (!FDone && top.D == Dest::Content && !top.Hidden)
+        if (!FDone && top.D == Dest::Content && !top.Hidden) {
             EnsureContext(InTable());
+            FLines.BeginText();
+        }
         break;
     }
     case RtfKeyword::Field:

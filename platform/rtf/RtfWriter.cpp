@@ -501,15 +501,16 @@ void RtfWriter::WriteListMarker(const QTextBlock &block)
         item.Prefix = RtfFormat::TextOnly(format.numberPrefix());
         item.Suffix = RtfFormat::TextOnly(
             format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral("."));
-        const int start = format.hasProperty(RtfFormat::ListStart) ? format.intProperty(RtfFormat::ListStart) : 1;
         if (piece) {
-            // The pieces of a list count on in document order, whether or
-            // not they show the right numbers yet.
+            // The pieces of a list count on from its start in document
+            // order, whether or not they show the right numbers yet.
             item.Piece = list->format().intProperty(RtfFormat::ListPieceOf);
-            item.Start = FPieceNumbers.contains(item.Piece) ? FPieceNumbers.value(item.Piece) : start;
+            item.Start = FPieceNumbers.contains(item.Piece) ? FPieceNumbers.value(item.Piece)
+                                                            : RtfLists::StartOf(format);
             FPieceNumbers.insert(item.Piece, item.Start + 1);
         } else {
-            item.Start = start + list->itemNumber(block);
+            // Qt shows the items of a list of its own counted from 1.
+            item.Start = 1 + list->itemNumber(block);
         }
     }
     if (level > 0)  // before the numbering, where other readers do not take it for a list table's

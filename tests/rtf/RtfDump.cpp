@@ -1,6 +1,7 @@
 #include "rtf/RtfDump.h"
 
 #include "platform/rtf/RtfFormat.h"
+#include "platform/rtf/RtfLists.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -109,9 +110,12 @@ QString BlockFormat(const QTextBlock &block)
     for (const QTextOption::Tab &tab : format.tabPositions())
         parts << "tab=" + Number(tab.position) + "/" + QString::number(tab.type);
     if (const QTextList *list = block.textList()) {
-        const QTextListFormat listFormat = list->format();
-        QString text = "list=" + ListStyle(listFormat.style()) + "/" + QString::number(listFormat.indent()) + "#" +
-                       QString::number(list->itemNumber(block) + 1);
+        // An item of a list read in pieces: the list's own format and the
+        // marker the piece shows.
+        const bool piece = RtfLists::IsPiece(list->format());
+        const QTextListFormat listFormat = piece ? RtfLists::OwnFormat(list->format()) : list->format();
+        QString text = "list=" + ListStyle(listFormat.style()) + "/" + QString::number(listFormat.indent()) +
+                       (piece ? " shows=" + list->itemText(block) : "#" + QString::number(list->itemNumber(block) + 1));
         if (listFormat.hasProperty(RtfFormat::ListStart))
             text += " start=" + QString::number(listFormat.intProperty(RtfFormat::ListStart));
         if (listFormat.hasProperty(QTextFormat::ListNumberSuffix))

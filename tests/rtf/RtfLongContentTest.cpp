@@ -52,17 +52,33 @@ QByteArray WrittenStably(const QTextDocument &doc)
 }
 
 // The text of doc with its list items in one Qt list of the list's own
-// format, as Qt makes it.
+// format, as Qt makes it. Where that list starts at n, n - 1 empty items
+// come first, so that Qt counts the items from n.
 std::unique_ptr<QTextDocument> AsOneList(const QTextDocument &doc)
 {
     auto one = std::make_unique<QTextDocument>();
     QTextCursor cursor(one.get());
     QTextList *list = nullptr;
+    bool first = true;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
         format.clearProperty(QTextFormat::ObjectIndex);
         format.clearProperty(QTextFormat::ListStyle);
-        if (block != doc.begin())
+        QTextListFormat listFormat;
+        if (block.textList()) {
+            listFormat = block.textList()->format();
+            if (RtfLists::IsPiece(listFormat))
+                listFormat = RtfLists::OwnFormat(listFormat);
+        }
+        for (int empty = list ? 1 : RtfLists::StartOf(listFormat); empty > 1; --empty) {
+            if (!std::exchange(first, false))
+                cursor.insertBlock(format, block.charFormat());
+            if (list)
+                list->add(cursor.block());
+            else
+                list = cursor.createList(listFormat);
+        }
+        if (!std::exchange(first, false))
             cursor.insertBlock(format, block.charFormat());
         else
             cursor.setBlockFormat(format);
@@ -70,11 +86,10 @@ std::unique_ptr<QTextDocument> AsOneList(const QTextDocument &doc)
             cursor.insertText(block.text(), block.begin().fragment().charFormat());
         if (!block.textList())
             continue;
-        const QTextListFormat listFormat = block.textList()->format();
         if (list)
             list->add(cursor.block());
         else
-            list = cursor.createList(RtfLists::IsPiece(listFormat) ? RtfLists::OwnFormat(listFormat) : listFormat);
+            list = cursor.createList(listFormat);
     }
     return one;
 }
@@ -157,7 +172,7 @@ struct NumberedCase {
     const char *ItemStart;
     const char *First;      // the number texts written beside the first and the last item
     const char *Last;
-    bool StartsAtOne;       // then Qt shows the numbers the writer writes
+    bool StartsAtOne;       // then the items are one Qt list, which Qt numbers
 };
 
 void PrintTo(const NumberedCase &value, std::ostream *out)
@@ -173,17 +188,19 @@ TEST_P(RtfLongNumberedList, ShowsAndWritesEveryNumber)
     ASSERT_EQ(doc->blockCount(), kLongItems);
     const QTextList *list = doc->begin().textList();
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->count(), kLongItems) << "one list, numbered on through all items";
+    if (GetParam().StartsAtOne) {
+        EXPECT_EQ(list->count(), kLongItems) << "one list, numbered on through all items";
+    }
 
     const QStringList written = WrittenNumbers(WrittenStably(*doc));
     ASSERT_EQ(written.size(), kLongItems);
     EXPECT_EQ(written.first(), GetParam().First);
     EXPECT_EQ(written.last(), GetParam().Last);
-    if (!GetParam().StartsAtOne)
-        return;
     int item = 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++item)
-        ASSERT_EQ(list->itemText(block), written.at(item)) << "item " << item;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++item) {
+        ASSERT_TRUE(block.textList()) << "item " << item;
+        ASSERT_EQ(block.textList()->itemText(block), written.at(item)) << "item " << item;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -252,10 +269,10 @@ QString Shown(const PiecedCase &list, int number)
     return QLatin1String(list.Prefix) + RtfLists::NumberText(list.Style, number) + QLatin1String(list.Suffix);
 }
 
-// Every item shows its number, counted from 1 as Qt counts a list.
+// Every item shows its number, counted from the list's start.
 void ExpectNumbers(const QTextDocument &doc, const PiecedCase &list)
 {
-    int number = 1;
+    int number = list.Start;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next(), ++number) {
         ASSERT_TRUE(block.textList()) << "block " << block.blockNumber();
         ASSERT_EQ(block.textList()->itemText(block), Shown(list, number)) << "block " << block.blockNumber();
@@ -277,15 +294,16 @@ QImage DrawnItem(QTextDocument &doc, int n)
     return image;
 }
 
-// The items around the given numbers, counted from 1, look as in one Qt
+// The items around the given ones, counted from 1, look as in one Qt
 // list: around the multiples of ten and hundred pieces show their numbers
 // in other ways.
-void ExpectDrawnAsOneList(QTextDocument &doc, std::initializer_list<int> numbers)
+void ExpectDrawnAsOneList(QTextDocument &doc, std::initializer_list<int> items)
 {
     const auto one = AsOneList(doc);
-    for (const int number : numbers)
-        for (int item = number - 1; item <= number + 1; ++item)
-            ASSERT_TRUE(DrawnItem(doc, item - 1) == DrawnItem(*one, item - 1)) << "item " << item;
+    const int empty = one->blockCount() - doc.blockCount();
+    for (const int around : items)
+        for (int item = around - 1; item <= around + 1; ++item)
+            ASSERT_TRUE(DrawnItem(doc, item - 1) == DrawnItem(*one, empty + item - 1)) << "item " << item;
 }
 
 class RtfPiecedNumberedList : public testing::TestWithParam<PiecedCase> {};
@@ -298,7 +316,7 @@ TEST_P(RtfPiecedNumberedList, ShowsAndWritesEveryNumberInSmallQtLists)
     ExpectNumbers(*doc, list);
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
         ASSERT_LE(block.textList()->count(), 26) << "block " << block.blockNumber();
-    ExpectDrawnAsOneList(*doc, {10, 40, 50, 90, 100, 400, 500, 900, 1000, 1200});
+    ExpectDrawnAsOneList(*doc, {2, 10, 40, 50, 90, 100, 400, 500, 900, 1000, 1200});
 
     const QStringList written = WrittenNumbers(WrittenStably(*doc));
     ASSERT_EQ(written.size(), kPiecedItems);
@@ -329,7 +347,9 @@ TEST(RtfPiecedNumberedListEdit, RenumberingShowsTheNumbersAgain)
 {
     const PiecedCase lists[] = {
         {"Decimal", "\\levelnfc0{\\leveltext\\'02\\'00.;}", "\\ls5", QTextListFormat::ListDecimal, "", ".", 1},
-        {"UpperRoman", "\\levelnfc1{\\leveltext\\'02\\'00.;}", "\\ls5", QTextListFormat::ListUpperRoman, "", ".", 1}};
+        {"UpperRoman", "\\levelnfc1{\\leveltext\\'02\\'00.;}", "\\ls5", QTextListFormat::ListUpperRoman, "", ".", 1},
+        {"DecimalFromNinetyFive", "\\levelnfc0\\levelstartat95{\\leveltext\\'02\\'00.;}", "\\ls5",
+         QTextListFormat::ListDecimal, "", ".", 95}};
     const auto edits = std::vector<std::pair<const char *, std::function<void(QTextDocument &)>>>{
         {"Enter in the middle",
          [](QTextDocument &doc) {
@@ -368,7 +388,7 @@ TEST(RtfPiecedNumberedListEdit, RenumberingShowsTheNumbersAgain)
             const QStringList pending = WrittenNumbers(WriteRtf(*doc));
             ASSERT_EQ(pending.size(), doc->blockCount());
             for (int item = 0; item < pending.size(); ++item)
-                ASSERT_EQ(pending.at(item), Shown(list, item + 1)) << "item " << item;
+                ASSERT_EQ(pending.at(item), Shown(list, list.Start + item)) << "item " << item;
             RtfLists::Renumber(*doc);
             ExpectNumbers(*doc, list);
             EXPECT_FALSE(RtfLists::Renumber(*doc)) << "nothing left to renumber";

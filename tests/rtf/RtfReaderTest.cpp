@@ -2,6 +2,7 @@
 
 #include "platform/rtf/Rtf.h"
 #include "platform/rtf/RtfFormat.h"
+#include "platform/rtf/RtfLists.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
              "\\cellx1000\\nestrow}\\itap1 z\\cell\\row}",
              "|a|n1|n2|z|"},
         Case{"PicturesAreNoText", "{\\rtf1 a{\\pict\\pngblip 89504e47}b}", "ab"},
+        Case{"PictureAloneIsAParagraph", "{\\rtf1 a\\par{\\pict\\pngblip 00}}", "a|"},
         Case{"CodePageOfTheDocument", "{\\rtf1\\ansi\\ansicpg1251 \\'e0\\'e1}", "аб"},
         Case{"CodePageOfTheFont",
              "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}}\\f1\\'9c{\\f0\\'9c}\\'9c}", "śœś"},
@@ -173,14 +175,18 @@ TEST(RtfReader, ListTableListsCountOnAcrossOtherParagraphs)
                         "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
                         "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 a1\\par\\pard zwischen\\par\\pard\\ls1 b\\par}",
                         &doc));
-    const QTextList *outer = doc.findBlockByNumber(0).textList();
+    const QTextBlock first = doc.findBlockByNumber(0);
+    const QTextList *outer = first.textList();
     ASSERT_TRUE(outer);
-    EXPECT_EQ(outer->format().style(), QTextListFormat::ListDecimal);
-    EXPECT_EQ(outer->format().numberPrefix(), "(");
-    EXPECT_EQ(outer->format().numberSuffix(), ")");
-    EXPECT_EQ(outer->format().intProperty(RtfFormat::ListStart), 4);
-    EXPECT_EQ(doc.findBlockByNumber(3).textList(), outer);
-    EXPECT_EQ(outer->count(), 2);
+    const QTextListFormat own = RtfLists::OwnFormat(outer->format());
+    EXPECT_EQ(own.style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(own.numberPrefix(), "(");
+    EXPECT_EQ(own.numberSuffix(), ")");
+    EXPECT_EQ(own.intProperty(RtfFormat::ListStart), 4);
+    EXPECT_EQ(outer->itemText(first), "(4)");
+    const QTextBlock next = doc.findBlockByNumber(3);
+    ASSERT_TRUE(next.textList());
+    EXPECT_EQ(next.textList()->itemText(next), "(5)");
 
     const QTextList *inner = doc.findBlockByNumber(1).textList();
     ASSERT_TRUE(inner);

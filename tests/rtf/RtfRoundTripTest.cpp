@@ -213,10 +213,7 @@ TEST(RtfRoundTrip, Lists)
     });
     cursor.insertBlock();
     cursor.insertText("Zwischentext");
-    AddList(cursor, QTextListFormat::ListLowerAlpha, 1, {"a", "b"}, [](QTextListFormat &f) {
-        f.setNumberSuffix(".");
-        f.setProperty(RtfFormat::ListStart, 5);
-    });
+    AddList(cursor, QTextListFormat::ListLowerAlpha, 1, {"a", "b"}, [](QTextListFormat &f) { f.setNumberSuffix("."); });
     AddList(cursor, QTextListFormat::ListUpperRoman, 2, {"I", "II"}, [](QTextListFormat &f) { f.setNumberSuffix(""); });
     AddList(cursor, QTextListFormat::ListUpperAlpha, 1, {"A"}, [](QTextListFormat &f) { f.setNumberSuffix("."); });
     AddList(cursor, QTextListFormat::ListLowerRoman, 1, {"i"}, [](QTextListFormat &f) { f.setNumberSuffix("."); });

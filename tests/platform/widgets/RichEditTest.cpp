@@ -3,6 +3,7 @@
 #include "common/LongTableRtf.h"
 #include "platform/rtf/Rtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -423,6 +424,71 @@ TEST(RichEditLists, ItemOfALongRomanListMadeABulletItemShowsABullet)
     const QImage Before = MadeBullet(Items - 2);
     EXPECT_TRUE(HasInk(Before));
     EXPECT_EQ(Last, Before);
+}
+
+namespace {
+
+// The marker each paragraph shows; empty for a paragraph that is no item.
+QStringList ShownMarkers(const QTextDocument &Document)
+{
+    QStringList Markers;
+    for (QTextBlock Block = Document.begin(); Block.isValid(); Block = Block.next())
+        Markers.append(Block.textList() ? Block.textList()->itemText(Block) : QString());
+    return Markers;
+}
+
+// The marker of block number N, laid out and scrolled into view.
+QImage ShownMarkerOf(TRichEdit &Editor, int N)
+{
+    const QTextBlock Block = Editor.document()->findBlockByNumber(N);
+    Editor.document()->documentLayout()->blockBoundingRect(Block);
+    Editor.setTextCursor(QTextCursor(Block));
+    Editor.ensureCursorVisible();
+    QApplication::processEvents();
+    return MarkerOf(Editor, N);
+}
+
+}  // namespace
+
+// A numbered list split in the middle (Enter, then Backspace on the new
+// empty item) goes on showing its numbers after the gap; saved and opened
+// again, every item shows the same number, drawn the same way.
+TEST(RichEditLists, SplitListShowsTheSameNumbersWhenOpenedAgain)
+{
+    for (const int Items : {300, 450}) {  // one Qt list, and a list read in pieces
+        SCOPED_TRACE(Items);
+        TRichEdit Editor;
+        Editor.resize(500, 300);
+        Editor.SetText(LongNumberedList(Items));
+        Editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
+        // Laid out to the end first: Qt lays out the rest of a long text
+        // while idle, and a list item taken out of its list before it has
+        // finished leaves the blocks it had not reached without a layout.
+        Editor.document()->documentLayout()->blockBoundingRect(Editor.document()->lastBlock());
+        const int Middle = Items / 2;
+        QTextCursor Cursor(Editor.document()->findBlockByNumber(Middle - 1));
+        Cursor.movePosition(QTextCursor::EndOfBlock);
+        Editor.setTextCursor(Cursor);
+        QTest::keyClick(&Editor, Qt::Key_Return);
+        QTest::keyClick(&Editor, Qt::Key_Backspace);
+        QTest::qWait(TRichEdit::RenumberDelay + 100);
+        const QStringList Shown = ShownMarkers(*Editor.document());
+        ASSERT_EQ(Shown.size(), Items + 1);
+        EXPECT_EQ(Shown.at(Middle - 1), QString::number(Middle) + u'.');
+        EXPECT_EQ(Shown.at(Middle), QString()) << "the gap is no item";
+        EXPECT_EQ(Shown.at(Middle + 1), QString::number(Middle + 1) + u'.');
+        EXPECT_EQ(Shown.last(), QString::number(Items) + u'.');
+
+        TRichEdit Reopened;
+        Reopened.resize(500, 300);
+        Reopened.SetText(Editor.Text());
+        Reopened.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Reopened));
+        EXPECT_EQ(ShownMarkers(*Reopened.document()), Shown);
+        for (const int N : {Middle + 1, Middle + 2, Middle + 9, Items})
+            EXPECT_TRUE(ShownMarkerOf(Reopened, N) == ShownMarkerOf(Editor, N)) << "block " << N;
+    }
 }
 
 // A long table goes in while the editor is idle; a key pressed before it is
