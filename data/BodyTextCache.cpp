@@ -56,7 +56,9 @@ TBodyKey Fingerprint(QByteArrayView Data, quint64 First, quint64 Second)
         B ^= B >> 31;
     }
     quint64 Tail = 0;
-    std::memcpy(&Tail, Bytes + I, size_t(Size - I));
+    // An empty body may have no bytes at all (Bytes null).
+    if (I < Size)
+        std::memcpy(&Tail, Bytes + I, size_t(Size - I));
     A = Mix(A ^ Tail);
     B = Mix(B + Tail + 0x5851F42D4C957F2DULL);
     return {size_t(A), size_t(B)};

@@ -63,6 +63,9 @@ void ScrambleData(char *Data, qsizetype Size)
 
 void UnscrambleTo(const char *Data, qsizetype Length, void *Out)
 {
+    // An empty string may come without data (Data null).
+    if (Length <= 0)
+        return;
     const qsizetype size = 2 * Length;
     std::memcpy(Out, Data, std::size_t(size));
     ScrambleData(static_cast<char *>(Out), size);

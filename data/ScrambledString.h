@@ -16,7 +16,7 @@ void ScrambleData(char *Data, qsizetype Size);
 
 // Unscrambles the Length UTF-16 code units whose scrambled data bytes are
 // Data into the 2 × Length bytes at Out (code units in the host's byte
-// order), which do not overlap Data.
+// order), which do not overlap Data. With a Length of 0, Data may be null.
 void UnscrambleTo(const char *Data, qsizetype Length, void *Out);
 // The same into Latin-1 characters; false, with Out undefined, when a code
 // unit is above 0xFF.

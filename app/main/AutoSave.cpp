@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 TAutoSave::TAutoSave(QObject *Parent, TTimes Times) : QObject(Parent), FTimes(Times)
 {
     for (QTimer *Timer : {&FPause, &FLongest}) {
@@ -38,29 +40,34 @@ void TAutoSave::TrySave()
         return;
     }
     FSaving = true;
+    std::optional<QString> Failure;
+    // Whatever a save throws, the next change and the retry still find the
+    // saver ready.
     try {
         if (Save)
             Save();
-    } catch (const Exception &E) {
-        FSaving = false;
+    } catch (...) {
+        Failure = CurrentExceptionMessage();
+    }
+    FSaving = false;
+    if (Failure) {
         FPause.start(FTimes.Retry);
         if (!FReported) {
             FReported = true;
             if (OnFailure)
-                OnFailure(E.Message());
+                OnFailure(*Failure);
         }
         return;
     }
-    FSaving = false;
     FUnsaved = false;
     FReported = false;
     FPause.stop();
     FLongest.stop();
 }
 
-TAutoSave *StartAutoSave(TMainForm &Form)
+TAutoSave *StartAutoSave(TMainForm &Form, TAutoSaveTimes Times)
 {
-    auto *Saver = new TAutoSave(&Form);
+    auto *Saver = new TAutoSave(&Form, Times);
     Saver->Save = [&Form] { ThemeItems->SaveToFile(Form.DataFileName(), Form.ThemeList); };
     Saver->CanSave = [&Form] {
         return ThemeItems && !Form.DataFileName().isEmpty() && !QApplication::activeModalWidget();

@@ -19,8 +19,9 @@ struct TAutoSaveTimes {
 // or a kill takes no more than the last seconds of typing with it: once the
 // changes pause for Pause, and after Longest at the latest while they go on.
 // A save that may not run now (CanSave false, for instance while a modal
-// dialog is open) waits for the next pause; a failing save is reported once,
-// not on every try, and tried again after Retry, until one succeeds.
+// dialog is open) waits for the next pause; a failing save, whatever it
+// throws, is reported once, not on every try, and tried again after Retry,
+// until one succeeds.
 class TAutoSave : public QObject {
 public:
     using TTimes = TAutoSaveTimes;
@@ -32,7 +33,8 @@ public:
     // A change waits to be saved.
     bool Unsaved() const { return FUnsaved; }
 
-    // Writes the data; raises Exception when it cannot.
+    // Writes the data; raises when it cannot (Exception, or whatever else
+    // a save may throw, such as std::bad_alloc).
     std::function<void()> Save;
     // False when no save may run now; true when not given.
     std::function<bool()> CanSave;
@@ -54,4 +56,4 @@ private:
 // changes that the user makes to the bodies and, as Form reports them
 // (Changed), to the entries; the failure is shown in a message box. Owned
 // by Form.
-TAutoSave *StartAutoSave(TMainForm &Form);
+TAutoSave *StartAutoSave(TMainForm &Form, TAutoSaveTimes Times);

@@ -68,7 +68,7 @@ TMainForm::TMainForm(TMainFormSetup Setup)
     ThemeItems = new TThemeItems;
     CreateDateAlarm(std::move(Setup.AlarmSound));
     BindCalendar();
-    FAutoSave = StartAutoSave(*this);
+    FAutoSave = StartAutoSave(*this, Setup.AutoSaveTimes);
     // The entries pass their changes on to the list's handler.
     ThemeItems->OnChange = [this](TObject *Sender) { ThemeItemsChange(Sender); };
     FThemeNames->SetThemeItems(ThemeItems);
@@ -170,8 +170,12 @@ void TMainForm::ThemeItemsChange(TObject *Sender)
 {
     // The list's own changes (its filter, a load) are not the user's work;
     // the entries a load brings are marked by the UpdateForm that follows.
-    if (!dynamic_cast<TThemeItem *>(Sender))
-        return;
+    if (dynamic_cast<TThemeItem *>(Sender))
+        EntriesChanged();
+}
+
+void TMainForm::EntriesChanged()
+{
     UpdateDayMarks(true);
     FAutoSave->Changed();
 }

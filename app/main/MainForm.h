@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/main/AutoSave.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -9,7 +11,6 @@
 
 class QAction;
 class TAlarmSound;
-class TAutoSave;
 class TBodyCommands;
 class TDateAlarm;
 class TDocumentList;
@@ -42,6 +43,8 @@ struct TMainFormSetup {
     std::function<TEntryEditor *(QWidget *Parent)> CreateEditor;
     // The date alarm's sound; the alarm WAV of the resources when null.
     std::shared_ptr<TAlarmSound> AlarmSound = nullptr;
+    // The intervals of the automatic save.
+    TAutoSaveTimes AutoSaveTimes = {};
 };
 
 // The organiser's main window: the date-alarm bar on top; at the left the
@@ -219,9 +222,12 @@ private:
     void ClipboardChanged();
     void CreateDateAlarm(std::shared_ptr<TAlarmSound> Sound);
     void BindCalendar();
-    // What a change of an entry (ThemeItems->OnChange) updates: the
-    // calendar's day marks and the automatic save.
+    // What a change of an entry (ThemeItems->OnChange) updates: see
+    // EntriesChanged.
     void ThemeItemsChange(TObject *Sender);
+    // What every change of the entries updates, an entry deleted included:
+    // the calendar's day marks and the automatic save.
+    void EntriesChanged();
     // Rebuilds the calendar's day marks; unless Always, only when entries
     // have been added, removed or moved since they were last built (a
     // changed date is a change of the entry, which rebuilds them at once).

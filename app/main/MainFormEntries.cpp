@@ -159,6 +159,8 @@ void TMainForm::DelSpeedClick()
         FDateAlarm->Clear();
         // The theme list's counts follow the deletion at once.
         ThemeItems->RemoveItem(*ThemeView, *ThemeList);
+        // The entry is gone and so raises no change of its own.
+        EntriesChanged();
         RefreshSelection();
     }
     UpdateForm();

@@ -32,3 +32,9 @@ class EOSError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// The message for the user of the exception that is being handled; called
+// in a catch block. Our own errors give their message, other standard
+// exceptions their text; running out of memory and anything else give a
+// German text of their own.
+QString CurrentExceptionMessage();

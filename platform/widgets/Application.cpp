@@ -3,19 +3,13 @@
 #include "platform/core/Exceptions.h"
 #include "platform/widgets/MessageBox.h"
 
-#include <exception>
-
 bool DeliverGuarded(const std::function<bool()> &Deliver, const TExceptionHandler &Handler)
 {
     QString Message;
     try {
         return Deliver();
-    } catch (const Exception &E) {
-        Message = E.Message();
-    } catch (const std::exception &E) {
-        Message = QString::fromLocal8Bit(E.what());
     } catch (...) {
-        Message = QStringLiteral("Ein unbekannter Fehler ist aufgetreten.");
+        Message = CurrentExceptionMessage();
     }
     if (Handler)
         Handler(Message);

@@ -292,6 +292,21 @@ TEST_F(DataFile, ThemesAreSharedAndDocumentsRoundTrip)
     EXPECT_EQ(Item(1).List.ToStringList(), wide.mid(1));
 }
 
+// An empty document read after one that needs UTF-16 has no bytes at all to
+// unscramble.
+TEST_F(DataFile, AnEmptyDocumentAfterAWideOneRoundTrips)
+{
+    const std::vector<qint32> values = {0, -1, -1, -1, -1, 45000, -1};
+    const QStringList documents = {QStringLiteral("/€"), QString(), QStringLiteral("/a")};
+    const QByteArray bytes = FileBuilder()
+                                 .Int(DataFileMagic).Int(-1).Str("").Int(1)
+                                 .Entry("a", "Arbeit", values, "", documents)
+                                 .Bytes();
+    ASSERT_TRUE(Load("in.thm", bytes));
+    EXPECT_EQ(Item(0).List.ToStringList(), documents);
+    EXPECT_EQ(Save("out.thm").toHex(' '), bytes.toHex(' '));
+}
+
 // Names are kept as read until assigned: they read back exactly, an equal
 // name changes nothing, a new one replaces the name for good, and each name
 // outlives the entries whose names lie beside it.

@@ -4,6 +4,10 @@
 
 #include <QTimer>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -88,6 +92,44 @@ TEST_F(AutoSaveTest, AFailureIsReportedOnceAndTriedAgain)
     Failing = true;
     Saver.Changed();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Reports.size() == 2; }));
+}
+
+// A save that throws something other than our own errors is reported and
+// tried again all the same, and the changes after it are saved as ever.
+TEST_F(AutoSaveTest, AFailureOfAnyKindIsReportedAndTriedAgain)
+{
+    struct TCase {
+        const char *Kind;
+        std::function<void()> Throw;
+        QString Report;
+    };
+    const TCase Cases[] = {
+        {"runtime_error", [] { throw std::runtime_error("Dateisystem weg"); }, "Dateisystem weg"},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, "Es ist nicht genügend Arbeitsspeicher frei."},
+        {"int", [] { throw 42; }, "Ein unbekannter Fehler ist aufgetreten."},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Kind);
+        Tries = 0;
+        Saves = 0;
+        Reports.clear();
+        Saver.Save = [&] {
+            if (++Tries == 1)
+                Case.Throw();
+            ++Saves;
+        };
+        Saver.Changed();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Saves == 1; }, 2000));
+        EXPECT_EQ(Tries, 2);
+        EXPECT_EQ(Reports, QStringList{Case.Report});
+        EXPECT_FALSE(Saver.Unsaved());
+
+        for (int I = 0; I < 3; ++I)
+            Saver.Changed();
+        EXPECT_TRUE(Saver.Unsaved());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Saves == 2; }, 2000));
+        EXPECT_EQ(Reports.size(), 1);
+    }
 }
 
 // Changes that never pause are saved all the same.

@@ -1,19 +1,26 @@
 #include "MainTestSupport.h"
 
+#include "app/attributes/EntryAttributes.h"
 #include "app/dialogs/ColorPanel.h"
 #include "app/dialogs/ThemeDialog.h"
 #include "app/main/ListBox.h"
 #include "app/main/ThemeLabel.h"
+#include "data/DataFile.h"
 #include "data/ThemeNamesModel.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
+
+#include <functional>
 
 namespace MainTest {
 namespace {
@@ -379,6 +386,190 @@ TEST_F(EntryCommandsTest, UpAndDownButtonsStayHidden)
     EXPECT_FALSE(Form->UpSpeed->isVisible());
     EXPECT_FALSE(Form->DownSpeed->isVisible());
 }
+
+class ChangesSavedTest;
+
+// A change that the user makes to the entries, and what the data file
+// holds once it has been saved.
+struct TChangeCase {
+    const char *Name;
+    std::function<void(ChangesSavedTest &)> Change;
+    std::function<void(const TDataFileContents &)> Check;
+};
+
+void PrintTo(const TChangeCase &Case, std::ostream *Os)
+{
+    *Os << Case.Name;
+}
+
+// Every change of the entries reaches the data file on its own once the
+// changes pause: read afresh from the disk, as the next start after a kill
+// would read it, the file holds the change.
+class ChangesSavedTest : public EntryCommandsTest, public testing::WithParamInterface<TChangeCase> {
+protected:
+    ChangesSavedTest() { AutoSaveTimes = {50, 1000, 50}; }
+
+public:
+    // Copies the selected entry by a double click on its row.
+    void DoubleClickSelectedRow()
+    {
+        const QPoint Point = Form->ThemeList->ItemRect(Form->ThemeList->ItemIndex()).center();
+        QWidget *Rows = Form->ThemeList->viewport();
+        QTest::mouseClick(Rows, Qt::LeftButton, Qt::NoModifier, Point);
+        QTest::mouseDClick(Rows, Qt::LeftButton, Qt::NoModifier, Point);
+        QTest::mouseRelease(Rows, Qt::LeftButton, Qt::NoModifier, Point);
+    }
+
+    void ClickDocument(int Row)
+    {
+        QTest::mouseClick(Form->TodoList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          Form->TodoList->ItemRect(Row).center());
+    }
+
+    void DropDocument(const QString &Path)
+    {
+        QMimeData Data;
+        Data.setUrls({QUrl::fromLocalFile(Path)});
+        QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form->TodoList->viewport(), &Enter);
+        QDropEvent Drop(QPointF(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form->TodoList->viewport(), &Drop);
+    }
+
+    using EntryCommandsTest::AnswerThemeForm;
+    using EntryCommandsTest::Dir;
+    using EntryCommandsTest::Form;
+    using EntryCommandsTest::Select;
+    using EntryCommandsTest::Dialogs;
+};
+
+// The entry named Name in Contents; null when there is none.
+const TThemeItem *Stored(const TDataFileContents &Contents, const QString &Name)
+{
+    for (int Index = 0; Index < Contents.Items.Count(); ++Index)
+        if (Contents.Items[Index]->Name() == Name)
+            return Contents.Items[Index];
+    return nullptr;
+}
+
+TEST_P(ChangesSavedTest, TheDataFileHoldsTheChangeAfterThePause)
+{
+    GetParam().Change(*this);
+    QTest::qWait(AutoSaveTimes.Pause);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->AutoSave().Unsaved(); }));
+
+    QFile File(FileName);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    GetParam().Check(ReadDataFile(File, FileName));
+    EXPECT_TRUE(Dialogs->Errors.isEmpty()) << Dialogs->Errors.join('\n').toStdString();
+}
+
+const TChangeCase ChangeCases[] = {
+    {"EntryDeleted",
+     [](ChangesSavedTest &T) {
+         T.Select("Arbeit", "Server umziehen");
+         Click(T.Form->DelSpeed);
+     },
+     [](const TDataFileContents &File) {
+         EXPECT_EQ(File.Items.Count(), 6);
+         EXPECT_EQ(Stored(File, "Server umziehen"), nullptr);
+     }},
+    {"LastEntryOfAThemeDeleted",
+     [](ChangesSavedTest &T) {
+         T.Select("Haus & Garten", "Rosen schneiden");
+         Click(T.Form->DelSpeed);
+     },
+     [](const TDataFileContents &File) {
+         EXPECT_EQ(File.Items.Count(), 6);
+         EXPECT_EQ(Stored(File, "Rosen schneiden"), nullptr);
+     }},
+    {"EntryAdded",
+     [](ChangesSavedTest &T) {
+         T.AnswerThemeForm(TEntryValues{"Angebot pruefen", "Privat", 0x123456});
+         Click(T.Form->AddSpeed);
+     },
+     [](const TDataFileContents &File) {
+         EXPECT_EQ(File.Items.Count(), 8);
+         const TThemeItem *Added = Stored(File, "Angebot pruefen");
+         ASSERT_NE(Added, nullptr);
+         EXPECT_EQ(Added->Theme(), "Privat");
+         EXPECT_EQ(Added->Color(), 0x123456);
+     }},
+    {"EntryCopied",
+     [](ChangesSavedTest &T) {
+         T.Select("Arbeit", "Urlaub einreichen");
+         T.AnswerThemeForm(TEntryValues{"Urlaub im Herbst", "Arbeit", 0x0000FF});
+         T.DoubleClickSelectedRow();
+     },
+     [](const TDataFileContents &File) {
+         EXPECT_EQ(File.Items.Count(), 8);
+         const TThemeItem *Copy = Stored(File, "Urlaub im Herbst");
+         ASSERT_NE(Copy, nullptr);
+         EXPECT_EQ(Copy->OutDate(), 45031);
+         EXPECT_EQ(Copy->List.ToStringList(), QStringList({"/tmp/a.pdf", "/tmp/b.pdf"}));
+     }},
+    {"ThemeRenamed",
+     [](ChangesSavedTest &T) {
+         T.Select("Arbeit", "Bericht schreiben");
+         T.AnswerThemeForm(TEntryValues{"Bericht schreiben", "Buero", 0x4080FF});
+         Click(T.Form->EditSpeed);
+     },
+     [](const TDataFileContents &File) {
+         const TThemeItem *Edited = Stored(File, "Bericht schreiben");
+         ASSERT_NE(Edited, nullptr);
+         EXPECT_EQ(Edited->Theme(), "Buero");
+     }},
+    {"AttributeChanged",
+     [](ChangesSavedTest &T) {
+         T.Select("Privat", "Zahnarzt");
+         // What the attribute panel does with a value picked for the
+         // selected entry.
+         SetEntryAttribute(*T.Form->SelectedEntry(), eaOutDate, 45100);
+         SetEntryAttribute(*T.Form->SelectedEntry(), eaState, 3);
+     },
+     [](const TDataFileContents &File) {
+         const TThemeItem *Changed = Stored(File, "Zahnarzt");
+         ASSERT_NE(Changed, nullptr);
+         EXPECT_EQ(Changed->OutDate(), 45100);
+         EXPECT_EQ(Changed->State(), 3);
+     }},
+    {"DocumentDropped",
+     [](ChangesSavedTest &T) {
+         T.Select("Privat", "Zahnarzt");
+         Plant(T.Dir + "Termin.txt", "Montag\n");
+         T.DropDocument(T.Dir + "Termin.txt");
+     },
+     [](const TDataFileContents &File) {
+         const TThemeItem *Changed = Stored(File, "Zahnarzt");
+         ASSERT_NE(Changed, nullptr);
+         EXPECT_EQ(Changed->List.Count(), 1);
+     }},
+    {"DocumentMoved",
+     [](ChangesSavedTest &T) {
+         T.Select("Arbeit", "Urlaub einreichen");
+         T.ClickDocument(1);
+         Click(T.Form->FFUpSpeed);
+     },
+     [](const TDataFileContents &File) {
+         const TThemeItem *Changed = Stored(File, "Urlaub einreichen");
+         ASSERT_NE(Changed, nullptr);
+         EXPECT_EQ(Changed->List.ToStringList(), QStringList({"/tmp/b.pdf", "/tmp/a.pdf"}));
+     }},
+    {"DocumentDeleted",
+     [](ChangesSavedTest &T) {
+         T.Select("Arbeit", "Urlaub einreichen");
+         T.ClickDocument(0);
+         Click(T.Form->FFDelSpeed);
+     },
+     [](const TDataFileContents &File) {
+         const TThemeItem *Changed = Stored(File, "Urlaub einreichen");
+         ASSERT_NE(Changed, nullptr);
+         EXPECT_EQ(Changed->List.ToStringList(), QStringList({"/tmp/b.pdf"}));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ChangesSavedTest, testing::ValuesIn(ChangeCases),
+                         [](const testing::TestParamInfo<TChangeCase> &Info) { return std::string(Info.param.Name); });
 
 }  // namespace
 }  // namespace MainTest

@@ -245,9 +245,12 @@ protected:
             Editor = new TFakeEditor(Parent);
             return Editor;
         };
+        Setup.AutoSaveTimes = AutoSaveTimes;
         return std::make_unique<TMainForm>(Setup);
     }
 
+    // The intervals of the automatic save of the windows that NewForm makes.
+    TAutoSaveTimes AutoSaveTimes;
     QString Dir;
     QString FileName;
     std::shared_ptr<TScriptedDialogs> Dialogs;
