@@ -4,6 +4,7 @@
 #include "data/RowList.h"
 #include "data/ThemeItems.h"
 #include "platform/core/StringList.h"
+#include "platform/core/WholeWord.h"
 
 #include <QChar>
 
@@ -64,21 +65,9 @@ bool TFindCriteria::HasCriterion() const
     return false;
 }
 
-bool IsWordCharacterAt(QStringView Text, qsizetype Index)
-{
-    if (Index < 0 || Index >= Text.size())
-        return false;
-    const QChar C = Text[Index];
-    if (C.isHighSurrogate() && Index + 1 < Text.size() && Text[Index + 1].isLowSurrogate())
-        return IsWordCodePoint(QChar::surrogateToUcs4(C, Text[Index + 1]));
-    if (C.isLowSurrogate() && Index > 0 && Text[Index - 1].isHighSurrogate())
-        return IsWordCodePoint(QChar::surrogateToUcs4(Text[Index - 1], C));
-    return IsWordCodePoint(C.unicode());
-}
-
 bool IsWholeWordAt(QStringView Text, qsizetype Position, qsizetype Length)
 {
-    return !IsWordCharacterAt(Text, Position - 1) && !IsWordCharacterAt(Text, Position + Length);
+    return IsWholeWordIn(Text, Position, Length, IsWordCodePoint);
 }
 
 bool ContainsTerm(QStringView Text, QStringView Term, bool WholeWords, Qt::CaseSensitivity Case)

@@ -51,14 +51,11 @@ struct TFindCriteria {
     bool HasCriterion() const;
 };
 
-// A letter or a combining mark of any script; digits, punctuation and
-// blanks separate words. Index points at a code unit of Text; a surrogate
-// pair counts as its code point from either half.
-bool IsWordCharacterAt(QStringView Text, qsizetype Index);
-
 // The Length code units at Position of Text stand as a whole word: neither
-// the code unit before them nor the one after them is a word character
-// (the text's start and end count as separators).
+// end lies inside a surrogate pair, and neither the code point before them
+// nor the one after them is a word character, a letter or a combining mark
+// of any script (digits, punctuation and blanks separate words; the text's
+// start and end count as separators).
 bool IsWholeWordAt(QStringView Text, qsizetype Position, qsizetype Length);
 
 // Term occurs in Text, as a whole word when WholeWords: every occurrence is

@@ -58,7 +58,7 @@ bool TFindHistory::Save()
     for (const QString &Item : std::as_const(FItems))
         Text += Item + u'\n';
     try {
-        WriteTextFile(FFileName, Text);
+        WriteTextFile(FFileName, Text, TFileAccess::OwnerOnly);
     } catch (const Exception &) {
         return false;
     }

@@ -225,7 +225,7 @@ int TThemeItems::RemoveItem(TRowList &Themes, TEntryRowList &Todos)
 
 void TThemeItems::New(TRowList *Lb1, TEntryRowList *Lb2)
 {
-    WriteTextFile(WorkingCopyName(), QString());
+    WriteTextFile(WorkingCopyName(), QString(), TFileAccess::OwnerOnly);
     FOwnsWorkingCopy = true;
     SetTheme(QString());
     Items.Clear();

@@ -3,6 +3,7 @@
 #include "library/Utils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ShellOpen.h"
+#include "platform/core/WholeWord.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -242,18 +243,17 @@ void MarkRichEditText(QTextEdit *RichEdit, const QString &Text, TColor Color, co
     // QTextDocument::find reads the paragraph anew from each occurrence,
     // which takes the square of a long paragraph's length. A whole word is
     // told as find tells it: no letter or digit beside it in its paragraph
-    // (paragraph and frame marks are neither).
+    // (paragraph and frame marks are neither), a character beyond the 16-bit
+    // range taken whole.
     QTextCursor End(Document);
     if (!Text.isEmpty()) {
         const QString Raw = Document->toRawText();
-        const auto IsWordChar = [&Raw](qsizetype Pos) {
-            return Pos >= 0 && Pos < Raw.size() && Raw.at(Pos).isLetterOrNumber();
-        };
+        const auto IsWordChar = [](char32_t C) { return QChar::isLetterOrNumber(C); };
         QTextCursor Found(Document);
         End.beginEditBlock();
         for (qsizetype Pos = Raw.indexOf(Text); Pos >= 0;) {
             const qsizetype After = Pos + Text.size();
-            if (IsWordChar(Pos - 1) || IsWordChar(After)) {
+            if (!IsWholeWordIn(Raw, Pos, Text.size(), IsWordChar)) {
                 Pos = Raw.indexOf(Text, Pos + 1);
                 continue;
             }

@@ -66,9 +66,9 @@ void ExportBodyFile(TRichEdit &Editor, const QString &FileName, int FilterIndex)
 {
     Editor.FinishLoading();
     if (FilterIndex == ExportAsRtf)
-        WriteTextFile(FileName, QString::fromLatin1(WriteRtf(*Editor.document())));
+        WriteTextFile(FileName, QString::fromLatin1(WriteRtf(*Editor.document())), TFileAccess::Usual);
     else
-        WriteTextFile(FileName, BodyPlainText(*Editor.document()));
+        WriteTextFile(FileName, BodyPlainText(*Editor.document()), TFileAccess::Usual);
 }
 
 void PrintBody(TRichEdit &Editor, TPrinter &Printer)

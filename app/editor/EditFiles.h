@@ -36,7 +36,8 @@ QString BodyPlainText(const QTextDocument &Document);
 
 // Writes the whole body (rows still going in first) to FileName as UTF-8
 // plain text (ExportAsText) or as RTF (ExportAsRtf). The file is replaced
-// whole or not at all; EInOutError when it cannot be written.
+// whole or not at all, and keeps its mode; a new file gets the usual mode.
+// EInOutError when it cannot be written.
 void ExportBodyFile(TRichEdit &Editor, const QString &FileName, int FilterIndex);
 
 // Prints the whole body on Printer with the application's title as the

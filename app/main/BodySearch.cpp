@@ -1,18 +1,19 @@
 #include "app/main/BodySearch.h"
 
-#include <optional>
+#include "platform/core/WholeWord.h"
+
+#include <algorithm>
 
 namespace {
 
-bool IsWordChar(QChar C)
+bool IsWordChar(char32_t C)
 {
-    return C.isLetterOrNumber() || C == QLatin1Char('_');
+    return QChar::isLetterOrNumber(C) || C == U'_';
 }
 
-bool IsWholeWord(const QString &Body, int Start, int Length)
+bool IsWholeWord(QStringView Body, qsizetype Start, qsizetype Length)
 {
-    const int End = Start + Length;
-    return (Start == 0 || !IsWordChar(Body.at(Start - 1))) && (End >= Body.size() || !IsWordChar(Body.at(End)));
+    return IsWholeWordIn(Body, Start, Length, IsWordChar);
 }
 
 }  // namespace
@@ -34,9 +35,10 @@ std::vector<int> ReplacedOccurrences(const QString &Body, const QString &Text, c
 {
     std::vector<int> Positions;
     const Qt::CaseSensitivity Case = Types.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    // The character before Start once the replacements before it are made;
-    // none at the text's beginning.
-    std::optional<QChar> Before;
+    const QStringView All(Body);
+    // The last two code units before From once the replacements before it
+    // are made: enough for the code point that stands there.
+    QString Before = All.first(std::clamp<qsizetype>(Start, 0, Body.size())).right(2).toString();
     bool Replaced = false;
     for (int From = Start;;) {
         int Pos = -1;
@@ -44,20 +46,20 @@ std::vector<int> ReplacedOccurrences(const QString &Body, const QString &Text, c
             // An occurrence right after the last replacement has that
             // replacement before it, not what it replaced.
             const int End = From + int(Text.size());
-            const bool Found = End <= Body.size()
-                && QStringView(Body).sliced(From, Text.size()).compare(Text, Case) == 0;
-            const bool Whole = (!Before || !IsWordChar(*Before)) && (End >= Body.size() || !IsWordChar(Body.at(End)));
-            Pos = Found && Whole ? From : FindInBody(Body, Text, From + 1, Types);
+            const bool Found = End <= Body.size() && All.sliced(From, Text.size()).compare(Text, Case) == 0;
+            const QString Around = Before
+                + All.sliced(From, std::min<qsizetype>(Body.size() - From, Text.size() + 2)).toString();
+            Pos = Found && IsWholeWord(Around, Before.size(), Text.size()) ? From
+                                                                           : FindInBody(Body, Text, From + 1, Types);
         } else {
             Pos = FindInBody(Body, Text, From, Types);
         }
         if (Pos < 0)
             return Positions;
         Positions.push_back(Pos);
-        if (!Replacement.isEmpty())
-            Before = Replacement.back();
-        else if (!(Replaced && Pos == From))
-            Before = Pos > 0 ? std::optional<QChar>(Body.at(Pos - 1)) : std::nullopt;
+        const qsizetype Kept = std::max(From, Pos - 2);
+        Before =
+            ((Pos - From < 2 ? Before : QString()) + All.sliced(Kept, Pos - Kept).toString() + Replacement).right(2);
         Replaced = true;
         From = Pos + int(Text.size());
     }

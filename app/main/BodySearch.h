@@ -13,7 +13,8 @@ struct TSearchTypes {
 
 // The position of the first occurrence of Text in Body at or after Start,
 // or -1. A whole word has neither a letter, a digit nor "_" directly
-// before or after it. Letter case is compared as the locale-independent
+// before or after it, a character beyond the 16-bit range counted whole,
+// and does not begin or end inside such a character. Letter case is compared as the locale-independent
 // Unicode case folding does (so "Ä" matches "ä"). An empty Text, a Start
 // below 0 or past the end finds nothing.
 int FindInBody(const QString &Body, const QString &Text, int Start, TSearchTypes Types);

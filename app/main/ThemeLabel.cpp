@@ -33,7 +33,10 @@ void TThemeLabel::paintEvent(QPaintEvent *)
     Painter.fillRect(rect(), palette().color(QPalette::Window));
     const int CaptionHeight =
         fontMetrics().boundingRect(QRect(0, 0, width(), 0), Qt::TextExpandTabs, FCaption).height();
-    QRect R = rect().translated(0, (height() - CaptionHeight) / 2);
+    // Centred by its top only: the box keeps the label's bottom, so that
+    // the renderer leaves out a line that the label cannot show whole.
+    QRect R = rect();
+    R.setTop((height() - CaptionHeight) / 2);
     Painter.setFont(font());
     Painter.setPen(palette().color(QPalette::WindowText));
     Painter.setBrush(Qt::NoBrush);

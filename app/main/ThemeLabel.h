@@ -5,7 +5,8 @@
 
 // The line above the theme list that names the selection. Its caption is
 // mark-up (library/Hint.h, with "$" colours), drawn on the label's colour
-// and centred vertically by the height of the caption as plain text.
+// and centred vertically by the height of the caption as plain text. A
+// line that does not fit above the label's bottom is left out whole.
 class TThemeLabel : public QWidget {
     Q_OBJECT
 

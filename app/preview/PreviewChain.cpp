@@ -57,6 +57,10 @@ QString PreviewFallbackNote(const QString &FileName, const TBasePreview *Preview
 {
     if (!Preview || dynamic_cast<const TDefaultPreview *>(Preview) || dynamic_cast<const TImagePreview *>(Preview))
         return QString();
+    if (dynamic_cast<const THexPreview *>(Preview) && IsTextPreviewFile(FileName)
+        && QFileInfo(FileName).size() > TTextPreview::MaxTextBytes)
+        return QStringLiteral("Die Textdatei ist größer als %1 MB und wird deshalb hexadezimal angezeigt.")
+            .arg(TTextPreview::MaxTextBytes >> 20);
     const QMimeDatabase Types;
     // The name tells first, so that an empty or cut-off "bild.png" counts as
     // a picture; the bytes tell for a file without a known extension.

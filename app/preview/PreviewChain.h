@@ -36,5 +36,6 @@ TPreviewChoice ChoosePreview(QWidget *ParentControl, const QString &FileName,
 
 // What is said above Preview when it stands in for a picture or a PDF
 // document that could not be shown (a damaged or oversized file, or no PDF
-// plugin): a German sentence; empty when Preview is the file's own view or there is none.
+// plugin), or for a text file too large for the text preview: a German
+// sentence; empty when Preview is the file's own view or there is none.
 QString PreviewFallbackNote(const QString &FileName, const TBasePreview *Preview);

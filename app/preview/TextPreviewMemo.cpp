@@ -1,5 +1,6 @@
 #include "app/preview/TextPreviewMemo.h"
 
+#include "app/preview/PreviewTextRead.h"
 #include "app/preview/TextLines.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextFile.h"
@@ -8,14 +9,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextCursor>
-#include <QThread>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
 struct TReadResult {
-    QString Text;
+    std::optional<QString> Text;
     QString Error;
 };
 
@@ -30,10 +31,15 @@ TTextPreviewMemo::TTextPreviewMemo(QWidget *Parent) : QPlainTextEdit(Parent)
     connect(&FFiller, &QTimer::timeout, this, &TTextPreviewMemo::FillTurn);
 }
 
+TTextPreviewMemo::~TTextPreviewMemo()
+{
+    StopReading();
+}
+
 void TTextPreviewMemo::LoadFile(const QString &FileName)
 {
+    StopReading();
     ++FLoad;
-    FReading = false;
     QFile File(FileName);
     if (File.size() <= ReadAtOnceBytes) {
         SetText(ReadTextFile(FileName));
@@ -46,29 +52,41 @@ void TTextPreviewMemo::LoadFile(const QString &FileName)
     ShowBroken(QString());
     FReading = true;
     auto Result = std::make_shared<TReadResult>();
-    QThread *Reader = QThread::create([FileName, Result] {
+    auto Cancelled = std::make_shared<std::atomic_bool>(false);
+    FCancelled = Cancelled;
+    FReader.reset(QThread::create([FileName, Result, Cancelled] {
         try {
-            Result->Text = BreakLongTextLines(ReadTextFile(FileName), LineWidth);
+            Result->Text = ReadPreviewText(FileName, LineWidth, *Cancelled);
         } catch (const Exception &Error) {
             Result->Error = Error.Message();
         } catch (const std::exception &Error) {
             Result->Error = QString::fromLocal8Bit(Error.what());
         }
-    });
-    connect(Reader, &QThread::finished, this, [this, Result, Load = FLoad] {
+    }));
+    connect(FReader.get(), &QThread::finished, this, [this, Result, Load = FLoad] {
         if (Load != FLoad)
             return;
-        FReading = false;
-        ShowBroken(Result->Error.isEmpty() ? Result->Text : Result->Error);
+        StopReading();
+        ShowBroken(Result->Error.isEmpty() ? Result->Text.value_or(QString()) : Result->Error);
     });
-    connect(Reader, &QThread::finished, Reader, &QObject::deleteLater);
-    Reader->start();
+    FReader->start();
+}
+
+void TTextPreviewMemo::StopReading()
+{
+    FReading = false;
+    if (!FReader)
+        return;
+    *FCancelled = true;
+    FReader->wait();
+    FReader.reset();
+    FCancelled.reset();
 }
 
 void TTextPreviewMemo::SetText(const QString &Text)
 {
+    StopReading();
     ++FLoad;
-    FReading = false;
     ShowBroken(BreakLongTextLines(Text, LineWidth));
 }
 

@@ -2,7 +2,11 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 // The read-only memo of the text preview. A larger file is read in the
 // background and filled in piece by piece while the window goes on handling
@@ -22,10 +26,13 @@ public:
     static constexpr int TurnMs = 15;
 
     explicit TTextPreviewMemo(QWidget *Parent = nullptr);
+    // Stops a background read and waits for its thread to end.
+    ~TTextPreviewMemo() override;
 
     // Shows the text of FileName in place of what was shown; EInOutError
     // when it cannot be opened. A file that fails later while it is read in
-    // the background shows why in place of its text.
+    // the background shows why in place of its text. A read still under way
+    // for an earlier load is stopped.
     void LoadFile(const QString &FileName);
     // Shows Text in place of what was shown: its first piece at once, the
     // rest in later turns.
@@ -34,6 +41,9 @@ public:
     bool Loading() const { return FReading || FFilled < FText.size(); }
 
 private:
+    // Stops the background read, if any, and waits for its thread to end:
+    // the read looks at its flag after each piece, so that is soon.
+    void StopReading();
     // Text has its long lines broken already.
     void ShowBroken(const QString &Text);
     void AppendPiece();
@@ -43,7 +53,9 @@ private:
     qsizetype FFilled = 0;
     QTimer FFiller;
     bool FReading = false;
-    // Counts the loads, so that a background read that a later load has
-    // overtaken is dropped.
+    std::unique_ptr<QThread> FReader;
+    std::shared_ptr<std::atomic_bool> FCancelled;
+    // Counts the loads, so that the end of a background read that a later
+    // load has overtaken is dropped.
     int FLoad = 0;
 };

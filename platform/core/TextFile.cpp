@@ -119,13 +119,16 @@ std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSiz
     return Result;
 }
 
-void WriteTextFile(const QString &FileName, const QString &Text)
+void WriteTextFile(const QString &FileName, const QString &Text, TFileAccess Access)
 {
+    // QSaveFile gives a new file the usual mode and a replaced one the mode
+    // it had.
     QSaveFile file(FileName);
     file.setDirectWriteFallback(false);
     const QByteArray bytes = Text.toUtf8();
     const bool ok = file.open(QIODevice::WriteOnly)
-                    && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                    && (Access == TFileAccess::Usual
+                        || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
                     && file.write(bytes) == bytes.size() && file.commit();
     if (!ok)
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")

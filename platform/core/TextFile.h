@@ -27,11 +27,22 @@ QString ReadTextFile(const QString &FileName);
 // on).
 std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSize);
 
+// Who may read a file that the program writes.
+enum class TFileAccess {
+    // The program's own files: readable and writable by their owner only
+    // (mode 0600), whatever mode the file had before.
+    OwnerOnly,
+    // Files the user writes through the program, such as an exported body:
+    // a new file gets the usual mode (0666 less the umask), a file that is
+    // replaced keeps its mode.
+    Usual,
+};
+
 // Replaces FileName by Text in UTF-8 without a byte-order mark. The file is
 // written beside its final name and renamed over it at the end, so it is
-// either replaced whole or left as it was; it is readable and writable by its
-// owner only (mode 0600). Raises EInOutError when the file cannot be written.
-void WriteTextFile(const QString &FileName, const QString &Text);
+// either replaced whole or left as it was; Access sets its mode. Raises
+// EInOutError when the file cannot be written.
+void WriteTextFile(const QString &FileName, const QString &Text, TFileAccess Access);
 
 // Replaces FileName by Bytes without forcing them to disk: the bytes go to a
 // new file beside it, which is then renamed over it, so while the system runs

@@ -43,20 +43,22 @@ QObject *LoadPlugin(const QString &Name, QString &Error)
     if (QObject *Plugin = Found().value(Name))
         return Plugin;
     const QString FileName = QStringLiteral("lib%1.so").arg(Name);
+    // A file that cannot be loaded does not end the search; when no folder
+    // has one that loads, the first failure is what is said.
+    QString Failure;
     for (const QString &Folder : PluginFolders()) {
         const QString Path = QDir(Folder).filePath(FileName);
         if (!QFileInfo(Path).isFile())
             continue;
         QPluginLoader Loader(Path);
-        QObject *Plugin = Loader.instance();
-        if (!Plugin) {
-            Error =
-                QStringLiteral("Das Modul \"%1\" konnte nicht geladen werden (%2).").arg(Path, Loader.errorString());
-            return nullptr;
+        if (QObject *Plugin = Loader.instance()) {
+            Found().insert(Name, Plugin);
+            return Plugin;
         }
-        Found().insert(Name, Plugin);
-        return Plugin;
+        if (Failure.isEmpty())
+            Failure =
+                QStringLiteral("Das Modul \"%1\" konnte nicht geladen werden (%2).").arg(Path, Loader.errorString());
     }
-    Error = QStringLiteral("Das Modul \"%1\" wurde nicht gefunden.").arg(FileName);
+    Error = Failure.isEmpty() ? QStringLiteral("Das Modul \"%1\" wurde nicht gefunden.").arg(FileName) : Failure;
     return nullptr;
 }

@@ -16,8 +16,10 @@ QStringList PluginFolders();
 // Plugins found before are looked up again on their next use.
 void SetPluginFolders(const QStringList &Folders);
 
-// The instance of the plugin Name, loaded on first use, or null with the
-// reason (German) in Error when it is missing or cannot be loaded.
+// The instance of the plugin Name, loaded on first use from the first
+// folder whose file of that name loads, or null with the reason (German) in
+// Error when it is missing or cannot be loaded (the first file that failed
+// is named).
 QObject *LoadPlugin(const QString &Name, QString &Error);
 
 // The plugin Name as the service Interface, or null with the reason.

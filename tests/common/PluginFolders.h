@@ -13,10 +13,12 @@ inline QString BuildPluginFolder()
 
 inline const bool PluginsFromTheBuild = (SetPluginFolders({BuildPluginFolder()}), true);
 
-// Points the loader at Folder while it lives, then back at the build's.
+// Points the loader at Folder (or Folders) while it lives, then back at the
+// build's.
 class TPluginFolderScope {
 public:
-    explicit TPluginFolderScope(const QString &Folder) { SetPluginFolders({Folder}); }
+    explicit TPluginFolderScope(const QString &Folder) : TPluginFolderScope(QStringList{Folder}) {}
+    explicit TPluginFolderScope(const QStringList &Folders) { SetPluginFolders(Folders); }
     ~TPluginFolderScope() { SetPluginFolders({BuildPluginFolder()}); }
     TPluginFolderScope(const TPluginFolderScope &) = delete;
     TPluginFolderScope &operator=(const TPluginFolderScope &) = delete;

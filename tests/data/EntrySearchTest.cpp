@@ -67,6 +67,11 @@ TEST(EntrySearchText, FindsTheTermByCaseAndWholeWords)
         {u"İstanbul", u"istanbul", false, false, false},
         {u"Zahl 𝐀bc", u"bc", false, true, false},
         {u"gewöhnlich", u"hnlich", false, true, false},
+        // Half of a character beyond the 16-bit range is no word.
+        {u" \U0001F600 ", u"\xD83D", true, true, false},
+        {u" \U0001F600 ", u"\xDE00", true, true, false},
+        {u" \U0001F600 ", u"\xDE00", true, false, true},
+        {u"\U0001F600rot\U0001F600", u"rot", true, true, true},
         // Digits and punctuation separate words.
         {u"Raum 12b", u"12", false, true, false},
         {u"Raum 12-b", u"12", false, true, true},

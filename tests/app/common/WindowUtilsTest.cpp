@@ -178,6 +178,38 @@ TEST(MarkRichEditText, MarksOnlyWholeWordsInTheSameCase)
     EXPECT_FALSE(Edit.textCursor().hasSelection());
 }
 
+// The positions of the characters marked red, in order.
+std::vector<int> RedPositions(QTextEdit &Edit)
+{
+    std::vector<int> Marked;
+    for (QTextBlock Block = Edit.document()->begin(); Block.isValid(); Block = Block.next())
+        for (auto Fragment = Block.begin(); !Fragment.atEnd(); ++Fragment)
+            if (Fragment.fragment().charFormat().foreground().color() == QColor(255, 0, 0))
+                for (int I = 0; I < Fragment.fragment().length(); ++I)
+                    Marked.push_back(Fragment.fragment().position() + I);
+    std::sort(Marked.begin(), Marked.end());
+    return Marked;
+}
+
+// A character beyond the 16-bit range is one character beside a word: a
+// letter there joins the word, and half of one is never marked.
+TEST(MarkRichEditText, LooksAtWholeCharactersBesideAWord)
+{
+    const QString Deseret = QString::fromUtf16(u"\U00010428");  // a small letter
+    const QString Smiley = QString::fromUtf16(u"\U0001F600");   // no letter
+    QTextEdit Edit;
+    Edit.setPlainText(Deseret + QStringLiteral("ab ab") + Smiley + QStringLiteral(" ab"));
+    MarkRichEditText(&Edit, QStringLiteral("ab"), clRed, TMarkStyle{});
+    EXPECT_EQ(RedPositions(Edit), (std::vector<int>{5, 6, 10, 11}));
+
+    for (const QString &Half : {Smiley.left(1), Smiley.right(1)}) {
+        QTextEdit Halves;
+        Halves.setPlainText(QStringLiteral(" ") + Smiley + QStringLiteral(" "));
+        MarkRichEditText(&Halves, Half, clRed, TMarkStyle{});
+        EXPECT_EQ(RedPositions(Halves), std::vector<int>{});
+    }
+}
+
 // The characters marked are those of every occurrence that
 // QTextDocument::find finds as a whole word in the same letter case, in
 // paragraphs, beside pictures and in table cells.
@@ -190,16 +222,6 @@ TEST(MarkRichEditText, MarksWhatFindFinds)
              Found = Document.find(Text, Found.selectionEnd(), Options))
             for (int Position = Found.selectionStart(); Position < Found.selectionEnd(); ++Position)
                 Marked.push_back(Position);
-        return Marked;
-    };
-    const auto MarkedByUs = [](QTextEdit &Edit) {
-        std::vector<int> Marked;
-        for (QTextBlock Block = Edit.document()->begin(); Block.isValid(); Block = Block.next())
-            for (auto Fragment = Block.begin(); !Fragment.atEnd(); ++Fragment)
-                if (Fragment.fragment().charFormat().foreground().color() == QColor(255, 0, 0))
-                    for (int I = 0; I < Fragment.fragment().length(); ++I)
-                        Marked.push_back(Fragment.fragment().position() + I);
-        std::sort(Marked.begin(), Marked.end());
         return Marked;
     };
     const struct {
@@ -219,7 +241,7 @@ TEST(MarkRichEditText, MarksWhatFindFinds)
         QTextEdit Edit;
         Edit.setHtml(QString::fromUtf8(Case.Html));
         MarkRichEditText(&Edit, QString::fromUtf8(Case.Text), clRed, TMarkStyle{});
-        EXPECT_EQ(MarkedByUs(Edit), FoundByQt(*Expected.document(), QString::fromUtf8(Case.Text))) << Case.Html;
+        EXPECT_EQ(RedPositions(Edit), FoundByQt(*Expected.document(), QString::fromUtf8(Case.Text))) << Case.Html;
     }
 }
 

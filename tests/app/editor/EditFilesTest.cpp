@@ -166,6 +166,20 @@ TEST_F(BodyFileTest, RtfExportAndImportGiveTheSameBody)
     EXPECT_EQ(Back.Text(), Editor.Text());
 }
 
+// An exported body is the user's file: others keep the access they had.
+TEST_F(BodyFileTest, ExportKeepsTheModeOfTheFileItReplaces)
+{
+    for (const int Filter : {ExportAsText, ExportAsRtf}) {
+        const QString Name = Dir + "geteilt" + QString::number(Filter);
+        Plant(Name, "alt");
+        ASSERT_EQ(::chmod(QFile::encodeName(Name).constData(), 0644), 0);
+        Editor.SetText(QStringLiteral("neu"));
+        ExportBodyFile(Editor, Name, Filter);
+        EXPECT_TRUE(Contents(Name).contains("neu")) << Filter;
+        EXPECT_EQ(Mode(Name), 0644) << Filter;
+    }
+}
+
 TEST_F(BodyFileTest, ExportToAnUnwritablePlaceRaises)
 {
     EXPECT_THROW(ExportBodyFile(Editor, Dir + "fehlt/a.txt", ExportAsText), EInOutError);

@@ -105,6 +105,31 @@ TEST(FindInBodyTest, FindsAsTheSearchTypesSay)
               QStringLiteral("Konnte \"abc\" nicht finden. Im Nächsten suchen?"));
 }
 
+// A character beyond the 16-bit range is one character on either side of
+// a whole word: a letter there joins the word, and half of it is never
+// found as a word of its own.
+TEST(FindInBodyTest, WholeWordsLookAtWholeCharactersBesideThem)
+{
+    const QString Deseret = QString::fromUtf16(u"\U00010428");  // a small letter
+    const QString Smiley = QString::fromUtf16(u"\U0001F600");   // no letter
+    const struct {
+        const char *What;
+        QString Body;
+        QString Text;
+        int Expected;
+    } Cases[] = {
+        {"letter before", QStringLiteral("Ä") + Deseret + QStringLiteral("I "), QStringLiteral("i"), -1},
+        {"letter after", QStringLiteral(" I") + Deseret, QStringLiteral("i"), -1},
+        {"no letter around", Smiley + QStringLiteral("i") + Smiley, QStringLiteral("i"), 2},
+        {"first half", QStringLiteral(" ") + Smiley + QStringLiteral(" "), Smiley.left(1), -1},
+        {"second half", QStringLiteral(" ") + Smiley + QStringLiteral(" "), Smiley.right(1), -1},
+        {"whole character", QStringLiteral(" ") + Smiley + QStringLiteral(" "), Smiley, 1},
+        {"lone half", QStringLiteral("a ") + Smiley.left(1) + QStringLiteral(" "), Smiley.left(1), 2},
+    };
+    for (const auto &C : Cases)
+        EXPECT_EQ(FindInBody(C.Body, C.Text, 0, {true, false}), C.Expected) << C.What;
+}
+
 // Replacing one occurrence after another, as the editor did it: each
 // search in the text as the replacements before have left it.
 std::vector<int> ReplacedOneByOne(QString Body, const QString &Text, const QString &Replacement, int Start,
@@ -150,7 +175,8 @@ TEST(FindInBodyTest, ReplacedOccurrencesAreThoseReplacedOneByOne)
                   ReplacedOneByOne(Body, Text, Replacement, C.Start, C.Types))
             << C.Body << " / " << C.Text << " -> " << C.Replacement;
     }
-    const QString Alphabet = QStringLiteral("aA_.ä Ä");
+    // With the halves of a letter and of a sign beyond the 16-bit range.
+    const QString Alphabet = QStringLiteral("aA_.ä Ä") + QString::fromUtf16(u"\U00010428\U0001F600");
     QRandomGenerator Random(20261214);
     const auto RandomText = [&](int MaxLength) {
         QString Text;

@@ -1,5 +1,6 @@
 #include "app/main/ThemeLabelMarkup.h"
 
+#include "app/main/ThemeLabel.h"
 #include "common/DrawingTestSupport.h"
 #include "library/Hint.h"
 
@@ -64,6 +65,28 @@ TEST_F(PVMarkupTest, OnlyWholeLinesAreDrawn)
     });
     EXPECT_GT(Ink(ThirdLine), 0);
     EXPECT_EQ(HintExtent, Extent);
+}
+
+// The label centres a caption by one line: a second line that would reach
+// below the label is not drawn, not even its top.
+TEST(ThemeLabel, ALineBelowTheLabelIsLeftOutWhole)
+{
+    TThemeLabel Label;
+    const int Height = TFontMarkupMetrics(Label.font(), &Label).LineHeight();
+    Label.resize(300, Height * 2 + Height / 2);
+    Label.SetCaption(QStringLiteral("<B>Thema<BR>Zweite Zeile</B>"));
+    const QImage Image = Label.grab().toImage();
+    const QColor Background = Label.palette().color(QPalette::Window);
+    const auto Ink = [&](int Top, int Bottom) {
+        int Count = 0;
+        for (int Y = Top; Y < Bottom; ++Y)
+            for (int X = 0; X < Image.width(); ++X)
+                Count += Image.pixelColor(X, Y) != Background;
+        return Count;
+    };
+    const int FirstLineBottom = (Label.height() - Height) / 2 + Height;
+    EXPECT_GT(Ink(0, FirstLineBottom), 0);
+    EXPECT_EQ(Ink(FirstLineBottom, Image.height()), 0);
 }
 
 TEST_F(PVMarkupTest, EscapedNamesDrawAsPlainText)

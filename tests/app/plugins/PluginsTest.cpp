@@ -96,6 +96,27 @@ TEST_F(PluginsMissing, ADamagedPluginFileIsNamedWithQtsReason)
         << Error.toStdString();
 }
 
+// A damaged file in the first folder does not hide a good one in the next;
+// when none loads, the first failure is named.
+TEST_F(PluginsMissing, AFolderWhosePluginFailsIsPassedOver)
+{
+    const QString Damaged = TestEnv::NewDir();
+    QFile File(Damaged + "/libplenvo_print.so");
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("kein Modul");
+    File.close();
+    QString Error;
+    {
+        const TPluginFolderScope Scope(QStringList{Damaged, BuildPluginFolder()});
+        EXPECT_NE(LoadService<IPrintService>(QString::fromLatin1(PrintPluginName), Error), nullptr)
+            << Error.toStdString();
+    }
+    const TPluginFolderScope Scope(QStringList{Damaged, TestEnv::NewDir()});
+    EXPECT_EQ(LoadPlugin(QString::fromLatin1(PrintPluginName), Error), nullptr);
+    EXPECT_TRUE(Error.startsWith(QStringLiteral("Das Modul \"%1\" konnte nicht geladen werden (").arg(File.fileName())))
+        << Error.toStdString();
+}
+
 TEST_F(PluginsMissing, APdfShowsAsHexDumpUnderTheReason)
 {
     PreviewFiles::WritePdf(Dir + "brief.pdf", 2);

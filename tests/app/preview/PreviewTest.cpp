@@ -4,6 +4,7 @@
 #include "app/preview/ImageFit.h"
 #include "app/preview/ImagePreview.h"
 #include "app/preview/PreviewChain.h"
+#include "app/preview/PreviewTextRead.h"
 #include "app/preview/TextLines.h"
 #include "app/preview/TextPreview.h"
 #include "app/preview/TextPreviewMemo.h"
@@ -12,6 +13,7 @@
 #include "common/TestFiles.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Registry.h"
+#include "platform/core/TextFile.h"
 #include "platform/preview/PdfPreviewHandler.h"
 #include "platform/preview/PreviewHandlers.h"
 #include "platform/preview/ShellThumbnail.h"
@@ -33,6 +35,10 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -96,6 +102,46 @@ TEST(TextLines, LinesLongerThanTheWidthAreBrokenAndNothingIsLost)
         EXPECT_EQ(BreakLongTextLines(Case.Text, Case.Width), Case.Shown) << Case.Text.toStdString();
     const QString Short = QStringLiteral("kurz\nzeilen");
     EXPECT_EQ(BreakLongTextLines(Short, 10).constData(), Short.constData());
+}
+
+// A text read in pieces on the preview's thread comes out as the whole
+// file decoded and broken at once would, wherever the pieces are cut; a
+// read that is cancelled gives nothing.
+TEST(PreviewTextRead, PiecesGiveTheWholeTextAndACancelledReadNothing)
+{
+    const int Width = TTextPreviewMemo::LineWidth;
+    const qsizetype Piece = PreviewReadPieceBytes;
+    // Characters of one to four bytes, cut at every piece boundary in turn.
+    QByteArray Mixed = "x";
+    while (Mixed.size() < 3 * Piece)
+        Mixed += "\xC3\xA4\xE2\x82\xAC\xF0\x90\x90\xA8 Zeile\r\n";
+    QByteArray Lines;
+    while (Lines.size() < 2 * Piece + 10)
+        Lines += QByteArray(Width + 7, 'y') + "\r\n";
+    const struct {
+        const char *What;
+        QByteArray Bytes;
+    } Cases[] = {
+        {"UTF-8 in pieces", Mixed},
+        {"Windows-1252 found at the end", Mixed + "\xFC"},
+        {"UTF-8 cut inside a character", Mixed + "\xC3"},
+        {"long lines across pieces", Lines},
+        {"one line over all pieces", QByteArray(2 * Piece + 3, 'z')},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + Mixed},
+        {"UTF-16LE with mark", QByteArray("\xFF\xFE" "a\0\n\0", 6) + QByteArray(4 * Width, 'b')},
+        {"empty", QByteArray()},
+    };
+    const QString Dir = TestEnv::NewDir() + "/";
+    const std::atomic_bool Going(false);
+    for (const auto &Case : Cases) {
+        Plant(Dir + "text.txt", Case.Bytes);
+        const std::optional<QString> Text = ReadPreviewText(Dir + "text.txt", Width, Going);
+        ASSERT_TRUE(Text.has_value()) << Case.What;
+        EXPECT_TRUE(*Text == BreakLongTextLines(DecodeText(Case.Bytes), Width)) << Case.What;
+    }
+    const std::atomic_bool Cancelled(true);
+    EXPECT_FALSE(ReadPreviewText(Dir + "text.txt", Width, Cancelled).has_value());
+    EXPECT_THROW(ReadPreviewText(Dir + "fehlt.txt", Width, Going), EInOutError);
 }
 
 TEST(TextLines, PiecesEndAfterALineEndAndNeverSplitCrLf)
@@ -388,6 +434,38 @@ TEST_F(PreviewKind, ALongTextIsFilledInWhileTheWindowGoesOn)
     EXPECT_EQ(Memo->verticalScrollBar()->value(), 0);
 }
 
+int RunningThreads()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The thread that reads a large text in the background is stopped when a
+// newer load overtakes it and when the memo goes: no read goes on for a
+// text that nobody will see.
+TEST_F(PreviewKind, AReadThatIsOvertakenOrLeftEndsWithItsThread)
+{
+    QByteArray Bytes;
+    while (Bytes.size() < (qsizetype(16) << 20))
+        Bytes += QByteArray(TTextPreviewMemo::LineWidth + 100, 'x') + '\n';
+    Plant(Dir + "gross.txt", Bytes);
+    Plant(Dir + "klein.txt", "klein");
+    // The reading thread signals its end just before it is gone.
+    const auto AllEnded = [](int Threads) {
+        return QTest::qWaitFor([Threads] { return RunningThreads() <= Threads; }, 20);
+    };
+    auto Memo = std::make_unique<TTextPreviewMemo>();
+    const int Before = RunningThreads();
+    Memo->LoadFile(Dir + "gross.txt");
+    ASSERT_TRUE(Memo->Loading());
+    Memo->LoadFile(Dir + "klein.txt");
+    EXPECT_TRUE(AllEnded(Before)) << "the overtaken read went on";
+    EXPECT_EQ(Memo->toPlainText(), QStringLiteral("klein"));
+
+    Memo->LoadFile(Dir + "gross.txt");
+    Memo.reset();
+    EXPECT_TRUE(AllEnded(Before)) << "the read outlived its memo";
+}
+
 TEST_F(PreviewKind, TheMemoIsNavigatedAndSelectedByKeyboard)
 {
     Plant(Dir + "notiz.txt", "eins\nzwei\ndrei");
@@ -457,6 +535,22 @@ TEST_F(PreviewKind, PicturesAndPdfsThatCannotBeShownAreNamedAboveTheFallback)
         EXPECT_EQ(PreviewFallbackNote(Dir + Case.Name, Choice.Preview.get()), Case.Note) << Case.Name;
     }
     EXPECT_EQ(PreviewFallbackNote(Dir + "halb.png", nullptr), QString());
+}
+
+// A text file too large for the text preview is shown as hex dump, and
+// the note above it says why; other large files need no word.
+TEST_F(PreviewKind, ATextTooLargeToShowIsNamedAboveTheHexDump)
+{
+    for (const char *Name : {"gross.txt", "gross.bin"}) {
+        QFile File(Dir + Name);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(File.resize(TTextPreview::MaxTextBytes + 1));
+    }
+    ASSERT_NE(Choose<THexPreview>(Dir + "gross.txt"), nullptr);
+    EXPECT_EQ(PreviewFallbackNote(Dir + "gross.txt", Choice.Preview.get()),
+              QStringLiteral("Die Textdatei ist größer als 16 MB und wird deshalb hexadezimal angezeigt."));
+    ASSERT_NE(Choose<THexPreview>(Dir + "gross.bin"), nullptr);
+    EXPECT_EQ(PreviewFallbackNote(Dir + "gross.bin", Choice.Preview.get()), QString());
 }
 
 class Thumbnails : public PreviewKind {

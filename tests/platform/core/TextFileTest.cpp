@@ -41,27 +41,57 @@ TEST(TextFile, DecodingFollowsTheByteOrderMarkElseUtf8ElseWindows1252)
         EXPECT_EQ(DecodeText(c.Bytes), c.Expected) << c.What;
 }
 
-TEST(TextFile, WritesUtf8WithoutMarkPrivatelyAndReadsItBack)
+TEST(TextFile, WritesUtf8WithoutMarkAndReadsItBack)
 {
     const QString name = TestEnv::NewDir() + "/body.txt";
     Plant(name, QByteArray(10000, 'x'));
-    QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     const QString text = QString::fromUtf8("Zeile 1 ä\r\n€\r\n");
-    WriteTextFile(name, text);
+    WriteTextFile(name, text, TFileAccess::OwnerOnly);
     EXPECT_EQ(Contents(name), text.toUtf8());
-    EXPECT_EQ(Mode(name), 0600);
     EXPECT_EQ(ReadTextFile(name), text);
     EXPECT_EQ(QDir(QFileInfo(name).path()).entryList(QDir::Files), QStringList{"body.txt"})
         << "no temporary file is left behind";
+}
+
+// The program's own files are its owner's alone; a file the user writes
+// gets the mode any program would give it, or keeps the one it had.
+TEST(TextFile, TheModeFollowsTheAccess)
+{
+    const mode_t Umask = ::umask(027);
+    const struct {
+        const char *What;
+        TFileAccess Access;
+        int Before;  // -1: no file yet
+        int After;
+    } Cases[] = {
+        {"own new file", TFileAccess::OwnerOnly, -1, 0600},
+        {"own file readable by others", TFileAccess::OwnerOnly, 0644, 0600},
+        {"user's new file", TFileAccess::Usual, -1, 0640},
+        {"user's file readable by all", TFileAccess::Usual, 0644, 0644},
+        {"user's file readable by the owner only", TFileAccess::Usual, 0600, 0600},
+        {"user's file writable by the group", TFileAccess::Usual, 0664, 0664},
+    };
+    const QString dir = TestEnv::NewDir();
+    for (const auto &c : Cases) {
+        const QString name = dir + "/" + c.What + ".txt";
+        if (c.Before >= 0) {
+            Plant(name, "alt");
+            ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), mode_t(c.Before)), 0);
+        }
+        WriteTextFile(name, "neu", c.Access);
+        EXPECT_EQ(Contents(name), "neu") << c.What;
+        EXPECT_EQ(Mode(name), c.After) << c.What;
+    }
+    ::umask(Umask);
 }
 
 TEST(TextFile, FailuresRaiseAndLeaveTheFileAsItWas)
 {
     const QString dir = TestEnv::NewDir();
     EXPECT_THROW(ReadTextFile(dir + "/missing.txt"), EInOutError);
-    EXPECT_THROW(WriteTextFile(dir + "/missing/a.txt", "x"), EInOutError);
+    EXPECT_THROW(WriteTextFile(dir + "/missing/a.txt", "x", TFileAccess::Usual), EInOutError);
     QDir(dir).mkdir("folder");
-    EXPECT_THROW(WriteTextFile(dir + "/folder", "x"), EInOutError);
+    EXPECT_THROW(WriteTextFile(dir + "/folder", "x", TFileAccess::OwnerOnly), EInOutError);
     EXPECT_TRUE(QFileInfo(dir + "/folder").isDir());
     try {
         ReadTextFile(dir + "/missing.txt");
