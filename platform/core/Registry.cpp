@@ -288,12 +288,12 @@ TGroup *SectionGroup(TGroups &Groups, QByteArrayView Text, qsizetype &KeyBudget)
     for (const QString &Name : Names)
         Encoded.append(EncodeName(Name));
     const QString Group = Encoded.join(u'/');
-    const auto HasKey = [&Groups](const QString &Path) {
+    const auto KeyOf = [&Groups](const QString &Path) {
         const auto Found = Groups.find(Path);
-        return Found != Groups.end() && Found->second.Name;
+        return Found != Groups.end() && Found->second.Name ? &Found->second : nullptr;
     };
-    if (HasKey(Group))
-        return &Groups[Group];
+    if (TGroup *Known = KeyOf(Group))
+        return Known;
     // The new keys, from the deepest up to the first that is known. Each is
     // charged the section line the store writes for it: the line up to the
     // end of its name, closed by "]" and the line break.
@@ -303,7 +303,7 @@ TGroup *SectionGroup(TGroups &Groups, QByteArrayView Text, qsizetype &KeyBudget)
     qsizetype LineEnd = Text.size() - 1;
     for (qsizetype Level = Names.size() - 1; Level >= 0; --Level) {
         QString Parent = Group.left(GroupEnd);
-        if (HasKey(Parent))
+        if (KeyOf(Parent))
             break;
         Cost += LineEnd + 2;
         New.emplace_back(std::move(Parent), Level);
@@ -330,7 +330,7 @@ TGroups ParseFile(const QByteArray &Bytes)
     TGroup *Group = &Groups[QString()];
     qsizetype Begin = 0;
     while (Begin < Bytes.size()) {
-        qsizetype End = IndexOf(Bytes, '\n', Begin);
+        qsizetype End = Bytes.indexOf('\n', Begin);
         if (End < 0)
             End = Bytes.size();
         QByteArrayView Text(Bytes.constData() + Begin, End - Begin);
@@ -380,7 +380,7 @@ qsizetype LineSize(const QString &Value)
 {
     const qsizetype Separator = Value.indexOf(NameSeparator);
     return EscapedSize(QStringView(Value).left(Separator), true) + EscapedSize(QStringView(Value).mid(Separator), false)
-         + 1;
+        + 1;
 }
 
 QByteArray FileText(const TGroups &Groups)
@@ -563,9 +563,9 @@ public:
             Before.push_back({C.Group, C.Entry, Value(C.Group, C.Entry)});
             const TPendingEntry Entry(C.Group, C.Entry);
             const auto Pending = FPending.find(Entry);
-            PendingBefore.emplace_back(Entry, Pending == FPending.end()
-                                                  ? std::nullopt
-                                                  : std::optional<std::optional<QString>>(Pending->second));
+            PendingBefore.emplace_back(
+                Entry,
+                Pending == FPending.end() ? std::nullopt : std::optional<std::optional<QString>>(Pending->second));
             Apply(FGroups, C);
             FPending.insert_or_assign(Entry, C.Text);
         }

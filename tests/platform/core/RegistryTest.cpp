@@ -654,7 +654,9 @@ TEST_F(DeferredRegistry, WhatTheStoreWritesReadsBackWhole)
          {{QStringLiteral("Software\\") + Escaped + u'\\' + Escaped, Escaped, Escaped},
           {QString(), QStringLiteral("[Wurzel]"), QStringLiteral("vor dem ersten Abschnitt")},
           {ProgramKey, QString(5000, u'='), QStringLiteral("langer Name")}}},
-        {"long values", {{ProgramKey, QStringLiteral("Lang"), QString(4097, u'x')}, {ProgramKey, QStringLiteral("FindInText"), LongText}}},
+        {"long values",
+         {{ProgramKey, QStringLiteral("Lang"), QString(4097, u'x')},
+          {ProgramKey, QStringLiteral("FindInText"), LongText}}},
         {"300 keys under one parent", {}},
     };
     for (int I = 0; I < 300; ++I) {
