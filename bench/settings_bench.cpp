@@ -9,15 +9,26 @@
 //
 // Goal: the start with the 1 MB file takes at most 1.2 times the start with
 // the empty one (medians).
+//
+// Then the settings store alone, in this process, reads a file of one key of
+// 32 names of 256 characters with short values under it (the shape that
+// once took 1,400 times the file's size in memory) beside a file of the same
+// values under the program's short key; and the deep file with three times
+// the values beside the deep file, which shows whether reading stays linear.
+//
+// Goal: the deep file reads in at most 1.5 times the time of the short-key
+// file, and either takes at most 24 bytes of memory for a byte of the file.
 
 #include "BenchRounds.h"
 
 #include "app/program/Startup.h"
+#include "platform/core/Registry.h"
 #include "platform/widgets/Application.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,12 +37,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#include <malloc.h>
 
 namespace {
 
 constexpr int Rounds = 15;
 constexpr qint64 LargeSize = 1024 * 1024;
 constexpr double Goal = 1.2;
+constexpr int ReadRounds = 15;
+constexpr int ShortValues = 16000;
+constexpr double ReadGoal = 1.5;
+constexpr double MemoryGoal = 24;
 
 // Ends the process once the window has painted: at once after the paint,
 // or through the window's own close for a whole session.
@@ -125,6 +143,70 @@ BenchRounds::TRounds Compare(bool Close)
                                   Rounds);
 }
 
+// One key of 32 names of 256 characters, or the program's options key, with
+// Values short values under it.
+QByteArray ReadText(bool Deep, int Values)
+{
+    QByteArray Text = "[Software\\Zentavo\\Plenvo\\1.0\\Options]\n";
+    if (Deep) {
+        QByteArrayList Names;
+        for (int Level = 0; Level < 32; ++Level)
+            Names.append(QByteArray(256, char('a' + Level % 26)));
+        Text = '[' + Names.join('\\') + "]\n";
+    }
+    for (int I = 0; I < Values; ++I)
+        Text += "Wert" + QByteArray::number(I) + "=int:" + QByteArray::number(I) + '\n';
+    return Text;
+}
+
+// Milliseconds to read Text as the settings file, and the bytes of memory
+// it then takes for a byte of the file. The file is put in place under a
+// new name, as another process writes it, so the store reads it anew.
+std::vector<double> ReadOnce(const QByteArray &Text)
+{
+    const QString FileName = TRegistry::FileName();
+    const auto Put = [&FileName](const QByteArray &Bytes) {
+        QFile File(FileName + QStringLiteral(".neu"));
+        if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size())
+            qFatal("cannot write the settings file");
+        File.close();
+        QFile::remove(FileName);
+        File.rename(FileName);
+    };
+    Put("[Leer]\n");
+    TRegistry().KeyExists(QStringLiteral("Leer"));
+    Put(Text);
+    const std::size_t Before = mallinfo2().uordblks;
+    const double Ms = BenchRounds::Milliseconds([] { TRegistry().KeyExists(QStringLiteral("Software")); });
+    const double Memory = double(mallinfo2().uordblks - Before) / double(Text.size());
+    return {Ms, Memory};
+}
+
+void CompareReads()
+{
+    QTemporaryDir Home;
+    qputenv("XDG_CONFIG_HOME", Home.filePath(QStringLiteral("config")).toLocal8Bit());
+    QDir().mkpath(QFileInfo(TRegistry::FileName()).path());
+    const QByteArray Deep = ReadText(true, ShortValues);
+    const QByteArray Short = ReadText(false, ShortValues);
+    const QByteArray Deeper = ReadText(true, 3 * ShortValues);
+    std::printf("read: deep file %lld bytes, short-key file %lld bytes, three times the values %lld bytes\n",
+                static_cast<long long>(Deep.size()), static_cast<long long>(Short.size()),
+                static_cast<long long>(Deeper.size()));
+    const std::vector<BenchRounds::TRounds> Reads = BenchRounds::AlternateFigures(
+        [&Deep] { return ReadOnce(Deep); }, [&Short] { return ReadOnce(Short); }, ReadRounds);
+    BenchRounds::PrintVerdict("read, deep key", Reads[0], "short key", ReadGoal);
+    const double DeepMemory = Reads[1].Ours.Max();
+    const double ShortMemory = Reads[1].Baseline.Max();
+    std::printf("memory for a byte of the file, at most: deep key %.1f, short key %.1f (goal <= %.0f: %s)\n",
+                DeepMemory, ShortMemory, MemoryGoal,
+                BenchRounds::Verdict(DeepMemory <= MemoryGoal && ShortMemory <= MemoryGoal));
+    const std::vector<BenchRounds::TRounds> Linear = BenchRounds::AlternateFigures(
+        [&Deeper] { return ReadOnce(Deeper); }, [&Deep] { return ReadOnce(Deep); }, ReadRounds);
+    BenchRounds::PrintRatio("read, deep key, three times the values", Linear[0], "once the values");
+    std::printf("(the file is %.2f times as large)\n", double(Deeper.size()) / double(Deep.size()));
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -135,5 +217,6 @@ int main(int argc, char **argv)
     std::printf("settings file: %lld bytes\n", static_cast<long long>(SettingsText(true).size()));
     BenchRounds::PrintVerdict("start, 1 MB settings", Compare(false), "empty settings", Goal);
     BenchRounds::PrintRatio("session, 1 MB settings", Compare(true), "empty settings");
+    CompareReads();
     return 0;
 }

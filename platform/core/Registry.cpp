@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringBuilder>
@@ -24,20 +23,21 @@
 
 // How the current user's keys sit in the store. A key path becomes a
 // group: each name case-folded, with "%", "/", "!" and "=" written as "%25",
-// "%2F", "%21" and "%3D", the names joined by "/". A key exists when its
-// group holds the marker entry "!", whose text is the key's name as it was
-// created; a value is the entry "=" followed by its encoded name. An encoded
-// name holds no "/", "!" or "=", so markers, values and subkeys cannot meet.
-// A value's text is its name as written, the separator U+001F, its type, ":"
-// and its data.
+// "%2F", "%21" and "%3D", the names joined by "/". Each group holds its
+// key's name as it was created (the key exists when it has one) and its
+// values, each under its encoded name and holding its text: its name as
+// written, the separator U+001F, its type, ":" and its data. An entry of a
+// group is a value's encoded name or the marker "!" for the key's name,
+// which no encoded name can be.
 //
 // The file has one section per key, "[Software\Zentavo\Plenvo\1.0]", and one
 // line "Name=type:data" per value; the root's values come before the first
 // section. In names and data "%", CR and LF are written as "%25", "%0D" and
 // "%0A", and "=" and "[" in names as "%3D" and "%5B". Anything else in the
-// file (lines of other programs, values of unknown types, overlong lines,
-// damaged key paths) is skipped when read; a file larger than MaxFileSize,
-// or one that is no regular file, reads as empty.
+// file (lines of other programs, values of unknown types, damaged key paths)
+// is skipped when read; a file larger than MaxFileSize, or one that is no
+// regular file, reads as empty. Whatever the store writes reads back: a
+// change that would make the file larger than that is refused.
 namespace {
 
 // A key path deeper than MaxKeyDepth, or with a name longer than
@@ -47,7 +47,6 @@ constexpr qsizetype MaxKeyDepth = 32;
 constexpr qsizetype MaxKeyNameLength = 256;
 
 const QString KeyMarker = QStringLiteral("!");
-const QString ValuePrefix = QStringLiteral("=");
 const QChar NameSeparator = QChar(0x1F);
 
 const QString IntegerType = QStringLiteral("int");
@@ -66,7 +65,7 @@ QString EncodeName(QString Name)
 }
 
 // The group of a key path; no value for a path with an empty name in it, or
-// one too deep or with too long a name.
+// one too deep, with too long a name or with the separator in a name.
 std::optional<QString> GroupOf(const QString &Key)
 {
     QString Path = Key;
@@ -80,7 +79,7 @@ std::optional<QString> GroupOf(const QString &Key)
     if (Names.size() > MaxKeyDepth)
         return std::nullopt;
     for (QString &Name : Names) {
-        if (Name.isEmpty() || Name.size() > MaxKeyNameLength)
+        if (Name.isEmpty() || Name.size() > MaxKeyNameLength || Name.contains(NameSeparator))
             return std::nullopt;
         Name = EncodeName(Name);
     }
@@ -90,11 +89,6 @@ std::optional<QString> GroupOf(const QString &Key)
 QString Child(const QString &Group, const QString &Entry)
 {
     return Group.isEmpty() ? Entry : Group + u'/' + Entry;
-}
-
-QString ValueEntry(const QString &Group, const QString &Name)
-{
-    return Child(Group, ValuePrefix + EncodeName(Name));
 }
 
 // An integer or Boolean value as a number; Booleans are 0 or 1.
@@ -153,19 +147,17 @@ bool MachineKeyExists(const QString &Group)
     return false;
 }
 
-// What a value may hold when read: a path is at most 4096 characters, so
-// no string the program stores is longer; binary data is at most 64 KB.
-constexpr qsizetype MaxStringLength = 4096;
-constexpr qsizetype MaxBinaryLength = 2 * 65536;
-// The longest line read from the file and the most read of it at all.
-constexpr qsizetype MaxLineLength = 3 * MaxBinaryLength + 1024;
+// The most read of the file at all.
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
+bool Escaped(QChar C, bool InName)
+{
+    return C == u'%' || C == u'\r' || C == u'\n' || (InName && (C == u'=' || C == u'['));
+}
 
 void AppendEscaped(QString &Out, QStringView Text, bool InName)
 {
-    const auto Plain = [InName](QChar C) {
-        return C != u'%' && C != u'\r' && C != u'\n' && !(InName && (C == u'=' || C == u'['));
-    };
+    const auto Plain = [InName](QChar C) { return !Escaped(C, InName); };
     if (std::all_of(Text.begin(), Text.end(), Plain)) {
         Out += Text;
         return;
@@ -227,6 +219,23 @@ qsizetype IndexOf(QByteArrayView Bytes, char C, qsizetype From)
     return Found == Bytes.end() ? -1 : Found - Bytes.begin();
 }
 
+// The bytes that AppendEscaped gives for Text, in UTF-8.
+qsizetype EscapedSize(QStringView Text, bool InName)
+{
+    qsizetype Size = 0;
+    for (const QChar C : Text) {
+        if (Escaped(C, InName))
+            Size += 3;
+        else if (C.unicode() < 0x80)
+            Size += 1;
+        else if (C.unicode() < 0x800 || C.isSurrogate())
+            Size += 2;
+        else
+            Size += 3;
+    }
+    return Size;
+}
+
 bool KnownType(QLatin1StringView Type)
 {
     return Type == IntegerType || Type == StringType || Type == BoolType || Type == BinaryType;
@@ -249,70 +258,94 @@ bool IsKeyPath(const QStringList &Names)
            });
 }
 
-// The entries of the file's text: a key's marker "group/!" holds its name as
-// created, a value's entry "group/=name" its text.
-using TEntries = QMap<QString, QString>;
+// One group: its key's name as created, when the key exists, and its values
+// by encoded name. Values without their key are changes of this process
+// waiting while another process has deleted the key; they do not reach the
+// file.
+struct TGroup {
+    std::optional<QString> Name;
+    std::map<QString, QString> Values;
+};
 
-TEntries ParseFile(const QByteArray &Bytes)
+// The groups by path; the root's path is empty.
+using TGroups = std::map<QString, TGroup>;
+
+// The group of a section line, with its keys that are new to Groups when
+// they fit the budget left; none for a damaged section or one beyond the
+// budget. Every key read has its parents.
+TGroup *SectionGroup(TGroups &Groups, QByteArrayView Text, qsizetype &KeyBudget)
 {
-    TEntries Map;
-    // A file that this store wrote names each key once, in its own section
-    // line: its markers take no more characters than the file has. Deep keys
-    // of new names in every section would take many times more.
+    if (Text.count('\\') >= MaxKeyDepth)
+        return nullptr;
+    const QString Line = QString::fromUtf8(Text);
+    const std::optional<QString> Path = UnescapeText(QStringView(Line).mid(1, Line.size() - 2));
+    if (!Path || Path->isEmpty())
+        return nullptr;
+    const QStringList Names = Path->split(u'\\');
+    if (!IsKeyPath(Names))
+        return nullptr;
+    QStringList Encoded;
+    for (const QString &Name : Names)
+        Encoded.append(EncodeName(Name));
+    const QString Group = Encoded.join(u'/');
+    const auto KeyOf = [&Groups](const QString &Path) {
+        const auto Found = Groups.find(Path);
+        return Found != Groups.end() && Found->second.Name ? &Found->second : nullptr;
+    };
+    if (TGroup *Known = KeyOf(Group))
+        return Known;
+    // The new keys, from the deepest up to the first that is known. Each is
+    // charged the section line the store writes for it: the line up to the
+    // end of its name, closed by "]" and the line break.
+    std::vector<std::pair<QString, qsizetype>> New;
+    qsizetype Cost = 0;
+    qsizetype GroupEnd = Group.size();
+    qsizetype LineEnd = Text.size() - 1;
+    for (qsizetype Level = Names.size() - 1; Level >= 0; --Level) {
+        QString Parent = Group.left(GroupEnd);
+        if (KeyOf(Parent))
+            break;
+        Cost += LineEnd + 2;
+        New.emplace_back(std::move(Parent), Level);
+        GroupEnd -= Encoded[Level].size() + 1;
+        LineEnd = Text.lastIndexOf('\\', LineEnd - 1);
+    }
+    if (Cost > KeyBudget)
+        return nullptr;
+    KeyBudget -= Cost;
+    for (auto &[Parent, Level] : New)
+        Groups[std::move(Parent)].Name = Names[Level];
+    return &Groups[Group];
+}
+
+TGroups ParseFile(const QByteArray &Bytes)
+{
+    TGroups Groups;
+    // A key takes its path in memory, as long as its section line. A file
+    // that this store wrote has a line of its own for each key: charged that
+    // line, its keys take no more than the file's size. Deep keys of new
+    // names in every section would take many times more.
     qsizetype KeyBudget = Bytes.size() + 65536;
     // Values before the first section belong to the root.
-    QString Group;
-    bool InKey = true;
+    TGroup *Group = &Groups[QString()];
     qsizetype Begin = 0;
     while (Begin < Bytes.size()) {
         qsizetype End = Bytes.indexOf('\n', Begin);
         if (End < 0)
             End = Bytes.size();
-        const QByteArrayView Raw(Bytes.constData() + Begin, End - Begin);
+        QByteArrayView Text(Bytes.constData() + Begin, End - Begin);
         Begin = End + 1;
-        if (Raw.size() > MaxLineLength)
-            continue;
-        QByteArrayView Text = Raw;
         while (Text.endsWith('\r'))
             Text.chop(1);
         if (Text.startsWith('[') && Text.endsWith(']')) {
-            InKey = false;
-            if (Text.count('\\') >= MaxKeyDepth)
-                continue;
-            const QString Line = QString::fromUtf8(Text);
-            const std::optional<QString> Path = UnescapeText(QStringView(Line).mid(1, Line.size() - 2));
-            if (!Path || Path->isEmpty())
-                continue;
-            const QStringList Names = Path->split(u'\\');
-            if (!IsKeyPath(Names))
-                continue;
-            // The markers of the keys new to the map; a section whose markers
-            // would take more than the budget left is skipped as damaged.
-            std::vector<std::pair<QString, QString>> Markers;
-            qsizetype Cost = 0;
-            QString KeyGroup;
-            for (const QString &Name : Names) {
-                KeyGroup = Child(KeyGroup, EncodeName(Name));
-                QString Marker = Child(KeyGroup, KeyMarker);
-                if (!Map.contains(Marker)) {
-                    Cost += Marker.size() + Name.size();
-                    Markers.emplace_back(std::move(Marker), Name);
-                }
-            }
-            if (Cost > KeyBudget)
-                continue;
-            KeyBudget -= Cost;
-            for (const auto &[Marker, Name] : Markers)
-                Map.insert(Marker, Name);
-            Group = KeyGroup;
-            InKey = true;
+            Group = SectionGroup(Groups, Text, KeyBudget);
             continue;
         }
         // "=" and ":" are single bytes in UTF-8, never part of another
         // character.
         const qsizetype Equals = IndexOf(Text, '=', 0);
         const qsizetype Colon = IndexOf(Text, ':', Equals + 1);
-        if (!InKey || Equals < 0 || Colon < 0
+        if (!Group || Equals < 0 || Colon < 0
             || !KnownType(QLatin1StringView(Text.sliced(Equals + 1, Colon - Equals - 1))))
             continue;
         // A line without escapes is its value's text but for the separator.
@@ -333,76 +366,71 @@ TEntries ParseFile(const QByteArray &Bytes)
         const QStringView Name = QStringView(Value).first(NameLength);
         if (!IsValueName(Name))
             continue;
-        const QString Encoded = EncodeName(Name.toString());
-        QString Entry = Group.isEmpty() ? QString(ValuePrefix % Encoded)
-                                        : QString(Group % u'/' % ValuePrefix % Encoded);
-        // The file lists the entries in order: each goes in at the end.
-        Map.insert(Map.cend(), std::move(Entry), std::move(Value));
+        // The file lists the values of a key in order: each goes in at the
+        // end.
+        Group->Values.insert_or_assign(Group->Values.end(), EncodeName(Name.toString()), std::move(Value));
     }
-    return Map;
+    if (Groups[QString()].Values.empty())
+        Groups.erase(QString());
+    return Groups;
 }
 
-QByteArray FileText(const TEntries &Map)
+// The bytes of a value's line in the file.
+qsizetype LineSize(const QString &Value)
 {
-    // The keys in the order of their groups, each with its name as created
-    // and its values; views into Map's entries.
-    struct TGroup {
-        const QString *Name = nullptr;
-        std::vector<const QString *> Values;
-    };
-    std::map<QStringView, TGroup> Groups;
+    const qsizetype Separator = Value.indexOf(NameSeparator);
+    return EscapedSize(QStringView(Value).left(Separator), true) + EscapedSize(QStringView(Value).mid(Separator), false)
+        + 1;
+}
+
+QByteArray FileText(const TGroups &Groups)
+{
     qsizetype Size = 0;
-    for (auto It = Map.constBegin(); It != Map.constEnd(); ++It) {
-        Size += It.key().size() + It.value().size() + 4;
-        const QStringView Entry = It.key();
-        const qsizetype Slash = Entry.lastIndexOf(u'/');
-        const QStringView Group = Slash < 0 ? QStringView() : Entry.left(Slash);
-        const QStringView Last = Entry.mid(Slash + 1);
-        if (Last == KeyMarker)
-            Groups[Group].Name = &It.value();
-        else if (Last.startsWith(ValuePrefix))
-            Groups[Group].Values.push_back(&It.value());
+    for (const auto &[Path, Group] : Groups) {
+        Size += Path.size() + 4;
+        for (const auto &[Entry, Text] : Group.Values)
+            Size += Text.size() + 2;
     }
     QString Out;
     Out.reserve(Size);
     const auto AppendValues = [&Out](const TGroup &Group) {
-        for (const QString *Text : Group.Values) {
-            const qsizetype Separator = Text->indexOf(NameSeparator);
-            const qsizetype Colon = Text->indexOf(u':', Separator + 1);
+        for (const auto &[Entry, Text] : Group.Values) {
+            const qsizetype Separator = Text.indexOf(NameSeparator);
+            const qsizetype Colon = Text.indexOf(u':', Separator + 1);
             if (Separator < 0 || Colon < Separator)
                 continue;
-            AppendEscaped(Out, QStringView(*Text).left(Separator), true);
+            AppendEscaped(Out, QStringView(Text).left(Separator), true);
             Out += u'=';
-            Out += QStringView(*Text).mid(Separator + 1, Colon - Separator);
-            AppendEscaped(Out, QStringView(*Text).mid(Colon + 1), false);
+            Out += QStringView(Text).mid(Separator + 1, Colon - Separator);
+            AppendEscaped(Out, QStringView(Text).mid(Colon + 1), false);
             Out += u'\n';
         }
     };
     // The root's values come first; a key's section shows the names of it
     // and its parents as they were created.
-    if (const auto Root = Groups.find(QStringView()); Root != Groups.end())
+    if (const auto Root = Groups.find(QString()); Root != Groups.end())
         AppendValues(Root->second);
-    for (const auto &[Group, Key] : Groups) {
-        if (!Key.Name)
+    for (const auto &[Path, Group] : Groups) {
+        if (!Group.Name)
             continue;
         if (!Out.isEmpty())
             Out += u'\n';
         Out += u'[';
-        for (qsizetype Begin = 0; Begin < Group.size();) {
-            qsizetype End = Group.indexOf(u'/', Begin);
+        for (qsizetype Begin = 0; Begin < Path.size();) {
+            qsizetype End = Path.indexOf(u'/', Begin);
             if (End < 0)
-                End = Group.size();
-            const auto Parent = Groups.find(Group.left(End));
+                End = Path.size();
+            const auto Parent = Groups.find(Path.left(End));
             if (Begin > 0)
                 Out += u'\\';
             AppendEscaped(Out,
                           Parent != Groups.end() && Parent->second.Name ? QStringView(*Parent->second.Name)
-                                                                        : Group.mid(Begin, End - Begin),
+                                                                        : QStringView(Path).mid(Begin, End - Begin),
                           false);
             Begin = End + 1;
         }
         Out += QLatin1StringView("]\n");
-        AppendValues(Key);
+        AppendValues(Group);
     }
     return Out.toUtf8();
 }
@@ -455,6 +483,13 @@ struct TFileStamp {
     }
 };
 
+// A change of one entry of a group: its new text, or none to remove it.
+struct TChange {
+    QString Group;
+    QString Entry;
+    std::optional<QString> Text;
+};
+
 // The current user's file as this process knows it, shared by every
 // registry object: read once, and again only when the file has changed on
 // disk since it was last read or written (another process wrote it). The
@@ -475,52 +510,79 @@ public:
         return Store;
     }
 
-    bool Contains(const QString &Entry) const { return FEntries.contains(Entry); }
-    std::optional<QString> Value(const QString &Entry) const
+    bool Contains(const QString &Group, const QString &Entry) const { return Find(Group, Entry) != nullptr; }
+    std::optional<QString> Value(const QString &Group, const QString &Entry) const
     {
-        const auto Found = FEntries.constFind(Entry);
-        return Found == FEntries.constEnd() ? std::nullopt : std::optional<QString>(*Found);
+        const QString *Text = Find(Group, Entry);
+        return Text ? std::optional<QString>(*Text) : std::nullopt;
     }
     // The entries of Group and of all its subkeys, the key's own marker
     // among them.
-    QStringList EntriesBelow(const QString &Group) const
+    std::vector<std::pair<QString, QString>> EntriesBelow(const QString &Group) const
     {
-        QStringList Result;
+        std::vector<std::pair<QString, QString>> Result;
+        const auto Add = [&Result](const QString &Path, const TGroup &Entries) {
+            if (Entries.Name)
+                Result.emplace_back(Path, KeyMarker);
+            for (const auto &[Entry, Text] : Entries.Values)
+                Result.emplace_back(Path, Entry);
+        };
+        if (const auto Found = FGroups.find(Group); Found != FGroups.end())
+            Add(Found->first, Found->second);
         const QString Prefix = Group + u'/';
-        for (auto It = FEntries.lowerBound(Prefix); It != FEntries.constEnd() && It.key().startsWith(Prefix); ++It)
-            Result.append(It.key());
+        for (auto It = FGroups.lower_bound(Prefix); It != FGroups.end() && It->first.startsWith(Prefix); ++It)
+            Add(It->first, It->second);
         return Result;
     }
 
-    // Applies Changes (an entry with its new text, or none to remove it) and
-    // writes them: at once, or with the other writes of this turn of the
-    // event loop when writes are deferred. A change that cannot be written
-    // at once is undone and fails.
-    bool Change(const std::vector<std::pair<QString, std::optional<QString>>> &Changes)
+    // Applies Changes and writes them: at once, or with the other writes of
+    // this turn of the event loop when writes are deferred. A change that
+    // cannot be written at once, or that would make the file larger than
+    // it may be read, is undone and fails.
+    bool Change(const std::vector<TChange> &Changes)
     {
-        std::vector<std::pair<QString, std::optional<QString>>> Before;
-        std::vector<std::pair<QString, std::optional<std::optional<QString>>>> PendingBefore;
-        for (const auto &[Entry, Text] : Changes) {
-            Before.emplace_back(Entry, Value(Entry));
-            const auto Pending = FPending.constFind(Entry);
+        qsizetype Size = FTextSize;
+        for (const TChange &C : Changes) {
+            if (C.Entry == KeyMarker) {
+                // No name of the section takes more than three bytes a
+                // character of the group.
+                if (C.Text)
+                    Size += 3 * C.Group.size() + 4;
+                continue;
+            }
+            if (const QString *Old = Find(C.Group, C.Entry))
+                Size -= LineSize(*Old);
+            if (C.Text)
+                Size += LineSize(*C.Text);
+        }
+        if (Size > MaxFileSize)
+            return false;
+        std::vector<TChange> Before;
+        std::vector<std::pair<TPendingEntry, std::optional<std::optional<QString>>>> PendingBefore;
+        for (const TChange &C : Changes) {
+            Before.push_back({C.Group, C.Entry, Value(C.Group, C.Entry)});
+            const TPendingEntry Entry(C.Group, C.Entry);
+            const auto Pending = FPending.find(Entry);
             PendingBefore.emplace_back(
-                Entry, Pending == FPending.constEnd() ? std::nullopt : std::optional<std::optional<QString>>(*Pending));
-            Apply(FEntries, Entry, Text);
-            FPending.insert(Entry, Text);
+                Entry,
+                Pending == FPending.end() ? std::nullopt : std::optional<std::optional<QString>>(Pending->second));
+            Apply(FGroups, C);
+            FPending.insert_or_assign(Entry, C.Text);
         }
         if (FDeferred && QCoreApplication::instance()) {
+            FTextSize = Size;
             QueueFlush();
             return true;
         }
         if (Write())
             return true;
-        for (const auto &[Entry, Text] : Before)
-            Apply(FEntries, Entry, Text);
-        for (const auto &[Entry, Pending] : PendingBefore) {
-            if (Pending)
-                FPending.insert(Entry, *Pending);
+        for (auto It = Before.rbegin(); It != Before.rend(); ++It)
+            Apply(FGroups, *It);
+        for (auto It = PendingBefore.rbegin(); It != PendingBefore.rend(); ++It) {
+            if (It->second)
+                FPending.insert_or_assign(It->first, *It->second);
             else
-                FPending.remove(Entry);
+                FPending.erase(It->first);
         }
         return false;
     }
@@ -528,7 +590,7 @@ public:
     // Writes what is pending; what cannot be written stays pending.
     bool Flush()
     {
-        if (FPending.isEmpty())
+        if (FPending.empty())
             return true;
         Refresh();
         return Write();
@@ -549,14 +611,43 @@ public:
     }
 
 private:
+    // A pending change's group and entry.
+    using TPendingEntry = std::pair<QString, QString>;
+
     TStore() = default;
 
-    static void Apply(TEntries &Entries, const QString &Entry, const std::optional<QString> &Text)
+    const QString *Find(const QString &Group, const QString &Entry) const
     {
-        if (Text)
-            Entries.insert(Entry, *Text);
+        const auto Found = FGroups.find(Group);
+        if (Found == FGroups.end())
+            return nullptr;
+        const TGroup &Entries = Found->second;
+        if (Entry == KeyMarker)
+            return Entries.Name ? &*Entries.Name : nullptr;
+        const auto Value = Entries.Values.find(Entry);
+        return Value == Entries.Values.end() ? nullptr : &Value->second;
+    }
+
+    static void Apply(TGroups &Groups, const TChange &Change)
+    {
+        if (Change.Text) {
+            TGroup &Entries = Groups[Change.Group];
+            if (Change.Entry == KeyMarker)
+                Entries.Name = *Change.Text;
+            else
+                Entries.Values.insert_or_assign(Change.Entry, *Change.Text);
+            return;
+        }
+        const auto Found = Groups.find(Change.Group);
+        if (Found == Groups.end())
+            return;
+        TGroup &Entries = Found->second;
+        if (Change.Entry == KeyMarker)
+            Entries.Name.reset();
         else
-            Entries.remove(Entry);
+            Entries.Values.erase(Change.Entry);
+        if (!Entries.Name && Entries.Values.empty())
+            Groups.erase(Found);
     }
 
     void Refresh()
@@ -569,16 +660,20 @@ private:
         FStamp = Stamp;
         FLoaded = true;
         const std::optional<QByteArray> Bytes = ReadRegularFile(FFileName, MaxFileSize);
-        FEntries = Bytes ? ParseFile(*Bytes) : TEntries();
-        for (auto It = FPending.constBegin(); It != FPending.constEnd(); ++It)
-            Apply(FEntries, It.key(), It.value());
+        FGroups = Bytes ? ParseFile(*Bytes) : TGroups();
+        FTextSize = Bytes ? Bytes->size() : 0;
+        for (const auto &[Entry, Text] : FPending)
+            Apply(FGroups, {Entry.first, Entry.second, Text});
     }
 
-    // The file names the user's data file: only its owner may reach it.
+    // The file names the user's data file: only its owner may reach it. A
+    // file larger than can be read is not written.
     bool Write()
     {
+        const QByteArray Text = FileText(FGroups);
+        if (Text.size() > MaxFileSize)
+            return false;
         MakePrivateFolder();
-        const QByteArray Text = FileText(FEntries);
         QSaveFile File(FFileName);
         File.setDirectWriteFallback(false);
         if (!File.open(QIODevice::WriteOnly) || File.write(Text) != Text.size() || !File.commit())
@@ -586,6 +681,7 @@ private:
         QFile::setPermissions(FFileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         FPending.clear();
         FStamp = TFileStamp::Of(FFileName);
+        FTextSize = Text.size();
         return true;
     }
 
@@ -614,9 +710,12 @@ private:
     }
 
     QString FFileName;
-    TEntries FEntries;
-    QMap<QString, std::optional<QString>> FPending;
+    TGroups FGroups;
+    std::map<TPendingEntry, std::optional<QString>> FPending;
     TFileStamp FStamp;
+    // The bytes of the file with this process's changes, as far as they
+    // are known: those read or written, and what a change adds at most.
+    qsizetype FTextSize = 0;
     bool FLoaded = false;
     bool FDeferred = false;
     bool FFlushQueued = false;
@@ -625,21 +724,20 @@ private:
 
 bool GroupExists(const TStore &Store, const QString &Group)
 {
-    return Group.isEmpty() || Store.Contains(Child(Group, KeyMarker));
+    return Group.isEmpty() || Store.Contains(Group, KeyMarker);
 }
 
 // Creates the missing keys of Group, each named as in Key.
 bool CreateGroup(TStore &Store, const QString &Group, const QString &Key)
 {
-    std::vector<std::pair<QString, std::optional<QString>>> Changes;
+    std::vector<TChange> Changes;
     QString Path;
     const QStringList Given = Key.split(u'\\', Qt::SkipEmptyParts);
     const QStringList Encoded = Group.split(u'/');
     for (qsizetype I = 0; I < Encoded.size(); ++I) {
         Path = Child(Path, Encoded[I]);
-        const QString Marker = Child(Path, KeyMarker);
-        if (!Store.Contains(Marker))
-            Changes.emplace_back(Marker, I < Given.size() ? Given[I] : Encoded[I]);
+        if (!Store.Contains(Path, KeyMarker))
+            Changes.push_back({Path, KeyMarker, I < Given.size() ? Given[I] : Encoded[I]});
     }
     return Store.Change(Changes);
 }
@@ -711,9 +809,9 @@ bool TRegistry::DeleteKey(const QString &Key)
     TStore &Store = TStore::Instance();
     if (!GroupExists(Store, *Group))
         return false;
-    std::vector<std::pair<QString, std::optional<QString>>> Changes;
-    for (const QString &Entry : Store.EntriesBelow(*Group))
-        Changes.emplace_back(Entry, std::nullopt);
+    std::vector<TChange> Changes;
+    for (auto &[Path, Entry] : Store.EntriesBelow(*Group))
+        Changes.push_back({std::move(Path), std::move(Entry), std::nullopt});
     return Store.Change(Changes);
 }
 
@@ -727,10 +825,10 @@ bool TRegistry::DeleteValue(const QString &Name)
     if (!FOpen || FReadOnly)
         return false;
     TStore &Store = TStore::Instance();
-    const QString Entry = ValueEntry(FGroup, Name);
-    if (!Store.Contains(Entry))
+    const QString Entry = EncodeName(Name);
+    if (!Store.Contains(FGroup, Entry))
         return false;
-    return Store.Change({{Entry, std::nullopt}});
+    return Store.Change({{FGroup, Entry, std::nullopt}});
 }
 
 std::optional<TRegistry::TStoredValue> TRegistry::Stored(const QString &Name) const
@@ -743,7 +841,7 @@ std::optional<TRegistry::TStoredValue> TRegistry::Stored(const QString &Name) co
             return std::nullopt;
         return TStoredValue{StringType, *Value};
     }
-    const std::optional<QString> Entry = TStore::Instance().Value(ValueEntry(FGroup, Name));
+    const std::optional<QString> Entry = TStore::Instance().Value(FGroup, EncodeName(Name));
     if (!Entry)
         return std::nullopt;
     const QString &Text = *Entry;
@@ -751,11 +849,7 @@ std::optional<TRegistry::TStoredValue> TRegistry::Stored(const QString &Name) co
     const qsizetype Colon = Text.indexOf(u':', Separator + 1);
     if (Separator < 0 || Colon < 0)
         return std::nullopt;
-    TStoredValue Value{Text.mid(Separator + 1, Colon - Separator - 1), Text.mid(Colon + 1)};
-    const qsizetype Limit = Value.Type == BinaryType ? MaxBinaryLength : MaxStringLength;
-    if (Value.Data.size() > Limit)
-        return std::nullopt;
-    return Value;
+    return TStoredValue{Text.mid(Separator + 1, Colon - Separator - 1), Text.mid(Colon + 1)};
 }
 
 std::optional<int> TRegistry::ReadInteger(const QString &Name) const
@@ -795,15 +889,16 @@ std::optional<QByteArray> TRegistry::ReadBinaryData(const QString &Name) const
 
 // A write needs a key opened for writing that still exists: another
 // registry object or process may have deleted it meanwhile, and a write
-// must never bring a key into being.
+// must never bring a key into being. A name with the separator in it could
+// not be read back.
 bool TRegistry::Write(const QString &Name, const TStoredValue &Value)
 {
-    if (!FOpen || FReadOnly)
+    if (!FOpen || FReadOnly || !IsValueName(Name))
         return false;
     TStore &Store = TStore::Instance();
     if (!GroupExists(Store, FGroup))
         return false;
-    return Store.Change({{ValueEntry(FGroup, Name), Name + NameSeparator + Value.Type + u':' + Value.Data}});
+    return Store.Change({{FGroup, EncodeName(Name), Name + NameSeparator + Value.Type + u':' + Value.Data}});
 }
 
 bool TRegistry::WriteInteger(const QString &Name, int Value)

@@ -38,7 +38,8 @@ public:
 
     // Opens Key (relative to the root, "\" separated, a leading or trailing
     // "\" ignored; an empty name between two "\", a path of more than 32
-    // names or a name of more than 256 characters makes the path invalid).
+    // names, a name of more than 256 characters or one holding U+001F makes
+    // the path invalid).
     // With CanCreate the key and its parents come into being when missing.
     // The local machine root is never created or written. An empty path is
     // the root itself. When opening fails, the key open before stays open.
@@ -60,7 +61,9 @@ public:
 
     // Writes fail (return false) without an open key, on a key opened
     // read-only, on a key deleted since it was opened, on the local machine
-    // root, and when the file cannot be written.
+    // root, for a name holding U+001F, when the file would grow beyond the
+    // 64 MB that are read of it, and when the file cannot be written. What
+    // is written reads back whole.
     bool WriteInteger(const QString &Name, int Value);
     bool WriteString(const QString &Name, const QString &Value);
     bool WriteBool(const QString &Name, bool Value);

@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
+
+#include <malloc.h>
+#include <stdio.h>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -401,8 +405,8 @@ TEST_F(Registry, TheFileReadsAsOneSectionPerKey)
     EXPECT_EQ(Reader.ReadString("zeilen"), "a\r\nb");
 }
 
-// Whatever the file holds, nothing is decoded but our own lines, and
-// nothing overlong comes through.
+// Whatever the file holds, nothing is decoded but our own lines. A long
+// value is one the store could have written: it reads whole.
 TEST_F(Registry, AHostileFileReadsAsMissingValues)
 {
     const QByteArray Huge(16 * 1024 * 1024, 'A');
@@ -420,8 +424,10 @@ TEST_F(Registry, AHostileFileReadsAsMissingValues)
                   "\x1f=str:x\n");
     TRegistry Reader;
     ASSERT_TRUE(Reader.OpenKeyReadOnly(ProgramKey + "\\Options"));
-    for (const char *Name : {"Variant", "Typed", "Long", "Huge", "Bad", "NoType"})
+    for (const char *Name : {"Variant", "Typed", "Bad", "NoType"})
         EXPECT_FALSE(Reader.ReadString(Name).has_value()) << Name;
+    EXPECT_EQ(Reader.ReadString("Long"), QString(5000, u'x'));
+    EXPECT_EQ(Reader.ReadString("Huge"), QString::fromLatin1(Huge));
     EXPECT_FALSE(Reader.ReadInteger("Number").has_value());
     EXPECT_EQ(Reader.ReadString("Good"), "ok") << "good lines after bad ones still count";
     EXPECT_FALSE(Reader.KeyExists("Software\\Leer"));
@@ -525,6 +531,67 @@ TEST_F(Registry, AFileTooLargeReadsAsEmpty)
     EXPECT_FALSE(Reader.KeyExists(ProgramKey));
 }
 
+// Puts a copy of the file in its place, as another process writing it
+// would: the store reads it again, as at the next start.
+void ReadAgain()
+{
+    const QString Copy = TRegistry::FileName() + QStringLiteral(".neu");
+    Plant(Copy, SettingsText());
+    ASSERT_EQ(::rename(QFile::encodeName(Copy).constData(), QFile::encodeName(TRegistry::FileName()).constData()), 0);
+}
+
+// A name with the store's own separator in it could not be read back: it is
+// neither created nor written.
+TEST_F(Registry, NamesWithTheStoresSeparatorAreRefused)
+{
+    const QString Odd = QStringLiteral("a") + QChar(0x1F) + QStringLiteral("b");
+    TRegistry Writer;
+    EXPECT_FALSE(Writer.OpenKey(QStringLiteral("Software\\") + Odd, true));
+    EXPECT_FALSE(Writer.KeyExists(QStringLiteral("Software")));
+    ASSERT_TRUE(Writer.OpenKey(ProgramKey, true));
+    EXPECT_FALSE(Writer.WriteString(Odd, QStringLiteral("x")));
+    EXPECT_FALSE(Writer.ValueExists(Odd));
+}
+
+// A value the file could not hold within its read limit is refused, at once
+// or deferred; what the file held before still reads.
+TEST_F(Registry, AValueTheFileCannotHoldIsRefused)
+{
+    const QString Huge(64 * 1024 * 1024, u'x');
+    for (const bool Deferred : {false, true}) {
+        TRegistry::SetDeferWrites(Deferred);
+        TRegistry Writer;
+        ASSERT_TRUE(Writer.OpenKey(ProgramKey, true));
+        ASSERT_TRUE(Writer.WriteString(QStringLiteral("Klein"), QStringLiteral("bleibt")));
+        EXPECT_FALSE(Writer.WriteString(QStringLiteral("Riesig"), Huge)) << Deferred;
+        EXPECT_FALSE(Writer.ValueExists(QStringLiteral("Riesig"))) << Deferred;
+        TRegistry::SetDeferWrites(false);
+        EXPECT_TRUE(TRegistry::Flush()) << Deferred;
+        ReadAgain();
+        EXPECT_EQ(Writer.ReadString(QStringLiteral("Klein")), QStringLiteral("bleibt")) << Deferred;
+    }
+}
+
+// The shape that once took 1,400 times the file: one key of 32 names of 256
+// characters, then many short values. Each value takes memory as its line
+// does, not as its key's path.
+TEST_F(Registry, ValuesOfADeepKeyTakeMemoryAsTheirLinesDo)
+{
+    QStringList Names;
+    for (int Level = 0; Level < 32; ++Level)
+        Names.append(QString(256, QChar(u'a' + Level % 26)));
+    QByteArray Text = Section(Names);
+    for (int I = 0; I < 20000; ++I)
+        Text += 'v' + QByteArray::number(I) + "=int:" + QByteArray::number(I) + '\n';
+    PlantSettings(Text);
+    const std::size_t Before = mallinfo2().uordblks;
+    TRegistry Reader;
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(Names.join(u'\\')));
+    const double Ratio = double(mallinfo2().uordblks - Before) / double(Text.size());
+    EXPECT_EQ(Reader.ReadInteger(QStringLiteral("v19999")), 19999);
+    EXPECT_LT(Ratio, 24.0) << "memory taken per byte of the file";
+}
+
 // Deferred writes reach the file together once the event loop runs; until
 // then the file is as it was, and every registry object of the process sees
 // the changes.
@@ -556,6 +623,72 @@ TEST_F(DeferredRegistry, WritesReachTheFileTogetherWhenTheEventLoopRuns)
 
     QCoreApplication::processEvents();
     EXPECT_TRUE(SettingsText().contains("LeftArea=int:400\nWordWrap=bool:0\n"));
+}
+
+// Deep paths, long names, the characters the layout escapes, many keys under
+// one parent and values far longer than any path: the file the store writes
+// of them reads back whole. Each set is a file of its own, so that no set
+// makes room for another; it is written once, all changes together.
+TEST_F(DeferredRegistry, WhatTheStoreWritesReadsBackWhole)
+{
+    struct Case {
+        QString Key;
+        QString Name;
+        QString Text;
+    };
+    struct Set {
+        const char *What;
+        std::vector<Case> Cases;
+    };
+    const QString Escaped = QStringLiteral("50% =[x]\r\n/!€😀");
+    const QString Equals255(255, u'=');
+    QString LongText;
+    while (LongText.size() < 100000)
+        LongText += QStringLiteral("Zeile %1: 100% = [voll]\r\n€ ").arg(LongText.size());
+    LongText.truncate(100000);
+    std::vector<Set> Sets = {
+        {"16 levels of 255 \"=\"", {{QStringList(16, Equals255).join(u'\\'), Equals255, QStringLiteral("tief")}}},
+        {"32 levels of 256 \"%\"",
+         {{QStringList(32, QString(256, u'%')).join(u'\\'), QString(256, u'%'), QStringLiteral("tiefer")}}},
+        {"escaped characters",
+         {{QStringLiteral("Software\\") + Escaped + u'\\' + Escaped, Escaped, Escaped},
+          {QString(), QStringLiteral("[Wurzel]"), QStringLiteral("vor dem ersten Abschnitt")},
+          {ProgramKey, QString(5000, u'='), QStringLiteral("langer Name")}}},
+        {"long values",
+         {{ProgramKey, QStringLiteral("Lang"), QString(4097, u'x')},
+          {ProgramKey, QStringLiteral("FindInText"), LongText}}},
+        {"300 keys under one parent", {}},
+    };
+    for (int I = 0; I < 300; ++I) {
+        const QString Name = QString::number(I);
+        Sets.back().Cases.push_back(
+            {QStringLiteral("Software\\Viele\\") + Name + QString(250 - Name.size(), u'k'), Name, Name});
+    }
+    for (const Set &S : Sets) {
+        PlantSettings(QByteArray());
+        {
+            TRegistry Writer;
+            for (const Case &C : S.Cases) {
+                ASSERT_TRUE(Writer.OpenKey(C.Key, true)) << S.What;
+                ASSERT_TRUE(Writer.WriteString(C.Name, C.Text)) << S.What;
+            }
+        }
+        ASSERT_TRUE(TRegistry::Flush());
+        ReadAgain();
+        TRegistry Reader;
+        int Missing = 0;
+        for (const Case &C : S.Cases)
+            Missing += !(Reader.OpenKeyReadOnly(C.Key) && Reader.ReadString(C.Name) == C.Text);
+        EXPECT_EQ(Missing, 0) << S.What;
+    }
+
+    const QByteArray Data = QByteArray(65537, '\xa5') + QByteArray("\0%\n", 3);
+    TRegistry Writer;
+    ASSERT_TRUE(Writer.OpenKey(ProgramKey, true));
+    ASSERT_TRUE(Writer.WriteBinaryData(QStringLiteral("Daten"), Data));
+    ASSERT_TRUE(TRegistry::Flush());
+    ReadAgain();
+    EXPECT_EQ(Writer.ReadBinaryData(QStringLiteral("Daten")), Data);
 }
 
 // A pending change survives a file that cannot be written for a while, and
