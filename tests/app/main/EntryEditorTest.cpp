@@ -282,6 +282,31 @@ TEST_F(EntryEditorTest, KeysTypedWhileALongTableLoadsLandAtTheCaret)
     EXPECT_EQ(StoredBody(First), QStringLiteral("Neu: ") + RtfToPlainText(LongTableRtf().toLatin1()));
 }
 
+// Keys typed right after Ctrl+F go into the find dialog, also those that
+// reach the main window before the dialog is active, while a long table of
+// the body still goes in.
+TEST_F(EntryEditorTest, KeysTypedAfterCtrlFGoIntoTheFindDialog)
+{
+    WriteSampleFile(FileName);
+    Open();
+    ShowLoading(LongTableRtf());
+    Frame->Editor->setFocus();
+    QTest::keyClick(Frame->Editor, Qt::Key_F, Qt::ControlModifier);
+    const TFindReplaceDialog *Dialog = Form->BodyCommands->FindDialog1;
+    ASSERT_TRUE(Dialog->isVisible());
+    QTest::keyClicks(Frame->Editor, QStringLiteral("Zeile 7"));
+    EXPECT_EQ(Dialog->FindEdit->text(), QStringLiteral("Zeile 7"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Dialog; }, 5000));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+    EXPECT_EQ(Dialog->FindEdit->text(), QStringLiteral("Zeile 777"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Frame->Editor->Loading(); }, 10000));
+    QTextDocument Whole;
+    ReadRtf(LongTableRtf().toUtf8(), &Whole);
+    EXPECT_EQ(Frame->Editor->toPlainText(), Whole.toPlainText());
+    EXPECT_FALSE(Frame->Editor->Modified());
+}
+
 TEST_F(EntryEditorTest, SelectingAnEntryShowsItsAttributesOnTheButtons)
 {
     WriteSampleFile(FileName);
