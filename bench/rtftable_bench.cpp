@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -43,21 +44,27 @@ QString Body(bool Table)
     return Rtf + QStringLiteral("\\pard Nachher\\par\r\n}");
 }
 
-// The application, noting when each paint of the editor's viewport ends.
+// The application, noting when each paint of the editor's viewport ends,
+// and when the last one that painted where the caret is ended.
 class TViewportPaints : public QApplication {
 public:
     using QApplication::QApplication;
 
-    QWidget *Viewport = nullptr;
+    TRichEdit *Editor = nullptr;
     QElapsedTimer Clock;
     double LastPaint = 0;  // ms on Clock, the end of the last paint
+    double LastCaretPaint = 0;
 
     bool notify(QObject *Receiver, QEvent *Event) override
     {
-        const bool Paint = Receiver == Viewport && Event->type() == QEvent::Paint;
+        const bool Paint = Editor && Receiver == Editor->viewport() && Event->type() == QEvent::Paint;
+        const bool AtCaret = Paint && static_cast<QPaintEvent *>(Event)->region().intersects(Editor->cursorRect());
         const bool Result = QApplication::notify(Receiver, Event);
-        if (Paint && Clock.isValid())
+        if (Paint && Clock.isValid()) {
             LastPaint = Clock.nsecsElapsed() / 1e6;
+            if (AtCaret)
+                LastCaretPaint = LastPaint;
+        }
         return Result;
     }
 };
@@ -80,7 +87,7 @@ Figures Show(TViewportPaints &App, QPushButton &Button, TRichEdit &Editor, const
         QApplication::processEvents();
 
     App.Clock.start();
-    App.LastPaint = 0;
+    App.LastPaint = App.LastCaretPaint = 0;
     const QPointF Centre = QRectF(Button.rect()).center();
     QMouseEvent Press(QEvent::MouseButtonPress, Centre, Button.mapToGlobal(Centre), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -105,9 +112,10 @@ Figures Show(TViewportPaints &App, QPushButton &Button, TRichEdit &Editor, const
     QApplication::sendEvent(&Editor, &KeyRelease);
     const double Handled = App.Clock.nsecsElapsed() / 1e6;
     Longest = std::max(Longest, Handled - KeyAt);
-    while (App.LastPaint < Handled && App.Clock.elapsed() < 20000)
+    // The key shows once the caret's place is painted after it.
+    while (App.LastCaretPaint < Handled && App.Clock.elapsed() < 20000)
         Handle();
-    const double Key = App.LastPaint - KeyAt;
+    const double Key = App.LastCaretPaint - KeyAt;
     if (!Editor.document()->firstBlock().text().startsWith(u'x'))
         qFatal("the key did not land at the caret");
 
@@ -135,7 +143,7 @@ int main(int argc, char **argv)
     Exposing.start();
     while (Exposing.elapsed() < 500)
         QApplication::processEvents();
-    App.Viewport = Editor->viewport();
+    App.Editor = Editor;
 
     const QString Table = Body(true), Paragraphs = Body(false);
     const QString Empty = QStringLiteral("{\\rtf1 leer\\par}");
