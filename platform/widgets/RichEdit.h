@@ -30,9 +30,10 @@ public:
     QString Text() const;
     // Whether part of the loaded text waits to be inserted: a long table
     // goes in piece by piece while the editor is idle, after the first
-    // screen. Edits before the rest go in meanwhile, where the caret is;
-    // the rest is all inserted before an edit that reaches it and before
-    // Text().
+    // screen. Edits before the rest go in meanwhile, where the caret is,
+    // but undo does not reach them (each step of the rest clears the undo
+    // history); the rest is all inserted before an edit that reaches it
+    // and before Text().
     bool Loading() const;
     // Inserts what still waits, so that the whole text is there: in steps,
     // the window painted between them; input waits until it is done.
