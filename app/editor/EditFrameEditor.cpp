@@ -14,7 +14,13 @@ TEditFrameEditor::TEditFrameEditor(QWidget *Parent, TEntryEditorHost Host)
     FFrame->EntrySelected = [this] { return FHost.SelectedEntry && FHost.SelectedEntry() != nullptr; };
     FStoreTimer.setSingleShot(true);
     FStoreTimer.setInterval(StoreDelay);
-    connect(&FStoreTimer, &QTimer::timeout, this, [] {
+    connect(&FStoreTimer, &QTimer::timeout, this, [this] {
+        // Storing wants the whole text: while a long table still goes in,
+        // it waits for the rest rather than holding the typing up.
+        if (FFrame->Editor->Loading()) {
+            FStoreTimer.start();
+            return;
+        }
         try {
             StorePendingBody();
         } catch (const Exception &) {

@@ -26,10 +26,10 @@ struct TEntryEditorHost {
 //
 // An edited body is not stored on every change: the change only makes it
 // pending (data/PendingBody.h), and it is stored once the typing has paused
-// for StoreDelay, or at once when anything reads a body, saves, or when
-// another body is loaded into the editor. A body whose store fails stays
-// pending, with its text, until a later store succeeds; the saves report
-// the failure.
+// for StoreDelay and a long table of the body is all in, or at once when
+// anything reads a body, saves, or when another body is loaded into the
+// editor. A body whose store fails stays pending, with its text, until a
+// later store succeeds; the saves report the failure.
 class TEditFrameEditor : public QObject, public TEntryEditor {
 public:
     // How long the editing must pause before the body is stored (ms).

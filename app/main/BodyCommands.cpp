@@ -1,5 +1,6 @@
 #include "app/main/BodyCommands.h"
 
+#include "app/common/KeyHandover.h"
 #include "app/common/WindowUtils.h"
 #include "app/dialogs/FindReplaceDialog.h"
 #include "app/dialogs/MarkDialog.h"
@@ -328,6 +329,7 @@ void TBodyCommands::Find1Click()
     FindDialog1->show();
     FindDialog1->raise();
     FindDialog1->activateWindow();
+    TKeyHandover::Start(FHost.Window, FindDialog1);
 }
 
 void TBodyCommands::Replace1Click()
@@ -337,6 +339,7 @@ void TBodyCommands::Replace1Click()
     ReplaceDialog1->show();
     ReplaceDialog1->raise();
     ReplaceDialog1->activateWindow();
+    TKeyHandover::Start(FHost.Window, ReplaceDialog1);
 }
 
 void TBodyCommands::Mark1Click()

@@ -100,6 +100,12 @@ bool HasPendingRtf(const QTextDocument &doc)
     return PendingOf(doc) != nullptr;
 }
 
+int PendingRtfPosition(const QTextDocument &doc)
+{
+    const RtfPendingContent *pending = PendingOf(doc);
+    return pending ? pending->Builder->Position() : -1;
+}
+
 bool InsertPendingRtf(QTextDocument *doc)
 {
     RtfPendingContent *pending = PendingOf(*doc);

@@ -21,6 +21,9 @@ bool ReadRtf(const QByteArray &rtf, QTextDocument *doc, QString *error = nullptr
 bool ReadRtfInPieces(const QByteArray &rtf, QTextDocument *doc, QString *error = nullptr);
 // Whether content of ReadRtfInPieces waits to be inserted into doc.
 bool HasPendingRtf(const QTextDocument &doc);
+// Where in doc the waiting content goes in, -1 when none waits. Edits
+// before it move it on; an edit there goes before the waiting content.
+int PendingRtfPosition(const QTextDocument &doc);
 // Inserts waiting content for some milliseconds; returns whether more
 // waits. Nothing of it goes into the undo history.
 bool InsertPendingRtf(QTextDocument *doc);

@@ -40,6 +40,8 @@ public:
     void SetDeferring(bool value) { FMayDefer = value; }
     // Whether content waits to be inserted.
     bool Pending() const { return !FPending.empty(); }
+    // Where waiting content goes in.
+    int Position() const { return FCursor.position(); }
     // Inserts waiting content for some milliseconds, at least one piece;
     // returns whether more waits.
     bool InsertNext();

@@ -167,27 +167,41 @@ void TRichEdit::InsertPending(bool All) const
     QTextDocument *Document = document();
     if (!HasPendingRtf(*Document))
         return;
+    if (All) {
+        // Each step a short one, and the window painted after it, so that
+        // it does not freeze; input waits, so that nothing is edited in
+        // the middle of a command that wants the whole text.
+        do {
+            InsertPending(false);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } while (HasPendingRtf(*Document));
+        return;
+    }
     const bool WasLoading = std::exchange(FLoading, true);
     const bool WasModified = Document->isModified();
-    if (All)
-        FinishPendingRtf(Document);
-    else
-        InsertPendingRtf(Document);
+    InsertPendingRtf(Document);
     Document->setModified(WasModified);
     FLoading = WasLoading;
     if (!HasPendingRtf(*Document))
         const_cast<QTimer &>(FPendingTimer).stop();
 }
 
+void TRichEdit::FinishLoadingAtCaret()
+{
+    const int Position = PendingRtfPosition(*document());
+    if (Position >= 0 && textCursor().selectionEnd() >= Position)
+        InsertPending(true);
+}
+
 void TRichEdit::keyPressEvent(QKeyEvent *Event)
 {
-    InsertPending(true);
+    FinishLoadingAtCaret();
     QTextEdit::keyPressEvent(Event);
 }
 
 void TRichEdit::inputMethodEvent(QInputMethodEvent *Event)
 {
-    InsertPending(true);
+    FinishLoadingAtCaret();
     QTextEdit::inputMethodEvent(Event);
 }
 
@@ -251,7 +265,7 @@ QString TRichEdit::SelText() const
 
 void TRichEdit::SetSelText(const QString &Value)
 {
-    InsertPending(true);
+    FinishLoadingAtCaret();
     QTextCursor Cursor = textCursor();
     Cursor.insertText(Value);
     setTextCursor(Cursor);
@@ -387,7 +401,7 @@ void TRichEdit::insertFromMimeData(const QMimeData *Source)
 {
     if (OnlyLocalFiles(Source))
         return;
-    InsertPending(true);
+    FinishLoadingAtCaret();
     const QString RtfFormat = RtfFormatOf(Source);
     if (!RtfFormat.isEmpty()) {
         QTextDocument Pasted;

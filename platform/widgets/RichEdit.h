@@ -30,9 +30,13 @@ public:
     QString Text() const;
     // Whether part of the loaded text waits to be inserted: a long table
     // goes in piece by piece while the editor is idle, after the first
-    // screen. It is all inserted before any edit and before Text().
+    // screen. Edits before the rest go in meanwhile, where the caret is,
+    // but undo does not reach them (each step of the rest clears the undo
+    // history); the rest is all inserted before an edit that reaches it
+    // and before Text().
     bool Loading() const;
-    // Inserts at once what still waits, so that the whole text is there.
+    // Inserts what still waits, so that the whole text is there: in steps,
+    // the window painted between them; input waits until it is done.
     void FinishLoading();
     // Loads RTF text (other text as plain text). Raises no OnChange, clears
     // Modified and the undo history, so undo never reaches back into text
@@ -120,6 +124,9 @@ private:
     // Inserts waiting content of the loaded text (all of it, or one step),
     // raising no change.
     void InsertPending(bool All) const;
+    // Before an edit at the caret: the rest of the loaded text goes in
+    // first where the edit reaches the place it is to go.
+    void FinishLoadingAtCaret();
 
     mutable bool FLoading = false;
     bool FRenumbering = false;

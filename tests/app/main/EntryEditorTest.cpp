@@ -11,6 +11,7 @@
 #include "app/main/ThemeListDelegate.h"
 #include "app/program/Startup.h"
 #include "common/FullDisk.h"
+#include "common/LongTableRtf.h"
 #include "data/PendingBody.h"
 #include "library/GraphicButton.h"
 #include "library/PopupControl.h"
@@ -28,6 +29,7 @@
 #include <QSplitter>
 #include <QScopeGuard>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <QTest>
 #include <functional>
@@ -70,6 +72,16 @@ protected:
     }
 
     TThemeItem *Entry(int Row) const { return Form->ThemeList->Entry(Row); }
+
+    // The first entry's body becomes Body and is shown again, so that a
+    // long table of it still goes in.
+    void ShowLoading(const QString &Body)
+    {
+        Form->EntryEditorChange(Entry(0), Body);
+        ClickRow(1);
+        ClickRow(0);
+        ASSERT_TRUE(Frame->Editor->Loading());
+    }
 
     void ClickRow(int Row)
     {
@@ -247,6 +259,52 @@ TEST_F(EntryEditorTest, TheDataFileIsSavedWhenTheTypingPauses)
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return StoredBody(First).trimmed().endsWith("und mehr"); }, 10000));
     EXPECT_TRUE(Dialogs->Errors.isEmpty());
+}
+
+// Keys typed while a long table of the body still goes in land at the caret
+// at once; the rest of the table follows in order, and the stored body holds
+// both.
+TEST_F(EntryEditorTest, KeysTypedWhileALongTableLoadsLandAtTheCaret)
+{
+    WriteSampleFile(FileName);
+    Open();
+    const QString First = Entry(0)->Name();
+    ShowLoading(LongTableRtf());
+    Frame->Editor->setFocus();
+    QTest::keyClicks(Frame->Editor, QStringLiteral("Neu: "));
+    EXPECT_TRUE(Frame->Editor->Loading()) << "the keys waited for the rest of the table";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Frame->Editor->Loading(); }, 10000));
+    QTextDocument Whole;
+    ReadRtf(LongTableRtf().toUtf8(), &Whole);
+    EXPECT_EQ(Frame->Editor->toPlainText(), QStringLiteral("Neu: ") + Whole.toPlainText());
+
+    CloseAndKeep();
+    EXPECT_EQ(StoredBody(First), QStringLiteral("Neu: ") + RtfToPlainText(LongTableRtf().toLatin1()));
+}
+
+// Keys typed right after Ctrl+F go into the find dialog, also those that
+// reach the main window before the dialog is active, while a long table of
+// the body still goes in.
+TEST_F(EntryEditorTest, KeysTypedAfterCtrlFGoIntoTheFindDialog)
+{
+    WriteSampleFile(FileName);
+    Open();
+    ShowLoading(LongTableRtf());
+    Frame->Editor->setFocus();
+    QTest::keyClick(Frame->Editor, Qt::Key_F, Qt::ControlModifier);
+    const TFindReplaceDialog *Dialog = Form->BodyCommands->FindDialog1;
+    ASSERT_TRUE(Dialog->isVisible());
+    QTest::keyClicks(Frame->Editor, QStringLiteral("Zeile 7"));
+    EXPECT_EQ(Dialog->FindEdit->text(), QStringLiteral("Zeile 7"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Dialog; }, 5000));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+    EXPECT_EQ(Dialog->FindEdit->text(), QStringLiteral("Zeile 777"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Frame->Editor->Loading(); }, 10000));
+    QTextDocument Whole;
+    ReadRtf(LongTableRtf().toUtf8(), &Whole);
+    EXPECT_EQ(Frame->Editor->toPlainText(), Whole.toPlainText());
+    EXPECT_FALSE(Frame->Editor->Modified());
 }
 
 TEST_F(EntryEditorTest, SelectingAnEntryShowsItsAttributesOnTheButtons)

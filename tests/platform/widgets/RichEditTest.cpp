@@ -16,8 +16,11 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -491,9 +494,11 @@ TEST(RichEditLists, SplitListShowsTheSameNumbersWhenOpenedAgain)
     }
 }
 
-// A long table goes in while the editor is idle; a key pressed before it is
-// all in waits for the rest, and lands where the caret was.
-TEST(RichEditLoading, LongTablesGoInWhileIdleAndKeysWaitForThem)
+// A long table goes in while the editor is idle; keys pressed meanwhile land
+// where the caret is at once, and the rest of the table follows in order. A
+// caret where the rest goes in (at the end) waits for it, so that the keys
+// land after it.
+TEST(RichEditLoading, LongTablesGoInWhileIdleAndKeysLandAtTheCaret)
 {
     const QString Rtf = LongTableRtf();
     QTextDocument Whole;
@@ -510,15 +515,56 @@ TEST(RichEditLoading, LongTablesGoInWhileIdleAndKeysWaitForThem)
     EXPECT_EQ(Counter.Changes, 0) << "loading is no change";
     EXPECT_FALSE(Editor.Modified());
 
-    Editor.SetText(Rtf);
-    ASSERT_TRUE(Editor.Loading());
-    QTest::keyClick(&Editor, Qt::Key_X);
-    EXPECT_FALSE(Editor.Loading());
-    EXPECT_EQ(Editor.document()->toPlainText(), u'x' + Expected);
-    EXPECT_EQ(Counter.Changes, 1);
+    const int FirstRow = int(Expected.indexOf(QStringLiteral("Zeile 0")));
+    const struct {
+        const char *Caret;
+        std::function<void()> Place;
+        qsizetype At;  // where the keys land in Expected
+        bool RestFirst;
+    } Cases[] = {
+        {"at the start", [] {}, 0, false},
+        {"in the first row", [&] { Editor.SetSel(FirstRow + 5, 0); }, FirstRow + 5, false},
+        {"at the end", [&] { Editor.moveCursor(QTextCursor::End); }, Expected.size(), true},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Caret);
+        Editor.SetText(Rtf);
+        Counter.Changes = 0;
+        ASSERT_TRUE(Editor.Loading());
+        Case.Place();
+        QTest::keyClicks(&Editor, QStringLiteral("xy"));
+        EXPECT_EQ(Editor.Loading(), !Case.RestFirst);
+        EXPECT_TRUE(Editor.Modified());
+        EXPECT_EQ(Counter.Changes, 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Editor.Loading(); }, 5000));
+        EXPECT_EQ(Editor.document()->toPlainText(), QString(Expected).insert(Case.At, QStringLiteral("xy")));
+        EXPECT_EQ(Editor.textCursor().position(), Case.At + 2);
+        EXPECT_TRUE(Editor.Modified());
+        EXPECT_EQ(Counter.Changes, 2) << "the rest going in is no change";
+    }
 
     Editor.SetText(Rtf);
     ASSERT_TRUE(Editor.Loading());
     EXPECT_EQ(Editor.Text(), QString::fromLatin1(WriteRtf(Whole))) << "written whole while it loads";
     EXPECT_FALSE(Editor.Modified());
+}
+
+// A command that wants the whole text has the rest go in in steps, the
+// window served between them, so that it does not freeze.
+TEST(RichEditLoading, FinishingServesTheWindowBetweenSteps)
+{
+    TRichEdit Editor;
+    Editor.resize(400, 300);
+    Editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
+    // Long enough for several steps.
+    Editor.SetText(LongTableRtf(10000));
+    ASSERT_TRUE(Editor.Loading());
+    int ServedWhileLoading = 0;
+    QTimer Timer;
+    QObject::connect(&Timer, &QTimer::timeout, [&] { ServedWhileLoading += Editor.Loading(); });
+    Timer.start(0);
+    Editor.FinishLoading();
+    EXPECT_FALSE(Editor.Loading());
+    EXPECT_GT(ServedWhileLoading, 0);
 }
