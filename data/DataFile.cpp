@@ -4,6 +4,7 @@
 #include "data/DataConst.h"
 #include "data/DataFields.h"
 #include "data/DataStream.h"
+#include "data/PendingBody.h"
 #include "data/ScrambledString.h"
 #include "data/ThemeItems.h"
 #include "data/WorkingCopy.h"
@@ -50,6 +51,8 @@ public:
 
     QByteArray ScrambledBody(const TThemeItem &Item)
     {
+        if (BodyPending(&Item))
+            return ScrambleString(WithCrLfLines(PendingBodyText(&Item)));
         if (Item.Position() > -1)
             return FromWorkingCopy(Item);
         if (Item.RichFile().isEmpty())
