@@ -45,9 +45,9 @@ int DayOrNone(int Value)
     return (Value >= first && Value <= last) ? Value : -1;
 }
 
-class TBodySource {
+class TSavedBodies {
 public:
-    explicit TBodySource(const QString &FileName) : FFileName(FileName) {}
+    explicit TSavedBodies(const QString &FileName) : FFileName(FileName) {}
 
     QByteArray ScrambledBody(const TThemeItem &Item)
     {
@@ -189,7 +189,7 @@ void WriteDataFile(TDataWriter &Stream, const QString &FileName, int SelectedRow
     WriteStreamInteger(Stream, SelectedRow);
     WriteStreamString(Stream, Filter);
     WriteStreamInteger(Stream, Items.Count());
-    TBodySource bodies(FileName);
+    TSavedBodies bodies(FileName);
     for (int i = 0; i < Items.Count(); ++i) {
         const TThemeItem &item = *Items[i];
         WriteStreamString(Stream, item.Name());

@@ -110,10 +110,19 @@ TSaveTransaction::~TSaveTransaction() = default;
 void TSaveTransaction::Commit()
 {
     FStream.Flush();
+    // QSaveFile::commit() does not report a failure of writing out its own
+    // buffer (a full disk), so the bytes are written out here first.
+    const bool written = FData.flush();
     KeepReplacedFile();
-    if (!FData.commit())
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
-                              .arg(NativeName(FFileName), WriteFailureReason(FFileName, FData.errorString())));
+    if (!written || !FData.commit()) {
+        QString message = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
+                              .arg(NativeName(FFileName), WriteFailureReason(FFileName, FData.errorString()));
+        if (!FKeptName.isEmpty())
+            message += QStringLiteral("\n\nDie Fassung, die ein anderes Programm an ihre Stelle gesetzt hatte, ist "
+                                      "unter \"%1\" aufbewahrt.")
+                           .arg(NativeName(FKeptName));
+        throw EInOutError(message);
+    }
     if (FBackup)
         FBackup->Commit();
 }

@@ -706,6 +706,16 @@ TEST_F(FailedSave, WhenTheFileIsAFolder)
     EXPECT_FALSE(QFileInfo::exists(Path("folder.pvb")));
 }
 
+// A small file fits in the buffer of the file that replaces it; a full disk
+// is then seen only when that buffer is written out.
+TEST_F(FailedSave, WhenTheDiskIsFull)
+{
+    TFullDisk Full;
+    ExpectSaveFails("full disk");
+    EXPECT_THROW(List->SaveCopyToFile(Path("kopie.thm"), &Todos), EInOutError);
+    EXPECT_FALSE(QFileInfo::exists(Path("kopie.thm")));
+}
+
 TEST_F(FailedSave, AnEntryWithoutBodyIsNoFault)
 {
     List->Items.Add(std::make_unique<TThemeItem>());
