@@ -775,11 +775,13 @@ TEST_F(DataFile, AFileReplacedByAnotherProgramIsKeptBesideIt)
             EXPECT_EQ(Save("todo.thm"), Ours);
             EXPECT_EQ(Contents(Path("todo.pvb")), Ours);
             if (Case.Kept) {
-                EXPECT_EQ(Kept.takeFirst(), Path("todo.thm") + " > " + Path(Name));
+                EXPECT_EQ(Kept, QStringList({Path("todo.thm") + " > " + Path(Name)}));
                 EXPECT_EQ(Contents(Path(Name)), Theirs);
+            } else {
+                EXPECT_EQ(Kept, QStringList());
             }
+            Kept.clear();
         }
-        EXPECT_EQ(Kept, QStringList());
         EXPECT_EQ(QDir(Dir).entryList(QDir::Files).size(), Case.Kept ? 4 : 2);
     }
 }
