@@ -164,9 +164,15 @@ bool TMainForm::SaveForClose()
             FDialogs->Ask(this, QStringLiteral("Die Todos dieser Sitzung gehören zu keiner Datendatei und gehen "
                                                "beim Beenden verloren.\n\nTrotzdem beenden?")))
             return true;
-        if (FTerminating && KeepUnsaved(QString()))
+        if (!FTerminating)
+            return false;
+        if (KeepUnsaved(QString()))
             return true;
         FTerminating = false;
+        FDialogs->ShowError(this, QStringLiteral("Plenvo soll beendet werden, kann die Todos dieser Sitzung aber "
+                                                 "weder neben der Datendatei noch im Datenordner noch im "
+                                                 "persönlichen Ordner aufbewahren. "
+                                                 "Das Fenster bleibt offen."));
         return false;
     }
     for (;;) {
