@@ -4,6 +4,7 @@
 #include "data/DataConst.h"
 #include "data/DataFields.h"
 #include "data/DataStream.h"
+#include "data/PendingBody.h"
 #include "data/ScrambledString.h"
 #include "data/ThemeItems.h"
 #include "data/WorkingCopy.h"
@@ -44,12 +45,14 @@ int DayOrNone(int Value)
     return (Value >= first && Value <= last) ? Value : -1;
 }
 
-class TBodySource {
+class TSavedBodies {
 public:
-    explicit TBodySource(const QString &FileName) : FFileName(FileName) {}
+    explicit TSavedBodies(const QString &FileName) : FFileName(FileName) {}
 
     QByteArray ScrambledBody(const TThemeItem &Item)
     {
+        if (BodyPending(&Item))
+            return ScrambleString(WithCrLfLines(PendingBodyText(&Item)));
         if (Item.Position() > -1)
             return FromWorkingCopy(Item);
         if (Item.RichFile().isEmpty())
@@ -186,7 +189,7 @@ void WriteDataFile(TDataWriter &Stream, const QString &FileName, int SelectedRow
     WriteStreamInteger(Stream, SelectedRow);
     WriteStreamString(Stream, Filter);
     WriteStreamInteger(Stream, Items.Count());
-    TBodySource bodies(FileName);
+    TSavedBodies bodies(FileName);
     for (int i = 0; i < Items.Count(); ++i) {
         const TThemeItem &item = *Items[i];
         WriteStreamString(Stream, item.Name());

@@ -29,7 +29,8 @@ TDataFileContents ReadDataFile(QIODevice &File, const QString &FileName);
 TDataFileContents ReadDataFile(TDataReader &Stream);
 
 // Writes the records of Items to Stream; bodies come from the working copy
-// or the entries' body files. Raises EInOutError naming FileName, before
+// or the entries' body files, or as they are from the editor while still
+// pending (data/PendingBody.h). Raises EInOutError naming FileName, before
 // anything is committed, when a body's source has gone.
 void WriteDataFile(TDataWriter &Stream, const QString &FileName, int SelectedRow, const QString &Filter,
                    const TThemeItemList &Items);

@@ -93,15 +93,13 @@ private:
     bool FCommitted = false;
 };
 
-// The scrambled bodies of the entries for a save: from the working copy,
-
-TSaveTransaction::TSaveTransaction(const QString &FileName)
+TSaveTransaction::TSaveTransaction(const QString &FileName, TBackup Backup)
     : FFileName(FileName), FData(FileName)
 {
     OpenForSave(FData);
     FStream.AddTarget(FData, FileName);
     const QString backup = BackupFileName(FileName);
-    if (backup != FileName) {
+    if (Backup == WithBackup && backup != FileName) {
         FBackup = std::make_unique<TBackupFile>(FileName, backup);
         FStream.AddTarget(FBackup->Device(), FBackup->FileName());
     }
@@ -112,11 +110,51 @@ TSaveTransaction::~TSaveTransaction() = default;
 void TSaveTransaction::Commit()
 {
     FStream.Flush();
-    if (!FData.commit())
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
-                              .arg(NativeName(FFileName), WriteFailureReason(FFileName, FData.errorString())));
+    // QSaveFile::commit() does not report a failure of writing out its own
+    // buffer (a full disk), so the bytes are written out here first.
+    const bool written = FData.flush();
+    KeepReplacedFile();
+    if (!written || !FData.commit()) {
+        QString message = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
+                              .arg(NativeName(FFileName), WriteFailureReason(FFileName, FData.errorString()));
+        if (!FKeptName.isEmpty())
+            message += QStringLiteral("\n\nDie Fassung, die ein anderes Programm an ihre Stelle gesetzt hatte, ist "
+                                      "unter \"%1\" aufbewahrt.")
+                           .arg(NativeName(FKeptName));
+        throw EInOutError(message);
+    }
     if (FBackup)
         FBackup->Commit();
+}
+
+void TSaveTransaction::KeepReplacedFile()
+{
+    if (!FExpected)
+        return;
+    const TFileIdentity found = TFileIdentity::Of(FFileName);
+    if (!found.Exists || found == *FExpected)
+        return;
+    const QString kept = FreeFileName(FFileName, QStringLiteral("extern geändert"));
+    // The rename never replaces a file, so a name taken meanwhile fails
+    // instead of losing that file.
+    if (!QFile::rename(FFileName, kept))
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" wurde nicht gespeichert: Ein anderes Programm hat sie "
+                                         "geändert oder ersetzt, und ihre neue Fassung kann nicht unter \"%2\" "
+                                         "aufbewahrt werden.")
+                              .arg(NativeName(FFileName), NativeName(kept)));
+    FKeptName = kept;
+}
+
+QString TSaveTransaction::FreeFileName(const QString &FileName, const QString &Note)
+{
+    const QFileInfo info(FileName);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const QString base = info.path() + u'/' + info.completeBaseName() + QStringLiteral(" (") + Note;
+    for (int number = 1;; ++number) {
+        const QString name = base + (number > 1 ? u' ' + QString::number(number) : QString()) + u')' + suffix;
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+            return name;
+    }
 }
 
 QString TSaveTransaction::BackupFileName(const QString &FileName)

@@ -227,6 +227,8 @@ void TThemeItems::New(TRowList *Lb1, TEntryRowList *Lb2)
 {
     WriteTextFile(WorkingCopyName(), QString(), TFileAccess::OwnerOnly);
     FOwnsWorkingCopy = true;
+    FFileName.clear();
+    FFileIdentity = {};
     SetTheme(QString());
     Items.Clear();
     if (Lb1) {
@@ -247,6 +249,8 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *
     TDataFileContents file = ReadWhileCopying(copy, Fn);
     copy.Install();
     FOwnsWorkingCopy = true;
+    FFileName = Fn;
+    FFileIdentity = copy.SourceIdentity();
 
     std::swap(Items, file.Items);
     file.Items.Clear();
@@ -275,9 +279,26 @@ void TThemeItems::SaveToFile(const QString &Fn, const TEntryRowList *Lb2)
                                          "eingegebene Text eines Todos nicht abgelegt werden kann:\n%2")
                               .arg(QDir::toNativeSeparators(Fn), E.Message()));
     }
-    const bool searchResults = FTheme == SearchResultTheme;
     TSaveTransaction save(Fn);
-    WriteDataFile(save.Stream(), Fn, (Lb2 && !searchResults) ? Lb2->ItemIndex() : -1,
+    if (Fn == FFileName)
+        save.SetExpected(FFileIdentity);
+    Write(save, Fn, Lb2);
+    FFileName = Fn;
+    FFileIdentity = TFileIdentity::Of(Fn);
+    if (!save.KeptName().isEmpty() && OnReplacedFileKept)
+        OnReplacedFileKept(Fn, save.KeptName());
+}
+
+void TThemeItems::SaveCopyToFile(const QString &Fn, const TEntryRowList *Lb2)
+{
+    TSaveTransaction save(Fn, TSaveTransaction::WithoutBackup);
+    Write(save, Fn, Lb2);
+}
+
+void TThemeItems::Write(TSaveTransaction &Save, const QString &Fn, const TEntryRowList *Lb2)
+{
+    const bool searchResults = FTheme == SearchResultTheme;
+    WriteDataFile(Save.Stream(), Fn, (Lb2 && !searchResults) ? Lb2->ItemIndex() : -1,
                   searchResults ? QString() : FTheme, Items);
-    save.Commit();
+    Save.Commit();
 }

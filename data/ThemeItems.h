@@ -16,6 +16,7 @@
 // The main window's lists: ThemeView is the theme list, ThemeList the entry
 // list and TodoList the document list.
 
+#include "data/FileIdentity.h"
 #include "data/HashList.h"
 #include "data/ThemeItemList.h"
 #include "data/ThemeItemOrder.h"
@@ -23,8 +24,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class TEntryRowList;
 class TRowList;
+class TSaveTransaction;
 
 // The theme filter of search-result mode: the entry list shows the results
 // of a search, not a theme.
@@ -121,7 +125,16 @@ public:
     // EInOutError or EOSError; when the body of an entry cannot be read
     // because its working copy or body file has gone, or the backup cannot
     // be begun, neither file is touched.
+    // Saving to the file loaded or last saved replaces only that file: one
+    // that another program put in its place or changed since is renamed to
+    // a free name beside it first (TSaveTransaction::SetExpected), and
+    // OnReplacedFileKept tells under which.
     void SaveToFile(const QString &Fn, const TEntryRowList *Lb2);
+    // Writes all entries as SaveToFile does to the new file Fn, without a
+    // backup; the open file stays the one loaded or saved. Bodies still
+    // pending in the editor are written as they are, without being stored
+    // first, so that a copy can be made while the data folder is full.
+    void SaveCopyToFile(const QString &Fn, const TEntryRowList *Lb2);
 
     // DataDir + "temp.bak".
     static QString WorkingCopyName();
@@ -131,6 +144,9 @@ public:
     // Raised for the list's own changes, and with the entry as the sender
     // for every change of an entry that the list made, loaded or copied.
     TNotifyEvent OnChange;
+    // A save found the data file FileName replaced or changed by another
+    // program and kept that file as KeptName before writing its own.
+    std::function<void(const QString &FileName, const QString &KeptName)> OnReplacedFileKept;
     TThemeItemList Items;
     THashList Hash{100};
 
@@ -139,8 +155,13 @@ private:
     // OnChange, so that the entries share the list's handler instead of each
     // holding a copy of it.
     TNotifyEvent EntryHandler();
+    // Writes the entries into Save and commits it.
+    void Write(TSaveTransaction &Save, const QString &Fn, const TEntryRowList *Lb2);
 
     QString FTheme;
+    // The data file loaded or last saved, as it was then.
+    QString FFileName;
+    TFileIdentity FFileIdentity;
     bool FOwnsWorkingCopy = false;
     mutable TThemeItemOrder FOrder{Items};
 };

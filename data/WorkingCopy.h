@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FileIdentity.h"
+
 #include <QFile>
 #include <QString>
 
@@ -36,6 +38,12 @@ public:
     // time stamps tell this, so a change within one of their clock ticks
     // goes unseen; a save replaces the file and is always seen.
     bool CopiedFrom(const QFile &Read) const;
+    // The file as it was when the copy was started.
+    TFileIdentity SourceIdentity() const
+    {
+        return {FSourceState.Size >= 0, FSourceState.Device, FSourceState.Node, FSourceState.Size,
+                FSourceState.Modified};
+    }
     // After Finish: the copy, open for reading at its start.
     QFile &File() { return FCopy; }
     // Moves the copy into the place of the working copy. Neither rename

@@ -58,15 +58,17 @@ TMainDialogs::TSaveFailedAnswer TMessageBoxDialogs::AskSaveFailed(QWidget *Owner
                     QMessageBox::NoButton, Owner);
     QPushButton *Retry = Box.addButton(QStringLiteral("Erneut versuchen"), QMessageBox::AcceptRole);
     QPushButton *KeepOpen = Box.addButton(QStringLiteral("Fenster offen lassen"), QMessageBox::RejectRole);
-    Box.addButton(QStringLiteral("Ohne Speichern beenden"), QMessageBox::DestructiveRole);
+    QPushButton *Discard = Box.addButton(QStringLiteral("Ohne Speichern beenden"), QMessageBox::DestructiveRole);
     Box.setDefaultButton(Retry);
     Box.setEscapeButton(KeepOpen);
     Box.exec();
+    // A box cancelled without a button (a termination signal) is answered
+    // as Escape is: nothing is thrown away unasked.
     if (Box.clickedButton() == Retry)
         return sfRetry;
-    if (Box.clickedButton() == KeepOpen)
-        return sfKeepOpen;
-    return sfCloseWithoutSaving;
+    if (Box.clickedButton() == Discard)
+        return sfCloseWithoutSaving;
+    return sfKeepOpen;
 }
 
 bool TMessageBoxDialogs::RunOptions(QWidget *Owner)

@@ -25,7 +25,8 @@ public:
     virtual bool Ask(QWidget *Owner, const QString &Text) = 0;
     // Yes and No with the information icon; true for Yes.
     virtual bool AskInformation(QWidget *Owner, const QString &Text) = 0;
-    // The save at closing failed with the message Text.
+    // The save at closing failed with the message Text. A question closed
+    // without a button (Escape, a termination signal) keeps the window open.
     virtual TSaveFailedAnswer AskSaveFailed(QWidget *Owner, const QString &Text) = 0;
     // Runs the options dialog; true when it ended with OK (the options have
     // then been taken over).

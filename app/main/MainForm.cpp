@@ -12,6 +12,7 @@
 #include "app/main/MainFormOptions.h"
 #include "app/main/ThemeLabel.h"
 #include "app/main/ThemeListDelegate.h"
+#include "data/DataFileLock.h"
 #include "data/DataFolder.h"
 #include "data/ProgramState.h"
 #include "data/ThemeItems.h"
@@ -71,6 +72,9 @@ TMainForm::TMainForm(TMainFormSetup Setup)
     FAutoSave = StartAutoSave(*this, Setup.AutoSaveTimes);
     // The entries pass their changes on to the list's handler.
     ThemeItems->OnChange = [this](TObject *Sender) { ThemeItemsChange(Sender); };
+    ThemeItems->OnReplacedFileKept = [this](const QString &FileName, const QString &KeptName) {
+        ReplacedFileKept(FileName, KeptName);
+    };
     FThemeNames->SetThemeItems(ThemeItems);
     StartDataFile();
     qApp->installEventFilter(this);
@@ -110,8 +114,13 @@ void TMainForm::showEvent(QShowEvent *Event)
     if (ThemeList->ItemIndex() >= 0)
         ThemeListClick();
     UpdateForm();
-    if (!FStartError.isEmpty())
-        QTimer::singleShot(0, this, [this] { FDialogs->ShowError(this, std::exchange(FStartError, QString())); });
+    if (!FStartError.isEmpty() || !FStartNotice.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            if (const QString Error = std::exchange(FStartError, QString()); !Error.isEmpty())
+                FDialogs->ShowError(this, Error);
+            if (const QString Notice = std::exchange(FStartNotice, QString()); !Notice.isEmpty())
+                FDialogs->ShowInformation(this, Notice);
+        });
 }
 
 bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)

@@ -12,6 +12,7 @@
 class QAction;
 class TAlarmSound;
 class TBodyCommands;
+class TDataFileLock;
 class TDateAlarm;
 class TDocumentList;
 class THyperLabel;
@@ -55,8 +56,9 @@ struct TMainFormSetup {
 //
 // Options of its own: "LeftArea", "TopArea", "BottomArea", "RightArea"
 // (the sizes of the left panel, the theme list, the document area and the
-// editor's attribute panel), "WordWrap" and "DataFile" (the data file
-// opened at start, DataDir + "plenvo.thm" by default).
+// editor's attribute panel), "WordWrap", "DataFile" (the data file
+// opened at start, DataDir + "plenvo.thm" by default) and "StartNotice"
+// (what the last session left to be said at the next start).
 class TMainForm : public QWidget {
     Q_OBJECT
 
@@ -74,6 +76,14 @@ public:
     bool OpenDataFile(const QString &FileName);
     // Writes the open data file; an error is shown: false.
     bool SaveDataFile();
+    // The session is asked to end (a termination signal): the window closes
+    // and saves. Nothing typed is lost on the way: a save that fails is
+    // tried once more, and where it still fails the entries are written to
+    // a new file beside the data file (or in the data folder, or in the home
+    // folder), which the next start names. Only where none can be written
+    // does the window stay open. Called while the save at closing asks what
+    // to do about a failure, the question counts as cancelled by the signal.
+    void Terminate();
 
     // Recomputes the caption, the theme label, the entry count and the
     // enabled states from the lists' selections.
@@ -238,10 +248,29 @@ private:
 
     // Saves before the window goes; false when the window is to stay open.
     bool SaveForClose();
+    // Writes the entries to a new file when the window goes at a
+    // termination signal and the data file cannot be saved (Error tells
+    // why; empty when the entries belong to no data file); the next start
+    // names that file. False when no such file can be written.
+    bool KeepUnsaved(const QString &Error);
+    // Text for the user that the next start shows.
+    void AddStartNotice(const QString &Text);
+    // Locks FileName for this session unless its lock is held already
+    // (Lock then stays null); the message for the user when another session
+    // holds it, else empty.
+    QString LockDataFile(const QString &FileName, std::unique_ptr<TDataFileLock> &Lock) const;
+    // Makes Lock, when given, the lock of the open data file, releasing the
+    // one held before.
+    void KeepLock(std::unique_ptr<TDataFileLock> Lock);
+    // Another program replaced or changed FileName; it was kept as
+    // KeptName before this session's entries were saved.
+    void ReplacedFileKept(const QString &FileName, const QString &KeptName);
 
     std::shared_ptr<TMainDialogs> FDialogs;
     std::unique_ptr<TDateAlarm> FDateAlarm;
     std::unique_ptr<TDocumentList> FDocuments;
+    // The lock of the open data file.
+    std::unique_ptr<TDataFileLock> FDataFileLock;
     TAutoSave *FAutoSave = nullptr;
     // The entry order revision the day marks were last built for.
     std::optional<quint64> FDayMarksRevision;
@@ -255,6 +284,9 @@ private:
     // Why the data file could not be opened at start; shown once the window
     // is up.
     QString FStartError;
+    // What the last session left for this one to say ("StartNotice"),
+    // shown once the window is up.
+    QString FStartNotice;
     // The sizes read at creation; stored again unless the window was shown.
     int FLeftArea = 305;
     int FTopArea = 300;
@@ -262,6 +294,10 @@ private:
     bool FShown = false;
     // The save before closing has been dealt with.
     bool FCloseHandled = false;
+    // The save before closing is under way.
+    bool FClosing = false;
+    // A termination signal asked the session to end.
+    bool FTerminating = false;
     // A double click on the entry list copies the entry once the button is
     // released.
     bool FListDoubleClicked = false;

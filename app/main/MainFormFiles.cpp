@@ -8,9 +8,11 @@
 #include "app/main/ListBox.h"
 #include "app/main/MainDialogs.h"
 #include "app/main/MainFormOptions.h"
+#include "data/DataFileLock.h"
 #include "data/DataFolder.h"
-#include "data/StaleFiles.h"
 #include "data/ProgramState.h"
+#include "data/SaveTransaction.h"
+#include "data/StaleFiles.h"
 #include "data/ThemeItems.h"
 #include "library/FormManager.h"
 #include "platform/core/Exceptions.h"
@@ -18,12 +20,25 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 using namespace MainFormOptions;
+
+namespace {
+
+QString NativeName(const QString &FileName)
+{
+    return QDir::toNativeSeparators(FileName);
+}
+
+}  // namespace
 
 void TMainForm::StartDataFile()
 {
     FStoredDataFile = TFormManager::ReadOption(DataFileValue, DataDir + QStringLiteral("plenvo.thm"));
+    FStartNotice = TFormManager::ReadOption(StartNoticeValue, QString());
+    if (!FStartNotice.isEmpty())
+        TFormManager::WriteOption(StartNoticeValue, QString());
     RemoveStaleSaveFiles(QFileInfo(FStoredDataFile).absolutePath());
     const QString Error = LoadDataFile(FStoredDataFile);
     if (Error.isEmpty())
@@ -50,6 +65,9 @@ bool TMainForm::OpenDataFile(const QString &FileName)
 
 QString TMainForm::LoadDataFile(const QString &FileName)
 {
+    std::unique_ptr<TDataFileLock> Lock;
+    if (const QString Busy = LockDataFile(FileName, Lock); !Busy.isEmpty())
+        return Busy;
     FDateAlarm->Clear();
     try {
         if (!QFileInfo::exists(FileName) || !ThemeItems->LoadFromFile(FileName, ThemeView, ThemeList))
@@ -57,6 +75,7 @@ QString TMainForm::LoadDataFile(const QString &FileName)
     } catch (const Exception &E) {
         return E.Message();
     }
+    KeepLock(std::move(Lock));
     FDataFileName = FileName;
     FStoredDataFile = FileName;
     SelectAfterLoad();
@@ -95,27 +114,130 @@ bool TMainForm::SaveDataFile()
     }
 }
 
+QString TMainForm::LockDataFile(const QString &FileName, std::unique_ptr<TDataFileLock> &Lock) const
+{
+    if (FDataFileLock && FDataFileLock->Covers(FileName))
+        return QString();
+    Lock = std::make_unique<TDataFileLock>(FileName);
+    if (Lock->TryLock())
+        return QString();
+    Lock.reset();
+    return QStringLiteral("Die Datendatei \"%1\" ist in einer anderen Plenvo-Sitzung geöffnet und wird dort "
+                          "gespeichert. Plenvo lässt sie hier unverändert; bitte arbeiten Sie dort weiter oder "
+                          "beenden Sie Plenvo dort zuerst.")
+        .arg(NativeName(FileName));
+}
+
+void TMainForm::KeepLock(std::unique_ptr<TDataFileLock> Lock)
+{
+    if (Lock)
+        FDataFileLock = std::move(Lock);
+}
+
+void TMainForm::ReplacedFileKept(const QString &FileName, const QString &KeptName)
+{
+    const QString Text = QStringLiteral("Die Datendatei \"%1\" wurde von einem anderen Programm ersetzt oder "
+                                        "geändert, seit Plenvo sie geöffnet oder zuletzt gespeichert hat. Jene "
+                                        "Fassung ist nun unter \"%2\" aufbewahrt; in \"%1\" stehen die Todos "
+                                        "dieser Sitzung.")
+                             .arg(NativeName(FileName), NativeName(KeptName));
+    if (FTerminating)
+        AddStartNotice(Text);
+    else
+        FDialogs->ShowInformation(this, Text);
+}
+
+void TMainForm::Terminate()
+{
+    FTerminating = true;
+    if (!FClosing)
+        close();
+}
+
 bool TMainForm::SaveForClose()
 {
-    if (FDataFileName.isEmpty())
-        return ThemeItems->Items.Count() == 0 ||
-               FDialogs->Ask(this, QStringLiteral("Die Todos dieser Sitzung gehören zu keiner Datendatei und gehen "
-                                                  "beim Beenden verloren.\n\nTrotzdem beenden?"));
+    const QScopedValueRollback<bool> Closing(FClosing, true);
+    if (FDataFileName.isEmpty()) {
+        if (ThemeItems->Items.Count() == 0)
+            return true;
+        if (!FTerminating &&
+            FDialogs->Ask(this, QStringLiteral("Die Todos dieser Sitzung gehören zu keiner Datendatei und gehen "
+                                               "beim Beenden verloren.\n\nTrotzdem beenden?")))
+            return true;
+        if (!FTerminating)
+            return false;
+        if (KeepUnsaved(QString()))
+            return true;
+        FTerminating = false;
+        FDialogs->ShowError(this, QStringLiteral("Plenvo soll beendet werden, kann die Todos dieser Sitzung aber "
+                                                 "weder neben der Datendatei noch im Datenordner noch im "
+                                                 "persönlichen Ordner aufbewahren. "
+                                                 "Das Fenster bleibt offen."));
+        return false;
+    }
     for (;;) {
+        QString Error;
         try {
             ThemeItems->SaveToFile(FDataFileName, ThemeList);
             return true;
         } catch (const Exception &E) {
-            switch (FDialogs->AskSaveFailed(this, E.Message())) {
-            case TMainDialogs::sfRetry:
-                break;
-            case TMainDialogs::sfKeepOpen:
-                return false;
-            case TMainDialogs::sfCloseWithoutSaving:
+            Error = E.Message();
+        }
+        if (FTerminating) {
+            if (KeepUnsaved(Error))
                 return true;
-            }
+            FTerminating = false;
+            Error += QStringLiteral("\n\nAuch eine Kopie der Todos kann weder neben der Datendatei noch im "
+                                    "Datenordner noch im persönlichen Ordner angelegt werden.");
+        }
+        const TMainDialogs::TSaveFailedAnswer Answer = FDialogs->AskSaveFailed(this, Error);
+        // A termination signal cancelled the question: the save is tried
+        // once more, and what it cannot write is kept.
+        if (FTerminating)
+            continue;
+        switch (Answer) {
+        case TMainDialogs::sfRetry:
+            break;
+        case TMainDialogs::sfKeepOpen:
+            return false;
+        case TMainDialogs::sfCloseWithoutSaving:
+            return true;
         }
     }
+}
+
+bool TMainForm::KeepUnsaved(const QString &Error)
+{
+    const QFileInfo Stored(FStoredDataFile);
+    const QString Folders[] = {Stored.absolutePath(), DataDir, QDir::homePath()};
+    for (const QString &Folder : Folders) {
+        const QString Kept = TSaveTransaction::FreeFileName(QDir(Folder).filePath(Stored.fileName()),
+                                                            QStringLiteral("nicht gespeichert"));
+        try {
+            ThemeItems->SaveCopyToFile(Kept, ThemeList);
+        } catch (const Exception &) {
+            continue;
+        }
+        const QString Reopen = QStringLiteral("Mit \"Datendatei öffnen...\" können Sie mit ihnen weiterarbeiten.");
+        if (Error.isEmpty())
+            AddStartNotice(QStringLiteral("Plenvo wurde beendet, als seine Todos zu keiner Datendatei gehörten. "
+                                          "Sie wurden in \"%1\" aufbewahrt. ")
+                               .arg(NativeName(Kept))
+                           + Reopen);
+        else
+            AddStartNotice(QStringLiteral("Plenvo wurde beendet, als es die Datendatei \"%1\" nicht speichern "
+                                          "konnte:\n%2\n\nDie Todos jener Sitzung wurden in \"%3\" aufbewahrt. ")
+                               .arg(NativeName(FDataFileName), Error, NativeName(Kept))
+                           + Reopen);
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::AddStartNotice(const QString &Text)
+{
+    const QString Stored = TFormManager::ReadOption(StartNoticeValue, QString());
+    TFormManager::WriteOption(StartNoticeValue, Stored.isEmpty() ? Text : Stored + QStringLiteral("\n\n") + Text);
 }
 
 void TMainForm::closeEvent(QCloseEvent *Event)
@@ -165,6 +287,11 @@ void TMainForm::NewFile1Click()
             OpenDataFile(Name);
         return;
     }
+    std::unique_ptr<TDataFileLock> Lock;
+    if (const QString Busy = LockDataFile(Name, Lock); !Busy.isEmpty()) {
+        FDialogs->ShowError(this, Busy);
+        return;
+    }
     FDateAlarm->Clear();
     try {
         ThemeItems->New(ThemeView, ThemeList);
@@ -172,6 +299,7 @@ void TMainForm::NewFile1Click()
         FDialogs->ShowError(this, E.Message());
         return;
     }
+    KeepLock(std::move(Lock));
     FDataFileName = Name;
     FStoredDataFile = Name;
     RefreshSelection();
@@ -211,12 +339,18 @@ void TMainForm::SaveFileAs1Click()
         !FDialogs->Ask(this,
                        QStringLiteral("Die Datei \"%1\" gibt es bereits.\n\nSoll sie ersetzt werden?").arg(Name)))
         return;
+    std::unique_ptr<TDataFileLock> Lock;
+    if (const QString Busy = LockDataFile(Name, Lock); !Busy.isEmpty()) {
+        FDialogs->ShowError(this, Busy);
+        return;
+    }
     try {
         ThemeItems->SaveToFile(Name, ThemeList);
     } catch (const Exception &E) {
         FDialogs->ShowError(this, E.Message());
         return;
     }
+    KeepLock(std::move(Lock));
     FDataFileName = Name;
     FStoredDataFile = Name;
     UpdateForm();

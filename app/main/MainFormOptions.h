@@ -11,5 +11,6 @@ inline const QString BottomAreaValue = QStringLiteral("BottomArea");
 inline const QString RightAreaValue = QStringLiteral("RightArea");
 inline const QString WordWrapValue = QStringLiteral("WordWrap");
 inline const QString DataFileValue = QStringLiteral("DataFile");
+inline const QString StartNoticeValue = QStringLiteral("StartNotice");
 
 }  // namespace MainFormOptions

@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     std::unique_ptr<TMainForm> Form;
     if (!DeliverGuarded([&Form] { Form = CreateMainForm(); return true; }, Application.OnException))
         return 1;
-    CloseOnTerminationSignals([&Form] { Form->close(); });
+    CloseOnTerminationSignals([&Form] { Form->Terminate(); });
     Form->show();
     const int Result = Application.exec();
     FinishMainForm(std::move(Form));

@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -719,10 +721,96 @@ TEST_F(FailedSave, WhenTheFileIsAFolder)
     EXPECT_FALSE(QFileInfo::exists(Path("folder.pvb")));
 }
 
+// A small file fits in the buffer of the file that replaces it; a full disk
+// is then seen only when that buffer is written out.
+TEST_F(FailedSave, WhenTheDiskIsFull)
+{
+    TFullDisk Full;
+    ExpectSaveFails("full disk");
+    EXPECT_THROW(List->SaveCopyToFile(Path("kopie.thm"), &Todos), EInOutError);
+    EXPECT_FALSE(QFileInfo::exists(Path("kopie.thm")));
+}
+
 TEST_F(FailedSave, AnEntryWithoutBodyIsNoFault)
 {
     List->Items.Add(std::make_unique<TThemeItem>());
     EXPECT_NO_THROW(List->SaveToFile(Path("more.thm"), &Todos));
+}
+
+struct TReplaceCase {
+    const char *Name;
+    // Puts Bytes in the place of FileName as another program does.
+    std::function<void(const QString &FileName, const QByteArray &Bytes)> Replace;
+    bool Kept;
+};
+
+// A save over the loaded file that another program replaced or changed
+// meanwhile keeps that program's file under a new name; its backup then
+// holds this session's entries, as the data file does.
+TEST_F(DataFile, AFileReplacedByAnotherProgramIsKeptBesideIt)
+{
+    const QByteArray Theirs = FileBuilder()
+                                  .Int(DataFileMagic).Int(0).Str("").Int(1)
+                                  .Entry("Fremd", "Andere", {0x0000FF, 0, 0, 0, 0, 45000, -1}, "", {})
+                                  .Bytes();
+    const TReplaceCase Cases[] = {
+        {"renamed over it",
+         [](const QString &FileName, const QByteArray &Bytes) {
+             Plant(FileName + ".neu", Bytes);
+             ASSERT_EQ(std::rename(QFile::encodeName(FileName + ".neu").constData(),
+                                   QFile::encodeName(FileName).constData()),
+                       0);
+         },
+         true},
+        {"written in place",
+         [](const QString &FileName, const QByteArray &Bytes) {
+             QFile File(FileName);
+             ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             File.write(Bytes);
+         },
+         true},
+        {"deleted", [](const QString &FileName, const QByteArray &) { QFile::remove(FileName); }, false},
+    };
+    for (const TReplaceCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ASSERT_TRUE(QDir(Dir).removeRecursively() && QDir().mkpath(DataDir));
+        ASSERT_TRUE(Load("todo.thm", SampleFile()));
+        QStringList Kept;
+        List->OnReplacedFileKept = [&Kept](const QString &FileName, const QString &KeptName) {
+            Kept << FileName + " > " + KeptName;
+        };
+        Save("todo.thm");
+        Item(0).SetName("eigene Änderung");
+        const QByteArray Ours = Save("todo.thm");
+        EXPECT_EQ(Kept, QStringList()) << "its own saves keep nothing";
+
+        for (const QString &Name : {QStringLiteral("todo (extern geändert).thm"),
+                                    QStringLiteral("todo (extern geändert 2).thm")}) {
+            Case.Replace(Path("todo.thm"), Theirs);
+            EXPECT_EQ(Save("todo.thm"), Ours);
+            EXPECT_EQ(Contents(Path("todo.pvb")), Ours);
+            if (Case.Kept) {
+                EXPECT_EQ(Kept, QStringList({Path("todo.thm") + " > " + Path(Name)}));
+                EXPECT_EQ(Contents(Path(Name)), Theirs);
+            } else {
+                EXPECT_EQ(Kept, QStringList());
+            }
+            Kept.clear();
+        }
+        EXPECT_EQ(QDir(Dir).entryList(QDir::Files).size(), Case.Kept ? 4 : 2);
+    }
+}
+
+TEST_F(DataFile, ACopyIsWrittenWithoutBackupAndLeavesTheOpenFileAsItWas)
+{
+    ASSERT_TRUE(Load("todo.thm", SampleFile()));
+    List->SaveCopyToFile(Path("kopie.thm"), &Todos);
+    EXPECT_EQ(Contents(Path("kopie.thm")), SampleFile());
+    EXPECT_FALSE(QFileInfo::exists(Path("kopie.pvb")));
+    bool Kept = false;
+    List->OnReplacedFileKept = [&Kept](const QString &, const QString &) { Kept = true; };
+    Save("todo.thm");
+    EXPECT_FALSE(Kept);
 }
 
 TEST_F(DataFile, TheWorkingCopyGoesWithTheList)

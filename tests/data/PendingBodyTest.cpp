@@ -149,6 +149,19 @@ TEST_F(PendingBody, ABodyWhoseStoreFailsStaysPendingUntilAStoreSucceeds)
     EXPECT_EQ(SavedBody(FileName), "neu\r\n");
 }
 
+// The copy written where the data file cannot be saved takes a body that
+// cannot be stored (its folder is full) as it is.
+TEST_F(PendingBody, ACopyTakesABodyThatCannotBeStoredAsItIs)
+{
+    SetPendingBody(
+        Entry, [] { return QStringLiteral("neu\nzweite Zeile"); },
+        [](TThemeItem *, const QString &) { throw EInOutError(QStringLiteral("Auf dem Datenträger ist kein Platz")); });
+    EXPECT_THROW(Items.SaveToFile(Dir + "todo.thm", nullptr), EInOutError);
+    Items.SaveCopyToFile(Dir + "kopie.thm", nullptr);
+    EXPECT_TRUE(BodyPending(Entry)) << "still to be stored";
+    EXPECT_EQ(SavedBody(Dir + "kopie.thm"), "neu\r\nzweite Zeile\r\n");
+}
+
 // An edit of another entry leaves a body that cannot be stored pending
 // beside it; both are stored once the disk has room.
 TEST_F(PendingBody, AFailedBodyStaysBesideTheNextEdit)

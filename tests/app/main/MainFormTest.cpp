@@ -4,6 +4,11 @@
 #include "app/main/ListBox.h"
 #include "app/main/ThemeLabel.h"
 #include "app/program/Startup.h"
+#include "common/FullDisk.h"
+#include "data/DataFields.h"
+#include "data/DataFile.h"
+#include "data/DataFileLock.h"
+#include "data/DataStream.h"
 #include "library/HyperLabel.h"
 
 #include <QApplication>
@@ -16,6 +21,8 @@
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
+
+#include <cstdio>
 
 namespace MainTest {
 namespace {
@@ -312,6 +319,175 @@ TEST_F(SaveAtClose, CloseWithoutSavingCloses)
     Form.reset();
     EXPECT_EQ(Dialogs->Errors.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(FileName));
+}
+
+// The names of the entries in FileName and whether one of their bodies holds
+// Word; read apart from the open data file.
+std::pair<QStringList, bool> EntriesIn(const QString &FileName, const QString &Word)
+{
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly))
+        return {};
+    const TDataFileContents Read = ReadDataFile(File, FileName);
+    TDataReader Bodies(File, FileName);
+    QStringList Names;
+    bool Found = false;
+    for (int Index = 0; Index < Read.Items.Count(); ++Index) {
+        Names << Read.Items[Index]->Name();
+        Bodies.Seek(Read.Items[Index]->Position());
+        Found = Found || ReadStreamString(Bodies).contains(Word);
+    }
+    return {Names, Found};
+}
+
+struct TSignalCase {
+    const char *Name;
+    // The window is closed by the user (else by a signal).
+    bool ClosedByUser;
+    // The data file's folder is back when the signal comes.
+    bool FolderBack;
+    // The file expected to hold the entry.
+    QString Holder;
+    // Times the save failure was asked about.
+    int Questions;
+};
+
+// A termination signal while the window goes and the save fails: what was
+// typed ends up in the data file or, where it still cannot be written, in a
+// file that the next start names.
+TEST_F(SaveAtClose, ATerminationSignalLosesNothingTyped)
+{
+    const QString Kept = DataDir + "todo (nicht gespeichert).thm";
+    const TSignalCase Cases[] = {
+        {"signal at the question, folder back", true, true, FileName, 1},
+        {"signal at the question, still failing", true, false, Kept, 1},
+        {"signal closes, failing", false, false, Kept, 0},
+    };
+    for (const TSignalCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Form.reset();
+        Dialogs = std::make_shared<TScriptedDialogs>();
+        QDir().mkpath(Folder);
+        Form = NewForm();
+        Form->show();
+        ASSERT_TRUE(QDir(Folder).removeRecursively());
+        TThemeItem *Entry = ThemeItems->AddItem(QStringLiteral("Bericht"), QStringLiteral("Arbeit"), clWhite);
+        Form->EntryEditorChange(Entry, QStringLiteral("{\\rtf1 Text VOLLFUENF}"));
+        // The question cancelled by the signal answers as Escape does.
+        Dialogs->SaveFailedAnswers = {TMainDialogs::sfKeepOpen};
+        Dialogs->OnSaveFailed = [&] {
+            if (Case.FolderBack)
+                QDir().mkpath(Folder);
+            Form->Terminate();
+        };
+        if (Case.ClosedByUser)
+            EXPECT_TRUE(Form->close());
+        else
+            Form->Terminate();
+        EXPECT_FALSE(Form->isVisible());
+        Form.reset();
+        EXPECT_EQ(Dialogs->Errors.size(), Case.Questions);
+        EXPECT_EQ(EntriesIn(Case.Holder, "VOLLFUENF"), std::make_pair(QStringList({"Bericht"}), true));
+
+        // The next start names the file that holds the entries.
+        Dialogs = std::make_shared<TScriptedDialogs>();
+        Form = NewForm();
+        Form->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Dialogs->Informations.size(), Case.Holder == Kept ? 1 : 0);
+        if (Case.Holder == Kept) {
+            EXPECT_TRUE(Dialogs->Informations[0].contains(Kept)) << Dialogs->Informations[0].toStdString();
+        }
+        Form.reset();
+        QFile::remove(Kept);
+        QFile::remove(FileName);
+    }
+}
+
+TEST_F(SaveAtClose, ATerminationSignalLeavesTheWindowOpenWhereNothingCanBeWritten)
+{
+    TThemeItem *Entry = ThemeItems->AddItem(QStringLiteral("Bericht"), QStringLiteral("Arbeit"), clWhite);
+    Form->EntryEditorChange(Entry, QStringLiteral("{\\rtf1 Text VOLLFUENF}"));
+    const QString OldHome = qEnvironmentVariable("HOME");
+    qputenv("HOME", QFile::encodeName(Dir + "kein Ordner"));
+    {
+        TFullDisk Full;
+        Dialogs->SaveFailedAnswers = {TMainDialogs::sfKeepOpen};
+        Form->Terminate();
+    }
+    qputenv("HOME", QFile::encodeName(OldHome));
+    EXPECT_TRUE(Form->isVisible());
+    ASSERT_EQ(Dialogs->Errors.size(), 1);
+    EXPECT_TRUE(Dialogs->Errors[0].contains("Auch eine Kopie")) << Dialogs->Errors[0].toStdString();
+    EXPECT_EQ(QDir(DataDir).entryList({"*.thm"}, QDir::Files), QStringList());
+    // Once there is room, the next close saves.
+    QDir().mkpath(Folder);
+    EXPECT_TRUE(Form->close());
+    EXPECT_EQ(EntriesIn(FileName, "VOLLFUENF"), std::make_pair(QStringList({"Bericht"}), true));
+}
+
+TEST_F(MainFormTest, SavingOverAFileThatAnotherProgramReplacedKeepsItAndSaysSo)
+{
+    WriteSampleFile(FileName);
+    auto Form = NewForm();
+    Plant(Dir + "restored.thm", EmptyFile);
+    ASSERT_EQ(std::rename(QFile::encodeName(Dir + "restored.thm").constData(), QFile::encodeName(FileName).constData()),
+              0);
+    QTest::keyClick(Form->ThemeList, Qt::Key_S, Qt::ControlModifier);
+    const QString Kept = Dir + "todo (extern geändert).thm";
+    EXPECT_EQ(Contents(Kept), EmptyFile);
+    EXPECT_EQ(EntriesIn(FileName, "x").first.size(), 7);
+    ASSERT_EQ(Dialogs->Informations.size(), 1);
+    EXPECT_TRUE(Dialogs->Informations[0].contains(Kept)) << Dialogs->Informations[0].toStdString();
+    // Its own file it saves again without a word.
+    QTest::keyClick(Form->ThemeList, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Dialogs->Informations.size(), 1);
+    EXPECT_TRUE(Dialogs->Errors.isEmpty());
+}
+
+TEST_F(MainFormTest, ADataFileOpenInAnotherSessionIsLeftAlone)
+{
+    WriteSampleFile(FileName);
+    const QByteArray Before = Contents(FileName);
+    TDataFileLock OtherSession(FileName);
+    ASSERT_TRUE(OtherSession.TryLock());
+    auto Form = NewForm();
+    Form->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Dialogs->Errors.size(), 1);
+    EXPECT_TRUE(Dialogs->Errors[0].contains("in einer anderen Plenvo-Sitzung geöffnet"))
+        << Dialogs->Errors[0].toStdString();
+    EXPECT_TRUE(Form->DataFileName().isEmpty());
+
+    const QString Mine = Dir + "mine.thm";
+    WriteSampleFile(Mine);
+    ASSERT_TRUE(Form->OpenDataFile(Mine));
+    EXPECT_FALSE(Form->OpenDataFile(FileName));
+    EXPECT_EQ(Dialogs->Errors.size(), 2);
+    EXPECT_EQ(Form->DataFileName(), Mine);
+    Dialogs->SaveAnswer = FileName;
+    Form->SaveFileAs1Click();
+    EXPECT_EQ(Dialogs->Errors.size(), 3);
+    EXPECT_EQ(Form->DataFileName(), Mine);
+    EXPECT_TRUE(Form->close());
+    Form.reset();
+    EXPECT_EQ(Contents(FileName), Before);
+}
+
+TEST_F(MainFormTest, TheOpenDataFileIsLockedUntilAnotherIsOpened)
+{
+    WriteSampleFile(FileName);
+    const QString Other = Dir + "other.thm";
+    WriteSampleFile(Other);
+    auto Form = NewForm();
+    EXPECT_FALSE(TDataFileLock(FileName).TryLock());
+    ASSERT_TRUE(Form->OpenDataFile(Other));
+    EXPECT_TRUE(TDataFileLock(FileName).TryLock());
+    EXPECT_FALSE(TDataFileLock(Other).TryLock());
+    EXPECT_TRUE(Form->OpenDataFile(Other)) << "its own lock does not keep it out";
+    Form.reset();
+    EXPECT_TRUE(TDataFileLock(Other).TryLock());
+    EXPECT_TRUE(Dialogs->Errors.isEmpty());
 }
 
 TEST_F(MainFormTest, ClipboardEnablesPasteOnlyWithASelectedEntry)

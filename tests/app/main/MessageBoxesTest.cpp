@@ -1,6 +1,7 @@
 #include "app/main/MainDialogs.h"
 #include "platform/core/ApplicationTitle.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/TerminationSignals.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -102,6 +103,24 @@ TEST(MessageBoxesTest, EveryBoxShowsItsTextAsPlainText)
             EXPECT_EQ(Shown.Icon, Case.Icon);
         }
     }
+}
+
+// A termination signal cancels the save failure question without a button:
+// that answers as Escape does, never as "Ohne Speichern beenden".
+TEST(MessageBoxesTest, ASaveFailedQuestionCancelledWithoutAnAnswerKeepsTheWindowOpen)
+{
+    auto *Timer = new QTimer;
+    Timer->setInterval(10);
+    QObject::connect(Timer, &QTimer::timeout, [Timer] {
+        if (!QApplication::activeModalWidget())
+            return;
+        Timer->stop();
+        Timer->deleteLater();
+        CancelModalDialogs();
+    });
+    Timer->start();
+    TMessageBoxDialogs Dialogs;
+    EXPECT_EQ(Dialogs.AskSaveFailed(nullptr, QStringLiteral("Kein Platz")), TMainDialogs::sfKeepOpen);
 }
 
 }  // namespace
