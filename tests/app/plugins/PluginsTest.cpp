@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QWidget>
@@ -70,6 +71,16 @@ class PluginsMissing : public testing::Test {
 protected:
     QString Dir = TestEnv::NewDir() + QStringLiteral("/");
     TPluginFolderScope Empty{TestEnv::NewDir()};
+
+    // A new folder holding a print plugin file that is no module; its path.
+    static QString DamagedPrintPlugin()
+    {
+        const QString Path = TestEnv::NewDir() + QStringLiteral("/libplenvo_print.so");
+        QFile Damaged(Path);
+        if (Damaged.open(QIODevice::WriteOnly))
+            Damaged.write("kein Modul");
+        return Path;
+    }
 };
 
 TEST_F(PluginsMissing, EachIsNamedAsMissing)
@@ -83,16 +94,11 @@ TEST_F(PluginsMissing, EachIsNamedAsMissing)
 
 TEST_F(PluginsMissing, ADamagedPluginFileIsNamedWithQtsReason)
 {
-    const QString Folder = TestEnv::NewDir();
-    QFile Damaged(Folder + "/libplenvo_print.so");
-    ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly));
-    Damaged.write("kein Modul");
-    Damaged.close();
-    const TPluginFolderScope Scope(Folder);
+    const QString Damaged = DamagedPrintPlugin();
+    const TPluginFolderScope Scope(QFileInfo(Damaged).path());
     QString Error;
     EXPECT_EQ(LoadPlugin(QString::fromLatin1(PrintPluginName), Error), nullptr);
-    EXPECT_TRUE(
-        Error.startsWith(QStringLiteral("Das Modul \"%1\" konnte nicht geladen werden (").arg(Damaged.fileName())))
+    EXPECT_TRUE(Error.startsWith(QStringLiteral("Das Modul \"%1\" konnte nicht geladen werden (").arg(Damaged)))
         << Error.toStdString();
 }
 
@@ -100,20 +106,17 @@ TEST_F(PluginsMissing, ADamagedPluginFileIsNamedWithQtsReason)
 // when none loads, the first failure is named.
 TEST_F(PluginsMissing, AFolderWhosePluginFailsIsPassedOver)
 {
-    const QString Damaged = TestEnv::NewDir();
-    QFile File(Damaged + "/libplenvo_print.so");
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write("kein Modul");
-    File.close();
+    const QString Damaged = DamagedPrintPlugin();
+    const QString Folder = QFileInfo(Damaged).path();
     QString Error;
     {
-        const TPluginFolderScope Scope(QStringList{Damaged, BuildPluginFolder()});
+        const TPluginFolderScope Scope(QStringList{Folder, BuildPluginFolder()});
         EXPECT_NE(LoadService<IPrintService>(QString::fromLatin1(PrintPluginName), Error), nullptr)
             << Error.toStdString();
     }
-    const TPluginFolderScope Scope(QStringList{Damaged, TestEnv::NewDir()});
+    const TPluginFolderScope Scope(QStringList{Folder, TestEnv::NewDir()});
     EXPECT_EQ(LoadPlugin(QString::fromLatin1(PrintPluginName), Error), nullptr);
-    EXPECT_TRUE(Error.startsWith(QStringLiteral("Das Modul \"%1\" konnte nicht geladen werden (").arg(File.fileName())))
+    EXPECT_TRUE(Error.startsWith(QStringLiteral("Das Modul \"%1\" konnte nicht geladen werden (").arg(Damaged)))
         << Error.toStdString();
 }
 
