@@ -62,25 +62,28 @@ TBodyKey Fingerprint(QByteArrayView Data, quint64 First, quint64 Second)
     return {size_t(A), size_t(B)};
 }
 
-// The UTF-8 rich text held by UTF-16LE bytes (an odd last byte dropped). A
-// rich text of 7-bit characters only, as RTF mostly is, is taken over byte
-// by byte without a detour through a string.
-QByteArray Utf8OfUtf16(const QByteArray &Utf16)
+TBodyTextJob JobOf(const TBodyKey &Key, QByteArray Bytes, bool Scrambled)
 {
-    const qsizetype Units = Utf16.size() / 2;
-    const auto *In = reinterpret_cast<const uchar *>(Utf16.constData());
-    QByteArray Ascii(Units, Qt::Uninitialized);
-    char *Out = Ascii.data();
-    for (qsizetype I = 0; I < Units; ++I) {
-        const uchar Low = In[2 * I];
-        if (In[2 * I + 1] != 0 || Low >= 0x80) {
-            QString Text(Units, Qt::Uninitialized);
-            qFromLittleEndian<char16_t>(In, Units, Text.data());
-            return Text.toUtf8();
-        }
-        Out[I] = char(Low);
-    }
-    return Ascii;
+    TBodyTextJob Job;
+    Job.Key = Key;
+    Job.Bytes = std::move(Bytes);
+    Job.Scrambled = Scrambled;
+    return Job;
+}
+
+// The UTF-8 rich text held by scrambled UTF-16LE bytes (an odd last byte
+// dropped), into Rich. A rich text of 7-bit characters only, as RTF mostly
+// is, is taken over byte by byte without a detour through a string.
+void Utf8OfStored(const QByteArray &Stored, QByteArray &Rich)
+{
+    const qsizetype Units = Stored.size() / 2;
+    Rich.resize(Units);
+    if (UnscrambleToLatin1(Stored.constData(), Units, Rich.data())
+        && std::none_of(Rich.cbegin(), Rich.cend(), [](char C) { return C & 0x80; }))
+        return;
+    QString Text(Units, Qt::Uninitialized);
+    UnscrambleTo(Stored.constData(), Units, Text.data());
+    Rich = Text.toUtf8();
 }
 
 }  // namespace
@@ -119,41 +122,94 @@ TBodyKey StoredBodyKey(QByteArrayView Stored)
     return Fingerprint(Stored, FirstStoredSeed, SecondStoredSeed);
 }
 
-void TBodyTextCache::Convert(TBodyTextJob &Job)
+TPlainText::TPlainText(const QString &Text)
 {
-    if (Job.Scrambled) {
-        ScrambleData(Job.Bytes.data(), Job.Bytes.size());
-        Job.Bytes = Utf8OfUtf16(Job.Bytes);
-    }
-    Job.Plain = RtfToPlainText(Job.Bytes);
     // The conversion reserves room for as many characters as the rich text
     // has bytes; the kept text gives back what its mark-up took.
-    Job.Plain.squeeze();
-    Job.Bytes = QByteArray();
+    if (std::all_of(Text.cbegin(), Text.cend(), [](QChar C) { return C.unicode() <= 0xFF; })) {
+        FLatin1 = Text.toLatin1();
+        return;
+    }
+    FUtf16 = Text;
+    FUtf16.squeeze();
 }
 
-const QString &TBodyTextCache::PlainText(const TThemeItem &Item)
+void TStoredBodyReader::Read(qint64 Position, QByteArray &Data) const
+{
+    std::unique_ptr<QFile> File;
+    {
+        const QMutexLocker Lock(&FMutex);
+        if (!FFree.empty()) {
+            File = std::move(FFree.back());
+            FFree.pop_back();
+        }
+    }
+    if (!File) {
+        File = std::make_unique<QFile>(FFileName);
+        if (!File->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            Data.clear();
+            return;
+        }
+    }
+    char Field[4];
+    const qint64 Size = File->size();
+    qint64 Bytes = 0;
+    if (Position >= 0 && Size - Position >= 4 && File->seek(Position) && File->read(Field, 4) == 4)
+        Bytes = 2 * qint64(std::max(qFromLittleEndian<qint32>(Field), 0));
+    if (Bytes > Size - Position - 4)
+        Bytes = 0;
+    Data.resize(Bytes);
+    if (Bytes > 0 && File->read(Data.data(), Bytes) != Bytes)
+        Data.clear();
+    const QMutexLocker Lock(&FMutex);
+    FFree.push_back(std::move(File));
+}
+
+void TBodyTextCache::Convert(TBodyTextJob &Job)
+{
+    // The bytes read and the rich text they hold, their room kept by each
+    // thread from body to body.
+    thread_local QByteArray Stored;
+    thread_local QByteArray Rich;
+    if (Job.Source) {
+        Job.Source->Read(Job.Position, Stored);
+        if (StoredBodyKey(Stored) != Job.Key)
+            return;
+        Utf8OfStored(Stored, Rich);
+        Job.Plain = TPlainText(RtfToPlainText(Rich));
+        Job.Source.reset();
+    } else if (Job.Scrambled) {
+        Utf8OfStored(Job.Bytes, Rich);
+        Job.Plain = TPlainText(RtfToPlainText(Rich));
+    } else {
+        Job.Plain = TPlainText(RtfToPlainText(Job.Bytes));
+    }
+    Job.Bytes = QByteArray();
+    Job.Done = true;
+}
+
+const TPlainText &TBodyTextCache::PlainText(const TThemeItem &Item)
 {
     if (!FInPass || Item.Position() < 0)
         return PlainText(Item.RichText());
     const auto Known = FStored.constFind(&Item);
     if (Known != FStored.constEnd() && Known->Position == Item.Position())
         return Lookup(Known->Key, [this, &Item] {
-            return TBodyTextJob{{}, ReadWorkingCopy(Item.Position()), true, {}};
+            return JobOf({}, ReadWorkingCopy(Item.Position()), true);
         });
     QByteArray Stored = ReadWorkingCopy(Item.Position());
     const TBodyKey Key = StoredBodyKey(Stored);
-    return Lookup(Key, [&Stored] { return TBodyTextJob{{}, std::move(Stored), true, {}}; });
+    return Lookup(Key, [&Stored] { return JobOf({}, std::move(Stored), true); });
 }
 
-const QString &TBodyTextCache::PlainText(QStringView RichText)
+const TPlainText &TBodyTextCache::PlainText(QStringView RichText)
 {
     const QByteArrayView Bytes(reinterpret_cast<const char *>(RichText.utf16()), RichText.size() * 2);
     const TBodyKey Key = Fingerprint(Bytes, FirstSeed, SecondSeed);
-    return Lookup(Key, [RichText] { return TBodyTextJob{{}, RichText.toUtf8(), false, {}}; });
+    return Lookup(Key, [RichText] { return JobOf({}, RichText.toUtf8(), false); });
 }
 
-template <typename TMakeJob> const QString &TBodyTextCache::Lookup(const TBodyKey &Key, TMakeJob MakeJob)
+template <typename TMakeJob> const TPlainText &TBodyTextCache::Lookup(const TBodyKey &Key, TMakeJob MakeJob)
 {
     auto It = FTexts.find(Key);
     if (It == FTexts.end()) {
@@ -172,12 +228,15 @@ std::vector<TBodyTextJob> TBodyTextCache::MissingBodies(const std::vector<const 
     std::vector<TBodyTextJob> Jobs;
     // Copied entries share their bodies: each is converted once.
     QSet<TBodyKey> Queued;
-    const auto Queue = [this, &Jobs, &Queued](const TBodyKey &Key, QByteArray Bytes, bool Scrambled) {
+    const auto Missing = [this, &Queued](const TBodyKey &Key) {
         if (FTexts.contains(Key) || Queued.contains(Key))
-            return;
+            return false;
         Queued.insert(Key);
-        Jobs.push_back({Key, std::move(Bytes), Scrambled, {}});
+        return true;
     };
+    Jobs.reserve(Items.size());
+    Queued.reserve(qsizetype(Items.size()));
+    FStored.reserve(qsizetype(Items.size()));
     std::vector<const TThemeItem *> Stored;
     for (const TThemeItem *Item : Items) {
         if (Item->Position() >= 0) {
@@ -187,46 +246,57 @@ std::vector<TBodyTextJob> TBodyTextCache::MissingBodies(const std::vector<const 
         const QString Rich = Item->RichText();
         const QByteArrayView Bytes(reinterpret_cast<const char *>(Rich.utf16()), Rich.size() * 2);
         const TBodyKey Key = Fingerprint(Bytes, FirstSeed, SecondSeed);
-        Queue(Key, Rich.toUtf8(), false);
+        if (Missing(Key))
+            Jobs.push_back(JobOf(Key, Rich.toUtf8(), false));
     }
     if (Stored.empty() || !OpenWorkingCopy())
         return Jobs;
     std::sort(Stored.begin(), Stored.end(),
               [](const TThemeItem *A, const TThemeItem *B) { return A->Position() < B->Position(); });
-    // One block of the working copy at a time; a body that reaches past the
-    // block starts the next block.
-    QByteArray Block;
+    // One block of the working copy at a time, read into the same room; a
+    // body that reaches past the block starts the next block. The bodies
+    // missing are read again by the conversion, on its threads: the sweep
+    // keeps none of them.
+    const auto Source = std::make_shared<const TStoredBodyReader>(FWorkingCopy.fileName());
+    QByteArray Block(SweepBlock, Qt::Uninitialized);
     qint64 BlockStart = 0;
+    qint64 BlockSize = 0;
+    QByteArray Long;
     for (const TThemeItem *Item : Stored) {
         const qint64 Position = Item->Position();
-        QByteArray Data;
+        QByteArrayView Data;
         qint64 Offset = Position - BlockStart;
-        quint32 Length = 0;
-        if (Offset < 0 || Offset + 4 > Block.size()) {
+        if (Offset < 0 || Offset + 4 > BlockSize) {
             FWorkingCopy.seek(Position);
-            Block = FWorkingCopy.read(SweepBlock);
+            BlockSize = std::max<qint64>(FWorkingCopy.read(Block.data(), SweepBlock), 0);
             BlockStart = Position;
             Offset = 0;
         }
-        if (Offset + 4 <= Block.size()) {
-            Length = qFromLittleEndian<quint32>(Block.constData() + Offset);
+        if (Offset + 4 <= BlockSize) {
+            const quint32 Length = qFromLittleEndian<quint32>(Block.constData() + Offset);
             const qint64 Bytes = qint64(qint32(Length)) > 0 ? 2 * qint64(Length) : 0;
-            if (Offset + 4 + Bytes <= Block.size())
-                Data = Block.mid(Offset + 4, Bytes);
-            else if (!ReadStringAt(FWorkingCopy, Position, Data))
-                Data.clear();
+            if (Offset + 4 + Bytes <= BlockSize)
+                Data = QByteArrayView(Block.constData() + Offset + 4, Bytes);
+            else if (ReadStringAt(FWorkingCopy, Position, Long))
+                Data = Long;
         }
         const TBodyKey Key = StoredBodyKey(Data);
         FStored.insert(Item, TStoredBody{Position, Key});
-        Queue(Key, std::move(Data), true);
+        if (Missing(Key))
+        {
+            Jobs.push_back(JobOf(Key, {}, true));
+            Jobs.back().Position = Position;
+            Jobs.back().Source = Source;
+        }
     }
     return Jobs;
 }
 
 void TBodyTextCache::Keep(std::vector<TBodyTextJob> &Jobs)
 {
+    FTexts.reserve(FTexts.size() + qsizetype(Jobs.size()));
     for (TBodyTextJob &Job : Jobs) {
-        if (FTexts.contains(Job.Key))
+        if (!Job.Done || FTexts.contains(Job.Key))
             continue;
         ++FConversions;
         FTexts.insert(Job.Key, TText{std::move(Job.Plain), FPass});
