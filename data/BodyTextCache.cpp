@@ -6,6 +6,8 @@
 
 #include <QChar>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <algorithm>
@@ -20,9 +22,9 @@ constexpr quint64 SecondSeed = 0xC2B2AE3D27D4EB4FULL;
 constexpr quint64 FirstStoredSeed = 0x165667B19E3779F9ULL;
 constexpr quint64 SecondStoredSeed = 0x85EBCA77C2B2AE63ULL;
 
-// The working copy is read in blocks of this size while the bodies a search
-// lacks are collected.
-constexpr qint64 SweepBlock = 1 << 20;
+// The working copy is read in blocks of this size while the fingerprints of
+// its bodies are taken.
+constexpr qint64 SweepBlock = 256 << 10;
 
 char16_t FoldAscii(char16_t C)
 {
@@ -84,6 +86,54 @@ void Utf8OfStored(const QByteArray &Stored, QByteArray &Rich)
     QString Text(Units, Qt::Uninitialized);
     UnscrambleTo(Stored.constData(), Units, Text.data());
     Rich = Text.toUtf8();
+}
+
+// The fingerprints of the stored bodies at the positions of Stored (in
+// ascending order) in the working copy FileName. Each thread takes a run of
+// neighbouring bodies and reads them a block at a time into the same room;
+// a body that reaches past the block starts the next block. A body that
+// cannot be read counts as empty.
+std::vector<TBodyKey> StoredKeys(const QString &FileName,
+                                 const std::vector<std::pair<qint64, const TThemeItem *>> &Stored)
+{
+    std::vector<TBodyKey> Keys(Stored.size());
+    const size_t Runs = size_t(std::max(1, QThread::idealThreadCount()));
+    const size_t RunLength = (Stored.size() + Runs - 1) / Runs;
+    QThreadPool Pool;
+    for (size_t From = 0; From < Stored.size(); From += RunLength) {
+        const size_t To = std::min(Stored.size(), From + RunLength);
+        Pool.start([&FileName, &Stored, &Keys, From, To] {
+            QFile File(FileName);
+            if (!File.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+                return;
+            QByteArray Block(SweepBlock, Qt::Uninitialized);
+            qint64 BlockStart = 0;
+            qint64 BlockSize = 0;
+            QByteArray Long;
+            for (size_t Index = From; Index < To; ++Index) {
+                const qint64 Position = Stored[Index].first;
+                QByteArrayView Data;
+                qint64 Offset = Position - BlockStart;
+                if (Offset < 0 || Offset + 4 > BlockSize) {
+                    File.seek(Position);
+                    BlockSize = std::max<qint64>(File.read(Block.data(), SweepBlock), 0);
+                    BlockStart = Position;
+                    Offset = 0;
+                }
+                if (Offset + 4 <= BlockSize) {
+                    const quint32 Length = qFromLittleEndian<quint32>(Block.constData() + Offset);
+                    const qint64 Bytes = qint64(qint32(Length)) > 0 ? 2 * qint64(Length) : 0;
+                    if (Offset + 4 + Bytes <= BlockSize)
+                        Data = QByteArrayView(Block.constData() + Offset + 4, Bytes);
+                    else if (ReadStringAt(File, Position, Long))
+                        Data = Long;
+                }
+                Keys[Index] = StoredBodyKey(Data);
+            }
+        });
+    }
+    Pool.waitForDone();
+    return Keys;
 }
 
 }  // namespace
@@ -237,10 +287,11 @@ std::vector<TBodyTextJob> TBodyTextCache::MissingBodies(const std::vector<const 
     Jobs.reserve(Items.size());
     Queued.reserve(qsizetype(Items.size()));
     FStored.reserve(qsizetype(Items.size()));
-    std::vector<const TThemeItem *> Stored;
+    // The stored bodies by where they stand in the working copy.
+    std::vector<std::pair<qint64, const TThemeItem *>> Stored;
     for (const TThemeItem *Item : Items) {
-        if (Item->Position() >= 0) {
-            Stored.push_back(Item);
+        if (const qint64 Position = Item->Position(); Position >= 0) {
+            Stored.emplace_back(Position, Item);
             continue;
         }
         const QString Rich = Item->RichText();
@@ -252,39 +303,16 @@ std::vector<TBodyTextJob> TBodyTextCache::MissingBodies(const std::vector<const 
     if (Stored.empty() || !OpenWorkingCopy())
         return Jobs;
     std::sort(Stored.begin(), Stored.end(),
-              [](const TThemeItem *A, const TThemeItem *B) { return A->Position() < B->Position(); });
-    // One block of the working copy at a time, read into the same room; a
-    // body that reaches past the block starts the next block. The bodies
-    // missing are read again by the conversion, on its threads: the sweep
-    // keeps none of them.
+              [](const auto &A, const auto &B) { return A.first < B.first; });
+    // The bodies missing are read again by the conversion, on its threads:
+    // none is kept here.
     const auto Source = std::make_shared<const TStoredBodyReader>(FWorkingCopy.fileName());
-    QByteArray Block(SweepBlock, Qt::Uninitialized);
-    qint64 BlockStart = 0;
-    qint64 BlockSize = 0;
-    QByteArray Long;
-    for (const TThemeItem *Item : Stored) {
-        const qint64 Position = Item->Position();
-        QByteArrayView Data;
-        qint64 Offset = Position - BlockStart;
-        if (Offset < 0 || Offset + 4 > BlockSize) {
-            FWorkingCopy.seek(Position);
-            BlockSize = std::max<qint64>(FWorkingCopy.read(Block.data(), SweepBlock), 0);
-            BlockStart = Position;
-            Offset = 0;
-        }
-        if (Offset + 4 <= BlockSize) {
-            const quint32 Length = qFromLittleEndian<quint32>(Block.constData() + Offset);
-            const qint64 Bytes = qint64(qint32(Length)) > 0 ? 2 * qint64(Length) : 0;
-            if (Offset + 4 + Bytes <= BlockSize)
-                Data = QByteArrayView(Block.constData() + Offset + 4, Bytes);
-            else if (ReadStringAt(FWorkingCopy, Position, Long))
-                Data = Long;
-        }
-        const TBodyKey Key = StoredBodyKey(Data);
-        FStored.insert(Item, TStoredBody{Position, Key});
-        if (Missing(Key))
-        {
-            Jobs.push_back(JobOf(Key, {}, true));
+    const std::vector<TBodyKey> Keys = StoredKeys(FWorkingCopy.fileName(), Stored);
+    for (size_t Index = 0; Index < Stored.size(); ++Index) {
+        const auto &[Position, Item] = Stored[Index];
+        FStored.insert(Item, TStoredBody{Position, Keys[Index]});
+        if (Missing(Keys[Index])) {
+            Jobs.push_back(JobOf(Keys[Index], {}, true));
             Jobs.back().Position = Position;
             Jobs.back().Source = Source;
         }

@@ -88,7 +88,8 @@ struct TBodyTextJob {
 // pass did not ask for, so the cache holds at most the bodies of the
 // entries searched last. During a pass the working copy stays open, and
 // bodies read from it are recognised by their stored bytes before they are
-// decoded; each is read and fingerprinted once per pass.
+// decoded; each is fingerprinted once per pass, and read again only to be
+// converted.
 //
 // A pass can begin by collecting the bodies it lacks (MissingBodies), have
 // them converted on other threads (Convert), and keep them (Keep) before it
@@ -106,9 +107,9 @@ public:
     void EndPass();
 
     // Opens a pass and collects the bodies of Items that it does not hold
-    // yet. The working copy is read in one sweep in the order the bodies
-    // stand there, to know each by its fingerprint; the bodies missing from
-    // it are left to the conversion to read.
+    // yet. The bodies of the working copy are read on other threads, in the
+    // order they stand there, to know each by its fingerprint; those
+    // missing are left to the conversion to read again.
     std::vector<TBodyTextJob> MissingBodies(const std::vector<const TThemeItem *> &Items);
     // Turns Job's body into plain text. It touches nothing but Job (and the
     // reader it names), so jobs may run on any threads at once.
