@@ -25,6 +25,8 @@ constexpr quint64 SecondStoredSeed = 0x85EBCA77C2B2AE63ULL;
 // The working copy is read in blocks of this size while the fingerprints of
 // its bodies are taken.
 constexpr qint64 SweepBlock = 256 << 10;
+// Fewer stored bodies than this are fingerprinted on the calling thread.
+constexpr size_t ShortestKeyRun = 256;
 
 char16_t FoldAscii(char16_t C)
 {
@@ -88,49 +90,58 @@ void Utf8OfStored(const QByteArray &Stored, QByteArray &Rich)
     Rich = Text.toUtf8();
 }
 
+// The fingerprints of the stored bodies at the positions Stored[From, To)
+// (in ascending order) in the working copy FileName, into Keys, read a
+// block at a time into the same room; a body that reaches past the block
+// starts the next block. A body that cannot be read counts as empty.
+void TakeStoredKeys(const QString &FileName, const std::vector<std::pair<qint64, const TThemeItem *>> &Stored,
+                    size_t From, size_t To, std::vector<TBodyKey> &Keys)
+{
+    QFile File(FileName);
+    const bool Open = File.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QByteArray Block(Open ? SweepBlock : 0, Qt::Uninitialized);
+    qint64 BlockStart = 0;
+    qint64 BlockSize = 0;
+    QByteArray Long;
+    for (size_t Index = From; Index < To; ++Index) {
+        const qint64 Position = Stored[Index].first;
+        QByteArrayView Data;
+        qint64 Offset = Position - BlockStart;
+        if (Open && (Offset < 0 || Offset + 4 > BlockSize)) {
+            File.seek(Position);
+            BlockSize = std::max<qint64>(File.read(Block.data(), SweepBlock), 0);
+            BlockStart = Position;
+            Offset = 0;
+        }
+        if (Offset + 4 <= BlockSize) {
+            const quint32 Length = qFromLittleEndian<quint32>(Block.constData() + Offset);
+            const qint64 Bytes = qint64(qint32(Length)) > 0 ? 2 * qint64(Length) : 0;
+            if (Offset + 4 + Bytes <= BlockSize)
+                Data = QByteArrayView(Block.constData() + Offset + 4, Bytes);
+            else if (ReadStringAt(File, Position, Long))
+                Data = Long;
+        }
+        Keys[Index] = StoredBodyKey(Data);
+    }
+}
+
 // The fingerprints of the stored bodies at the positions of Stored (in
-// ascending order) in the working copy FileName. Each thread takes a run of
-// neighbouring bodies and reads them a block at a time into the same room;
-// a body that reaches past the block starts the next block. A body that
-// cannot be read counts as empty.
+// ascending order) in the working copy FileName. Many bodies are shared
+// out among threads, a run of neighbouring bodies each.
 std::vector<TBodyKey> StoredKeys(const QString &FileName,
                                  const std::vector<std::pair<qint64, const TThemeItem *>> &Stored)
 {
     std::vector<TBodyKey> Keys(Stored.size());
-    const size_t Runs = size_t(std::max(1, QThread::idealThreadCount()));
-    const size_t RunLength = (Stored.size() + Runs - 1) / Runs;
+    const size_t Threads = size_t(std::max(1, QThread::idealThreadCount()));
+    const size_t RunLength = std::max(ShortestKeyRun, (Stored.size() + Threads - 1) / Threads);
+    if (Stored.size() <= RunLength) {
+        TakeStoredKeys(FileName, Stored, 0, Stored.size(), Keys);
+        return Keys;
+    }
     QThreadPool Pool;
     for (size_t From = 0; From < Stored.size(); From += RunLength) {
         const size_t To = std::min(Stored.size(), From + RunLength);
-        Pool.start([&FileName, &Stored, &Keys, From, To] {
-            QFile File(FileName);
-            if (!File.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-                return;
-            QByteArray Block(SweepBlock, Qt::Uninitialized);
-            qint64 BlockStart = 0;
-            qint64 BlockSize = 0;
-            QByteArray Long;
-            for (size_t Index = From; Index < To; ++Index) {
-                const qint64 Position = Stored[Index].first;
-                QByteArrayView Data;
-                qint64 Offset = Position - BlockStart;
-                if (Offset < 0 || Offset + 4 > BlockSize) {
-                    File.seek(Position);
-                    BlockSize = std::max<qint64>(File.read(Block.data(), SweepBlock), 0);
-                    BlockStart = Position;
-                    Offset = 0;
-                }
-                if (Offset + 4 <= BlockSize) {
-                    const quint32 Length = qFromLittleEndian<quint32>(Block.constData() + Offset);
-                    const qint64 Bytes = qint64(qint32(Length)) > 0 ? 2 * qint64(Length) : 0;
-                    if (Offset + 4 + Bytes <= BlockSize)
-                        Data = QByteArrayView(Block.constData() + Offset + 4, Bytes);
-                    else if (ReadStringAt(File, Position, Long))
-                        Data = Long;
-                }
-                Keys[Index] = StoredBodyKey(Data);
-            }
-        });
+        Pool.start([&FileName, &Stored, &Keys, From, To] { TakeStoredKeys(FileName, Stored, From, To, Keys); });
     }
     Pool.waitForDone();
     return Keys;
@@ -186,23 +197,26 @@ TPlainText::TPlainText(const QString &Text)
 
 void TStoredBodyReader::Read(qint64 Position, QByteArray &Data) const
 {
-    std::unique_ptr<QFile> File;
+    std::unique_ptr<THandle> Handle;
     {
         const QMutexLocker Lock(&FMutex);
         if (!FFree.empty()) {
-            File = std::move(FFree.back());
+            Handle = std::move(FFree.back());
             FFree.pop_back();
         }
     }
-    if (!File) {
-        File = std::make_unique<QFile>(FFileName);
-        if (!File->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (!Handle) {
+        Handle = std::make_unique<THandle>();
+        Handle->File.setFileName(FFileName);
+        if (!Handle->File.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             Data.clear();
             return;
         }
+        Handle->Size = Handle->File.size();
     }
+    QFile *const File = &Handle->File;
     char Field[4];
-    const qint64 Size = File->size();
+    const qint64 Size = Handle->Size;
     qint64 Bytes = 0;
     if (Position >= 0 && Size - Position >= 4 && File->seek(Position) && File->read(Field, 4) == 4)
         Bytes = 2 * qint64(std::max(qFromLittleEndian<qint32>(Field), 0));
@@ -212,7 +226,7 @@ void TStoredBodyReader::Read(qint64 Position, QByteArray &Data) const
     if (Bytes > 0 && File->read(Data.data(), Bytes) != Bytes)
         Data.clear();
     const QMutexLocker Lock(&FMutex);
-    FFree.push_back(std::move(File));
+    FFree.push_back(std::move(Handle));
 }
 
 void TBodyTextCache::Convert(TBodyTextJob &Job)

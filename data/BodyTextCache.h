@@ -53,9 +53,15 @@ public:
     void Read(qint64 Position, QByteArray &Data) const;
 
 private:
+    // An open file and its size when it was opened.
+    struct THandle {
+        QFile File;
+        qint64 Size = 0;
+    };
+
     QString FFileName;
     mutable QMutex FMutex;
-    mutable std::vector<std::unique_ptr<QFile>> FFree;
+    mutable std::vector<std::unique_ptr<THandle>> FFree;
 };
 
 // One body to be turned into plain text, away from the main thread: its
