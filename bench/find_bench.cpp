@@ -1,38 +1,40 @@
-// Searching the bodies of a large data file for a word, beside grep counting
+// The search "Todo suchen..." as the user starts it, beside grep counting
 // the word in the same bodies kept as plain text files, in alternating
-// rounds. The first search turns every body from RTF into plain text, as
-// the search dialog does: on worker threads behind a progress window; a
-// repeated search finds the plain texts kept from the first.
+// rounds.
+//
+// Each round starts the organiser afresh, as its own main does, on a data
+// file of many entries with formatted bodies: its main window is shown, the
+// command opens the search dialog, the word is typed, and the clock runs
+// from the click on OK until the last paint of the results in the main
+// window. That first search turns every body from RTF into plain text; a
+// second search in the same process finds the plain texts kept from the
+// first. grep runs as a whole process, once for each of the two searches.
 
 #include "BenchRounds.h"
 
-#include "app/find/BodyConversion.h"
-
-#include "data/BodyTextCache.h"
-#include "data/EntrySearch.h"
-#include "data/ProgramState.h"
-#include "data/RowList.h"
-#include "data/ThemeItems.h"
-#include "platform/core/StringList.h"
+#include "app/find/FindInForm.h"
+#include "app/main/ListBox.h"
+#include "app/program/Startup.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/widgets/Application.h"
 
-#include <QApplication>
+#include <QComboBox>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
 constexpr int EntryCount = 10000;
 constexpr int BodyLength = 4096;
 const QString Word = QStringLiteral("Rotkehlchen");
-
-TThemeItems *Items = nullptr;
-QString PlainDir;
-qint64 RtfBytes = 0;
+const QString SearchArgument = QStringLiteral("search");
 
 // The RTF body of entry Index, BodyLength characters: formatted sentences,
 // German letters as hexadecimal escapes, and Word in every tenth entry.
@@ -51,89 +53,157 @@ QString SampleBody(int Index)
     return Body + u'}';
 }
 
-// The plain text of every body as a file of its own, for grep.
-void WritePlainFiles()
+// The program's application object, noting when each paint ends.
+class TProgramClock : public TApplication {
+public:
+    TProgramClock(int &Argc, char **Argv) : TApplication(Argc, Argv) { FClock.start(); }
+
+    bool notify(QObject *Receiver, QEvent *Event) override
+    {
+        const QEvent::Type Type = Event->type();
+        const bool Result = TApplication::notify(Receiver, Event);
+        if (Type == QEvent::Paint || Type == QEvent::UpdateRequest)
+            FLastPaint = FClock.nsecsElapsed();
+        return Result;
+    }
+
+    qint64 Now() const { return FClock.nsecsElapsed(); }
+
+    // Handles events until no paint has come for QuietMs since Since (or
+    // the last paint after it); gives the end of that last paint.
+    qint64 Quiet(qint64 Since, int QuietMs = 50)
+    {
+        FLastPaint = std::max(FLastPaint, Since);
+        for (;;) {
+            processEvents();
+            if (Now() - std::max(FLastPaint, Since) >= qint64(QuietMs) * 1000000)
+                return std::max(FLastPaint, Since);
+            QThread::usleep(200);
+        }
+    }
+
+    // Milliseconds from the click on OK in the search dialog, opened by the
+    // main window's command with Word typed, until the results are painted.
+    double Search(TMainForm &Form)
+    {
+        qint64 Start = -1;
+        QTimer::singleShot(0, this, [this, &Start] {
+            auto *Dialog = qobject_cast<TFindInForm *>(activeModalWidget());
+            if (!Dialog)
+                qFatal("the search dialog did not open");
+            Quiet(Now());
+            Dialog->ComboBox1->lineEdit()->selectAll();
+            QTest::keyClicks(Dialog->ComboBox1->lineEdit(), Word);
+            Quiet(Now());
+            Start = Now();
+            FLastPaint = Start;
+            QTest::mouseClick(Dialog->Button1, Qt::LeftButton);
+        });
+        Form.FindIn1->trigger();
+        if (Start < 0)
+            qFatal("the search did not run");
+        return double(Quiet(Now()) - Start) / 1e6;
+    }
+
+private:
+    QElapsedTimer FClock;
+    qint64 FLastPaint = 0;
+};
+
+// The organiser started on the data folder of its environment, searched
+// twice; prints the milliseconds of both searches and the rows found.
+int SearchAsTheUser(int Argc, char **Argv)
 {
-    QDir().mkpath(PlainDir);
-    for (int Index = 0; Index < Items->Items.Count(); ++Index)
-        BenchRounds::WriteFile(PlainDir + QStringLiteral("/%1.txt").arg(Index),
-                               RtfToPlainText(Items->Items[Index]->RichText().toUtf8()).toUtf8());
+    TProgramClock Application(Argc, Argv);
+    CheckSingleInstance();
+    if (!FirstInstance)
+        return 1;
+    InitProgram();
+    std::unique_ptr<TMainForm> Form = CreateMainForm();
+    Form->show();
+    Application.Quiet(Application.Now());
+    const double First = Application.Search(*Form);
+    const int Found = Form->ThemeList->Count();
+    const double Repeated = Application.Search(*Form);
+    std::printf("%.3f %.3f %d\n", First, Repeated, Found);
+    std::fflush(stdout);
+    FinishMainForm(std::move(Form));
+    return 0;
 }
 
-int Search(TBodyTextCache &Cache)
+// The output of one run of this benchmark in the role of the organiser.
+QList<QByteArray> RunSearches(const QProcessEnvironment &Environment)
 {
-    TFindCriteria Criteria;
-    Criteria.Text = Word;
-    const TEntrySearch Search(Criteria, Cache);
-    std::vector<TBodyTextJob> Jobs = Cache.MissingBodies(Search.BodiesToRead(Items->Items));
-    ConvertBodies(nullptr, Jobs);
-    Cache.Keep(Jobs);
-    TStringList Results;
-    Search.Find(Items->Items, Results);
-    return Results.Count();
-}
-
-double Grep()
-{
-    return BenchRounds::ProcessMilliseconds(
-        QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-r"), QStringLiteral("-i"), QStringLiteral("-F"),
-                                 Word, PlainDir});
-}
-
-// A search with nothing kept: reads and converts every body.
-double FindFirst()
-{
-    TBodyTextCache Cache;
-    return BenchRounds::Milliseconds([&] { Search(Cache); });
+    QProcess Process;
+    Process.setProcessEnvironment(Environment);
+    Process.setStandardErrorFile(QProcess::nullDevice());
+    Process.start(QCoreApplication::applicationFilePath(), {SearchArgument});
+    if (!Process.waitForFinished(-1) || Process.exitStatus() != QProcess::NormalExit || Process.exitCode() != 0)
+        qFatal("the organiser did not search: status %d code %d", int(Process.exitStatus()), Process.exitCode());
+    const QList<QByteArray> Figures = Process.readAllStandardOutput().trimmed().split(' ');
+    if (Figures.size() != 3)
+        qFatal("the organiser printed no times");
+    return Figures;
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && argv[1] == SearchArgument)
+        return SearchAsTheUser(argc, argv);
+
     BenchRounds::StartDisplay();
     QApplication App(argc, argv);
     QTemporaryDir Dir;
-    DataDir = Dir.path() + QStringLiteral("/");
-    const QString DataFileName = Dir.filePath(QStringLiteral("bench.thm"));
-    PlainDir = Dir.filePath(QStringLiteral("plain"));
-    BenchRounds::WriteDataFile(DataFileName, EntryCount, [](int Index) {
+    const QString Home = Dir.filePath(QStringLiteral("home"));
+    const QString DataFolder = Home + QStringLiteral("/data/Zentavo/Plenvo");
+    const QString PlainDir = Dir.filePath(QStringLiteral("plain"));
+    QDir().mkpath(DataFolder);
+    QDir().mkpath(PlainDir);
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(QStringLiteral("HOME"), Home);
+    Environment.insert(QStringLiteral("XDG_DATA_HOME"), Home + QStringLiteral("/data"));
+    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Home + QStringLiteral("/config"));
+    Environment.insert(QStringLiteral("XDG_CACHE_HOME"), Home + QStringLiteral("/cache"));
+
+    qint64 RtfBytes = 0;
+    std::vector<QByteArray> Bodies;
+    BenchRounds::WriteDataFile(DataFolder + QStringLiteral("/plenvo.thm"), EntryCount, [&](int Index) {
         const QString Body = SampleBody(Index);
         RtfBytes += Body.size();
+        Bodies.push_back(Body.toUtf8());
         return Body;
     });
-    auto Loaded = std::make_unique<TThemeItems>();
-    TMemoryRowList Themes;
-    TMemoryEntryRowList Todos;
-    Loaded->LoadFromFile(DataFileName, &Themes, &Todos);
-    Items = Loaded.get();
-    WritePlainFiles();
+    for (int Index = 0; Index < EntryCount; ++Index)
+        BenchRounds::WriteFile(PlainDir + QStringLiteral("/%1.txt").arg(Index),
+                               RtfToPlainText(Bodies[size_t(Index)]).toUtf8());
     std::printf("%d entries, %d-character RTF bodies: %.1f MB of RTF\n", EntryCount, BodyLength,
                 double(RtfBytes) / (1024 * 1024));
-    {
-        TBodyTextCache Cache;
-        std::printf("the word is found in %d entries\n", Search(Cache));
-    }
+    std::printf("the word is found in %s entries\n", RunSearches(Environment).at(2).constData());
+    std::fflush(stdout);
 
-    BenchRounds::PrintVerdict("first search", BenchRounds::Alternate(FindFirst, Grep, 5), "grep -c -r -i -F", 2);
-    TBodyTextCache Kept;
-    Search(Kept);
-    BenchRounds::PrintVerdict("repeated search",
-                              BenchRounds::Alternate([&] { return BenchRounds::Milliseconds([&] { Search(Kept); }); },
-                                                     Grep),
-                              "grep -c -r -i -F", 2);
+    const auto Grep = [&] {
+        return BenchRounds::ProcessMilliseconds(QStringLiteral("grep"),
+                                                {QStringLiteral("-c"), QStringLiteral("-r"), QStringLiteral("-i"),
+                                                 QStringLiteral("-F"), Word, PlainDir});
+    };
+    const std::vector<BenchRounds::TRounds> Rounds = BenchRounds::AlternateFigures(
+        [&] {
+            const QList<QByteArray> Figures = RunSearches(Environment);
+            return std::vector<double>{Figures.at(0).toDouble(), Figures.at(1).toDouble()};
+        },
+        [&] { return std::vector<double>{Grep(), Grep()}; });
+    BenchRounds::PrintVerdict("first search, OK to results painted", Rounds.at(0), "grep -c -r -i -F", 2);
+    BenchRounds::PrintVerdict("repeated search, OK to results painted", Rounds.at(1), "grep -c -r -i -F", 2);
 
-    std::vector<QByteArray> Bodies;
-    for (int Index = 0; Index < Items->Items.Count(); ++Index)
-        Bodies.push_back(Items->Items[Index]->RichText().toUtf8());
     const BenchRounds::TTimes Convert = BenchRounds::Repeat([&] {
         return BenchRounds::Milliseconds([&] {
             for (const QByteArray &Body : Bodies)
                 RtfToPlainText(Body);
         });
     });
-    std::printf("RTF to plain text alone: %s, %.1f ms per MB\n", BenchRounds::Times(Convert).c_str(),
+    std::printf("RTF to plain text alone, on one thread: %s, %.1f ms per MB\n", BenchRounds::Times(Convert).c_str(),
                 Convert.Median() / (double(RtfBytes) / (1024 * 1024)));
-    Items = nullptr;
     return 0;
 }

@@ -6,6 +6,8 @@
 
 #include <QChar>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <algorithm>
@@ -20,9 +22,11 @@ constexpr quint64 SecondSeed = 0xC2B2AE3D27D4EB4FULL;
 constexpr quint64 FirstStoredSeed = 0x165667B19E3779F9ULL;
 constexpr quint64 SecondStoredSeed = 0x85EBCA77C2B2AE63ULL;
 
-// The working copy is read in blocks of this size while the bodies a search
-// lacks are collected.
-constexpr qint64 SweepBlock = 1 << 20;
+// The working copy is read in blocks of this size while the fingerprints of
+// its bodies are taken.
+constexpr qint64 SweepBlock = 256 << 10;
+// Fewer stored bodies than this are fingerprinted on the calling thread.
+constexpr size_t ShortestKeyRun = 256;
 
 char16_t FoldAscii(char16_t C)
 {
@@ -64,25 +68,85 @@ TBodyKey Fingerprint(QByteArrayView Data, quint64 First, quint64 Second)
     return {size_t(A), size_t(B)};
 }
 
-// The UTF-8 rich text held by UTF-16LE bytes (an odd last byte dropped). A
-// rich text of 7-bit characters only, as RTF mostly is, is taken over byte
-// by byte without a detour through a string.
-QByteArray Utf8OfUtf16(const QByteArray &Utf16)
+TBodyTextJob JobOf(const TBodyKey &Key, QByteArray Bytes, bool Scrambled)
 {
-    const qsizetype Units = Utf16.size() / 2;
-    const auto *In = reinterpret_cast<const uchar *>(Utf16.constData());
-    QByteArray Ascii(Units, Qt::Uninitialized);
-    char *Out = Ascii.data();
-    for (qsizetype I = 0; I < Units; ++I) {
-        const uchar Low = In[2 * I];
-        if (In[2 * I + 1] != 0 || Low >= 0x80) {
-            QString Text(Units, Qt::Uninitialized);
-            qFromLittleEndian<char16_t>(In, Units, Text.data());
-            return Text.toUtf8();
+    TBodyTextJob Job;
+    Job.Key = Key;
+    Job.Bytes = std::move(Bytes);
+    Job.Scrambled = Scrambled;
+    return Job;
+}
+
+// The UTF-8 rich text held by scrambled UTF-16LE bytes (an odd last byte
+// dropped), into Rich. A rich text of 7-bit characters only, as RTF mostly
+// is, is taken over byte by byte without a detour through a string.
+void Utf8OfStored(const QByteArray &Stored, QByteArray &Rich)
+{
+    const qsizetype Units = Stored.size() / 2;
+    Rich.resize(Units);
+    if (UnscrambleToLatin1(Stored.constData(), Units, Rich.data())
+        && std::none_of(Rich.cbegin(), Rich.cend(), [](char C) { return C & 0x80; }))
+        return;
+    QString Text(Units, Qt::Uninitialized);
+    UnscrambleTo(Stored.constData(), Units, Text.data());
+    Rich = Text.toUtf8();
+}
+
+// The fingerprints of the stored bodies at the positions Stored[From, To)
+// (in ascending order) in the working copy FileName, into Keys, read a
+// block at a time into the same room; a body that reaches past the block
+// starts the next block. A body that cannot be read counts as empty.
+void TakeStoredKeys(const QString &FileName, const std::vector<std::pair<qint64, const TThemeItem *>> &Stored,
+                    size_t From, size_t To, std::vector<TBodyKey> &Keys)
+{
+    QFile File(FileName);
+    const bool Open = File.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QByteArray Block(Open ? SweepBlock : 0, Qt::Uninitialized);
+    qint64 BlockStart = 0;
+    qint64 BlockSize = 0;
+    QByteArray Long;
+    for (size_t Index = From; Index < To; ++Index) {
+        const qint64 Position = Stored[Index].first;
+        QByteArrayView Data;
+        qint64 Offset = Position - BlockStart;
+        if (Open && (Offset < 0 || Offset + 4 > BlockSize)) {
+            File.seek(Position);
+            BlockSize = std::max<qint64>(File.read(Block.data(), SweepBlock), 0);
+            BlockStart = Position;
+            Offset = 0;
         }
-        Out[I] = char(Low);
+        if (Offset + 4 <= BlockSize) {
+            const quint32 Length = qFromLittleEndian<quint32>(Block.constData() + Offset);
+            const qint64 Bytes = qint64(qint32(Length)) > 0 ? 2 * qint64(Length) : 0;
+            if (Offset + 4 + Bytes <= BlockSize)
+                Data = QByteArrayView(Block.constData() + Offset + 4, Bytes);
+            else if (ReadStringAt(File, Position, Long))
+                Data = Long;
+        }
+        Keys[Index] = StoredBodyKey(Data);
     }
-    return Ascii;
+}
+
+// The fingerprints of the stored bodies at the positions of Stored (in
+// ascending order) in the working copy FileName. Many bodies are shared
+// out among threads, a run of neighbouring bodies each.
+std::vector<TBodyKey> StoredKeys(const QString &FileName,
+                                 const std::vector<std::pair<qint64, const TThemeItem *>> &Stored)
+{
+    std::vector<TBodyKey> Keys(Stored.size());
+    const size_t Threads = size_t(std::max(1, QThread::idealThreadCount()));
+    const size_t RunLength = std::max(ShortestKeyRun, (Stored.size() + Threads - 1) / Threads);
+    if (Stored.size() <= RunLength) {
+        TakeStoredKeys(FileName, Stored, 0, Stored.size(), Keys);
+        return Keys;
+    }
+    QThreadPool Pool;
+    for (size_t From = 0; From < Stored.size(); From += RunLength) {
+        const size_t To = std::min(Stored.size(), From + RunLength);
+        Pool.start([&FileName, &Stored, &Keys, From, To] { TakeStoredKeys(FileName, Stored, From, To, Keys); });
+    }
+    Pool.waitForDone();
+    return Keys;
 }
 
 }  // namespace
@@ -121,41 +185,97 @@ TBodyKey StoredBodyKey(QByteArrayView Stored)
     return Fingerprint(Stored, FirstStoredSeed, SecondStoredSeed);
 }
 
-void TBodyTextCache::Convert(TBodyTextJob &Job)
+TPlainText::TPlainText(const QString &Text)
 {
-    if (Job.Scrambled) {
-        ScrambleData(Job.Bytes.data(), Job.Bytes.size());
-        Job.Bytes = Utf8OfUtf16(Job.Bytes);
-    }
-    Job.Plain = RtfToPlainText(Job.Bytes);
     // The conversion reserves room for as many characters as the rich text
     // has bytes; the kept text gives back what its mark-up took.
-    Job.Plain.squeeze();
-    Job.Bytes = QByteArray();
+    if (std::all_of(Text.cbegin(), Text.cend(), [](QChar C) { return C.unicode() <= 0xFF; })) {
+        FLatin1 = Text.toLatin1();
+        return;
+    }
+    FUtf16 = Text;
+    FUtf16.squeeze();
 }
 
-const QString &TBodyTextCache::PlainText(const TThemeItem &Item)
+void TStoredBodyReader::Read(qint64 Position, QByteArray &Data) const
+{
+    std::unique_ptr<THandle> Handle;
+    {
+        const QMutexLocker Lock(&FMutex);
+        if (!FFree.empty()) {
+            Handle = std::move(FFree.back());
+            FFree.pop_back();
+        }
+    }
+    if (!Handle) {
+        Handle = std::make_unique<THandle>();
+        Handle->File.setFileName(FFileName);
+        if (!Handle->File.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            Data.clear();
+            return;
+        }
+        Handle->Size = Handle->File.size();
+    }
+    QFile *const File = &Handle->File;
+    char Field[4];
+    const qint64 Size = Handle->Size;
+    qint64 Bytes = 0;
+    if (Position >= 0 && Size - Position >= 4 && File->seek(Position) && File->read(Field, 4) == 4)
+        Bytes = 2 * qint64(std::max(qFromLittleEndian<qint32>(Field), 0));
+    if (Bytes > Size - Position - 4)
+        Bytes = 0;
+    Data.resize(Bytes);
+    if (Bytes > 0 && File->read(Data.data(), Bytes) != Bytes)
+        Data.clear();
+    const QMutexLocker Lock(&FMutex);
+    FFree.push_back(std::move(Handle));
+}
+
+void TBodyTextCache::Convert(TBodyTextJob &Job)
+{
+    // The bytes read and the rich text they hold, their room kept by each
+    // thread from body to body.
+    thread_local QByteArray Stored;
+    thread_local QByteArray Rich;
+    if (Job.Source) {
+        Job.Source->Read(Job.Position, Stored);
+        if (StoredBodyKey(Stored) != Job.Key)
+            return;
+        Utf8OfStored(Stored, Rich);
+        Job.Plain = TPlainText(RtfToPlainText(Rich));
+        Job.Source.reset();
+    } else if (Job.Scrambled) {
+        Utf8OfStored(Job.Bytes, Rich);
+        Job.Plain = TPlainText(RtfToPlainText(Rich));
+    } else {
+        Job.Plain = TPlainText(RtfToPlainText(Job.Bytes));
+    }
+    Job.Bytes = QByteArray();
+    Job.Done = true;
+}
+
+const TPlainText &TBodyTextCache::PlainText(const TThemeItem &Item)
 {
     if (!FInPass || Item.Position() < 0)
         return PlainText(Item.RichText());
     const auto Known = FStored.constFind(&Item);
     if (Known != FStored.constEnd() && Known->Position == Item.Position())
         return Lookup(Known->Key, [this, &Item] {
-            return TBodyTextJob{{}, ReadWorkingCopy(Item.Position()), true, {}};
+            return JobOf({}, ReadWorkingCopy(Item.Position()), true);
         });
     QByteArray Stored = ReadWorkingCopy(Item.Position());
     const TBodyKey Key = StoredBodyKey(Stored);
-    return Lookup(Key, [&Stored] { return TBodyTextJob{{}, std::move(Stored), true, {}}; });
+    return Lookup(Key, [&Stored] { return JobOf({}, std::move(Stored), true); });
 }
 
-const QString &TBodyTextCache::PlainText(QStringView RichText)
+const TPlainText &TBodyTextCache::PlainText(QStringView RichText)
 {
     const QByteArrayView Bytes(reinterpret_cast<const char *>(RichText.utf16()), RichText.size() * 2);
     const TBodyKey Key = Fingerprint(Bytes, FirstSeed, SecondSeed);
-    return Lookup(Key, [RichText] { return TBodyTextJob{{}, RichText.toUtf8(), false, {}}; });
+    return Lookup(Key, [RichText] { return JobOf({}, RichText.toUtf8(), false); });
 }
 
-template <typename TMakeJob> const QString &TBodyTextCache::Lookup(const TBodyKey &Key, TMakeJob MakeJob)
+template <typename TMakeJob> const TPlainText &TBodyTextCache::Lookup(const TBodyKey &Key, TMakeJob MakeJob)
 {
     auto It = FTexts.find(Key);
     if (It == FTexts.end()) {
@@ -174,61 +294,53 @@ std::vector<TBodyTextJob> TBodyTextCache::MissingBodies(const std::vector<const 
     std::vector<TBodyTextJob> Jobs;
     // Copied entries share their bodies: each is converted once.
     QSet<TBodyKey> Queued;
-    const auto Queue = [this, &Jobs, &Queued](const TBodyKey &Key, QByteArray Bytes, bool Scrambled) {
+    const auto Missing = [this, &Queued](const TBodyKey &Key) {
         if (FTexts.contains(Key) || Queued.contains(Key))
-            return;
+            return false;
         Queued.insert(Key);
-        Jobs.push_back({Key, std::move(Bytes), Scrambled, {}});
+        return true;
     };
-    std::vector<const TThemeItem *> Stored;
+    Jobs.reserve(Items.size());
+    Queued.reserve(qsizetype(Items.size()));
+    FStored.reserve(qsizetype(Items.size()));
+    // The stored bodies by where they stand in the working copy.
+    std::vector<std::pair<qint64, const TThemeItem *>> Stored;
     for (const TThemeItem *Item : Items) {
-        if (Item->Position() >= 0) {
-            Stored.push_back(Item);
+        if (const qint64 Position = Item->Position(); Position >= 0) {
+            Stored.emplace_back(Position, Item);
             continue;
         }
         const QString Rich = Item->RichText();
         const QByteArrayView Bytes(reinterpret_cast<const char *>(Rich.utf16()), Rich.size() * 2);
         const TBodyKey Key = Fingerprint(Bytes, FirstSeed, SecondSeed);
-        Queue(Key, Rich.toUtf8(), false);
+        if (Missing(Key))
+            Jobs.push_back(JobOf(Key, Rich.toUtf8(), false));
     }
     if (Stored.empty() || !OpenWorkingCopy())
         return Jobs;
     std::sort(Stored.begin(), Stored.end(),
-              [](const TThemeItem *A, const TThemeItem *B) { return A->Position() < B->Position(); });
-    // One block of the working copy at a time; a body that reaches past the
-    // block starts the next block.
-    QByteArray Block;
-    qint64 BlockStart = 0;
-    for (const TThemeItem *Item : Stored) {
-        const qint64 Position = Item->Position();
-        QByteArray Data;
-        qint64 Offset = Position - BlockStart;
-        quint32 Length = 0;
-        if (Offset < 0 || Offset + 4 > Block.size()) {
-            FWorkingCopy.seek(Position);
-            Block = FWorkingCopy.read(SweepBlock);
-            BlockStart = Position;
-            Offset = 0;
+              [](const auto &A, const auto &B) { return A.first < B.first; });
+    // The bodies missing are read again by the conversion, on its threads:
+    // none is kept here.
+    const auto Source = std::make_shared<const TStoredBodyReader>(FWorkingCopy.fileName());
+    const std::vector<TBodyKey> Keys = StoredKeys(FWorkingCopy.fileName(), Stored);
+    for (size_t Index = 0; Index < Stored.size(); ++Index) {
+        const auto &[Position, Item] = Stored[Index];
+        FStored.insert(Item, TStoredBody{Position, Keys[Index]});
+        if (Missing(Keys[Index])) {
+            Jobs.push_back(JobOf(Keys[Index], {}, true));
+            Jobs.back().Position = Position;
+            Jobs.back().Source = Source;
         }
-        if (Offset + 4 <= Block.size()) {
-            Length = qFromLittleEndian<quint32>(Block.constData() + Offset);
-            const qint64 Bytes = qint64(qint32(Length)) > 0 ? 2 * qint64(Length) : 0;
-            if (Offset + 4 + Bytes <= Block.size())
-                Data = Block.mid(Offset + 4, Bytes);
-            else if (!ReadStringAt(FWorkingCopy, Position, Data))
-                Data.clear();
-        }
-        const TBodyKey Key = StoredBodyKey(Data);
-        FStored.insert(Item, TStoredBody{Position, Key});
-        Queue(Key, std::move(Data), true);
     }
     return Jobs;
 }
 
 void TBodyTextCache::Keep(std::vector<TBodyTextJob> &Jobs)
 {
+    FTexts.reserve(FTexts.size() + qsizetype(Jobs.size()));
     for (TBodyTextJob &Job : Jobs) {
-        if (FTexts.contains(Job.Key))
+        if (!Job.Done || FTexts.contains(Job.Key))
             continue;
         ++FConversions;
         FTexts.insert(Job.Key, TText{std::move(Job.Plain), FPass});

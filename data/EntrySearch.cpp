@@ -7,8 +7,10 @@
 #include "platform/core/WholeWord.h"
 
 #include <QChar>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -17,6 +19,20 @@ bool IsWordCodePoint(char32_t C)
 {
     return QChar::isLetter(C) || QChar::isMark(C);
 }
+
+bool IsWordCharacterAt(QLatin1StringView Text, qsizetype Index)
+{
+    return Index >= 0 && Index < Text.size() && IsWordCodePoint(char32_t(uchar(Text[Index].toLatin1())));
+}
+
+// Each Latin-1 character as a search without regard to case compares it:
+// its simple case folding (the micro sign folds to a Greek mu).
+const std::array<char16_t, 256> FoldedLatin1 = [] {
+    std::array<char16_t, 256> Folded{};
+    for (char32_t C = 0; C < Folded.size(); ++C)
+        Folded[C] = char16_t(QChar::toCaseFolded(C));
+    return Folded;
+}();
 
 }  // namespace
 
@@ -81,6 +97,32 @@ bool ContainsTerm(QStringView Text, QStringView Term, bool WholeWords, Qt::CaseS
     return false;
 }
 
+bool ContainsTerm(QLatin1StringView Text, QStringView Term, bool WholeWords, Qt::CaseSensitivity Case)
+{
+    const qsizetype Length = Term.size();
+    if (Length == 0 || Length > Text.size())
+        return false;
+    const bool Fold = Case == Qt::CaseInsensitive;
+    // The term as the text's characters are compared with it. A surrogate
+    // stays itself, and no Latin-1 character equals it.
+    QVarLengthArray<char16_t, 64> Wanted(Length);
+    for (qsizetype I = 0; I < Length; ++I)
+        Wanted[I] = Fold ? char16_t(QChar::toCaseFolded(char32_t(Term[I].unicode()))) : Term[I].unicode();
+    const auto *Chars = reinterpret_cast<const uchar *>(Text.data());
+    const auto Unit = [Chars, Fold](qsizetype I) { return Fold ? FoldedLatin1[Chars[I]] : char16_t(Chars[I]); };
+    for (qsizetype At = 0; At <= Text.size() - Length; ++At) {
+        if (Unit(At) != Wanted[0])
+            continue;
+        qsizetype I = 1;
+        while (I < Length && Unit(At + I) == Wanted[I])
+            ++I;
+        if (I == Length
+            && (!WholeWords || (!IsWordCharacterAt(Text, At - 1) && !IsWordCharacterAt(Text, At + Length))))
+            return true;
+    }
+    return false;
+}
+
 TEntrySearch::TEntrySearch(const TFindCriteria &Criteria, TBodyTextCache &Cache)
     : FCriteria(Criteria), FTerm(Criteria.LowerUpper ? Criteria.Text : FoldCase(Criteria.Text)), FCache(Cache)
 {
@@ -89,8 +131,10 @@ TEntrySearch::TEntrySearch(const TFindCriteria &Criteria, TBodyTextCache &Cache)
 
 bool TEntrySearch::TextMatches(const TThemeItem &Item) const
 {
-    return ContainsTerm(FCache.PlainText(Item), FTerm, FCriteria.WholeWords,
-                        FCriteria.LowerUpper ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    const TPlainText &Text = FCache.PlainText(Item);
+    const Qt::CaseSensitivity Case = FCriteria.LowerUpper ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    return Text.IsLatin1() ? ContainsTerm(Text.Latin1(), FTerm, FCriteria.WholeWords, Case)
+                           : ContainsTerm(Text.Utf16(), FTerm, FCriteria.WholeWords, Case);
 }
 
 TEntrySearch::TOutcome TEntrySearch::FilterOutcome(const TThemeItem &Item) const

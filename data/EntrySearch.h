@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -63,6 +64,10 @@ bool IsWholeWordAt(QStringView Text, qsizetype Position, qsizetype Length);
 // regard to case, code points compare by their simple case folding, as
 // FoldCase folds them.
 bool ContainsTerm(QStringView Text, QStringView Term, bool WholeWords,
+                  Qt::CaseSensitivity Case = Qt::CaseSensitive);
+// The same in a text of Latin-1 characters, with the same outcome as in
+// that text turned into UTF-16.
+bool ContainsTerm(QLatin1StringView Text, QStringView Term, bool WholeWords,
                   Qt::CaseSensitivity Case = Qt::CaseSensitive);
 
 // Tests entries against one set of criteria.

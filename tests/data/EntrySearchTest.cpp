@@ -26,15 +26,26 @@ struct TTextCase {
 
 // The text criterion as a search applies it: the body as it is, the term
 // folded unless letter case must match. Without regard to case the outcome
-// is that of folding the body too.
+// is that of folding the body too. A body kept in Latin-1 gives the outcome
+// of the same body in UTF-16.
 bool Found(const TTextCase &Case)
 {
     const QString Text = QString::fromUtf16(Case.Text);
     const QString Term = QString::fromUtf16(Case.Term);
-    if (Case.LowerUpper)
-        return ContainsTerm(Text, Term, Case.WholeWords);
+    const TPlainText Kept(Text);
+    if (Case.LowerUpper) {
+        const bool Found = ContainsTerm(Text, Term, Case.WholeWords);
+        if (Kept.IsLatin1()) {
+            EXPECT_EQ(ContainsTerm(Kept.Latin1(), Term, Case.WholeWords), Found) << Text.toStdString();
+        }
+        return Found;
+    }
     const bool Found = ContainsTerm(Text, FoldCase(Term), Case.WholeWords, Qt::CaseInsensitive);
     EXPECT_EQ(Found, ContainsTerm(FoldCase(Text), FoldCase(Term), Case.WholeWords)) << Text.toStdString();
+    if (Kept.IsLatin1()) {
+        EXPECT_EQ(ContainsTerm(Kept.Latin1(), FoldCase(Term), Case.WholeWords, Qt::CaseInsensitive), Found)
+            << Text.toStdString();
+    }
     return Found;
 }
 
@@ -72,6 +83,12 @@ TEST(EntrySearchText, FindsTheTermByCaseAndWholeWords)
         {u" \U0001F600 ", u"\xDE00", true, true, false},
         {u" \U0001F600 ", u"\xDE00", true, false, true},
         {u"\U0001F600rot\U0001F600", u"rot", true, true, true},
+        {u"Länge 5 µm", u"ΜM", false, true, true},
+        {u"Länge 5 µm", u"μm", true, true, false},
+        {u"Länge 5 µm", u"µm", true, true, true},
+        {u"ÿ am Ende", u"Ÿ", false, true, true},
+        {u"Maß ÷ ×", u"÷", false, false, true},
+        {u"Stra\u00dfe", u"STRAẞE", false, true, true},
         // Digits and punctuation separate words.
         {u"Raum 12b", u"12", false, true, false},
         {u"Raum 12-b", u"12", false, true, true},
@@ -256,11 +273,17 @@ TEST_F(EntrySearchTest, KeptTextsHoldLittleMoreThanTheirCharacters)
     QString Markup;
     for (int Index = 0; Index < 400; ++Index)
         Markup += QStringLiteral("\\f0\\fs20\\cf1\\b\\i\\b0\\i0 ");
-    TThemeItem *Item = AddEntry("Formatiert", Markup + QStringLiteral("Kurz"));
-    EXPECT_EQ(Search(TextCriteria("kurz")), QStringList({"Formatiert"}));
-    const QString &Kept = Cache.PlainText(*Item);
-    EXPECT_EQ(Kept, QStringLiteral("Kurz"));
-    EXPECT_LE(Kept.capacity(), 64);
+    // Kept in Latin-1, and in UTF-16 where a character does not fit.
+    for (const auto &[Rtf, Text] : {std::pair(QStringLiteral("Kurz"), QStringLiteral("Kurz")),
+                                    std::pair(QStringLiteral("Kurz 5 \\'80"), QStringLiteral("Kurz 5 €"))}) {
+        TThemeItem *Item = AddEntry("Formatiert", Markup + Rtf);
+        EXPECT_EQ(Search(TextCriteria("kurz")), QStringList({"Formatiert"}));
+        const TPlainText &Kept = Cache.PlainText(*Item);
+        EXPECT_EQ(Kept, Text);
+        EXPECT_EQ(Kept.IsLatin1(), Text == u"Kurz");
+        EXPECT_LE(Kept.Capacity(), 64);
+        Items.Items.Delete(0);
+    }
 }
 
 TEST_F(EntrySearchTest, BodiesOfTheWorkingCopyAreKnownByWhatTheyHold)
