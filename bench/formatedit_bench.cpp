@@ -198,8 +198,8 @@ int main(int argc, char **argv)
         return BenchRounds::SelfMilliseconds({QStringLiteral("--open"), QString::fromLatin1(What), SourceFile});
     };
     // The whole process holds Qt's own start, about the same on both sides;
-    // textpreview_open_bench times the first screen of a fresh process from
-    // the making of the window and judges it against the goal.
+    // textpreview_open_bench times a fresh process from its start to its
+    // first screen and judges it against the same on a one-line file.
     BenchRounds::PrintRatio("whole process with Qt's start, open and paint the first screen",
                             BenchRounds::Alternate([&] { return Process("edit"); }, [&] { return Process("plain"); }, 5),
                             "QPlainTextEdit");

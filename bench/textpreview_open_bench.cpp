@@ -35,6 +35,8 @@ namespace {
 
 constexpr int LineCount = 100000;
 constexpr double Goal = 1.2;
+// Whole processes vary more than work within one.
+constexpr int Rounds = 11;
 
 // Concatenates whole Free Pascal sources until LineCount lines; false when
 // none are installed.
@@ -170,13 +172,14 @@ int main(int argc, char **argv)
     const auto Others = [&]() -> std::vector<double> {
         return {RunChild("control", Tiny).Ms, RunChild("plain", Name).Ms};
     };
-    const std::vector<BenchRounds::TRounds> Figures = BenchRounds::AlternateFigures(Control, Others);
+    const std::vector<BenchRounds::TRounds> Figures = BenchRounds::AlternateFigures(Control, Others, Rounds);
     BenchRounds::PrintVerdict("from the process start until painted: text control", Figures[0],
                               "the floor (the same on a one-line file)", Goal);
     BenchRounds::PrintRatio("from the process start until painted: text control", Figures[1],
                             "QPlainTextEdit with a keyword highlighter");
     const double Ratio = double(Last.Held) / double(Text.size());
-    std::printf("lines and marks hold %.2f x the file (goal <= 2 x: %s), peak %ld KB\n", Ratio,
-                BenchRounds::Verdict(Ratio <= 2.0), Last.PeakKb);
+    const std::string Figure = BenchRounds::Format("%.2fx the file", Ratio);
+    std::printf("lines and marks hold %s (goal <= 2x: %s), peak %ld KB\n", Figure.c_str(),
+                BenchRounds::Judge("lines and marks hold", Figure, "<= 2x", Ratio <= 2.0), Last.PeakKb);
     return 0;
 }
