@@ -36,7 +36,7 @@ namespace {
 constexpr int LineCount = 100000;
 constexpr double Goal = 1.2;
 // Whole processes vary more than work within one.
-constexpr int Rounds = 11;
+constexpr int Rounds = 15;
 
 // Concatenates whole Free Pascal sources until LineCount lines; false when
 // none are installed.
