@@ -97,7 +97,8 @@ struct TTimes {
     // Every round gave a time: a number, not below zero.
     bool Complete() const
     {
-        return !Ms.empty() && std::all_of(Ms.begin(), Ms.end(), [](double Time) { return std::isfinite(Time) && Time >= 0; });
+        return !Ms.empty()
+            && std::all_of(Ms.begin(), Ms.end(), [](double Time) { return std::isfinite(Time) && Time >= 0; });
     }
 };
 
@@ -234,14 +235,13 @@ inline const char *Verdict(bool Met)
 
 // Notes a verdict for the table of `make bench` and gives its word: "met",
 // "missed" or, where Figure could not be had, "error".
-inline const char *Note(const std::string &What, const std::string &Figure, const std::string &Goal,
-                        const char *Word)
+inline const char *Note(const std::string &What, const std::string &Figure, const std::string &Goal, const char *Word)
 {
     const char *File = std::getenv("BENCH_VERDICTS");
     if (File != nullptr && *File != 0) {
         if (std::FILE *Verdicts = std::fopen(File, "a")) {
-            std::fprintf(Verdicts, "%s\t%s\t%s\t%s\t%s\n", program_invocation_short_name, What.c_str(),
-                         Figure.c_str(), Goal.c_str(), Word);
+            std::fprintf(Verdicts, "%s\t%s\t%s\t%s\t%s\n", program_invocation_short_name, What.c_str(), Figure.c_str(),
+                         Goal.c_str(), Word);
             std::fclose(Verdicts);
         }
     }

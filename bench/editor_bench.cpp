@@ -31,10 +31,10 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
-#include <QTest>
 #include <QThread>
 
 #include <cstdio>
@@ -190,10 +190,10 @@ void CompareBody(int Body)
     {
         TShownEditor Stored(mdStored, Bodies[Body], 0);
         TShownPlain Plain(Stored, 800);
-        BenchRounds::PrintVerdict(What + ", stored when typing pauses",
-                                  BenchRounds::Alternate([&] { return Stored.TypeKeysAndPause(); },
-                                                         [&] { return TypeKeys(Plain.Edit); }),
-                                  Baseline, Goal);
+        BenchRounds::PrintVerdict(
+            What + ", stored when typing pauses",
+            BenchRounds::Alternate([&] { return Stored.TypeKeysAndPause(); }, [&] { return TypeKeys(Plain.Edit); }),
+            Baseline, Goal);
         // What runs once the typing pauses: the body written as RTF and
         // stored in the entry's body file.
         const BenchRounds::TTimes Store = BenchRounds::Repeat([&] {

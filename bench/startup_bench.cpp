@@ -75,9 +75,9 @@ int main(int argc, char **argv)
     const QString TrivialProgram = QStringLiteral(STARTUP_TRIVIAL);
     TFirstPixels Screen;
 
-    const BenchRounds::TRounds Empty =
-        BenchRounds::Alternate([&] { return StartInFreshHome(Screen, Organiser); },
-                               [&] { return StartInFreshHome(Screen, TrivialProgram); }, Rounds);
+    const BenchRounds::TRounds Empty = BenchRounds::Alternate([&] { return StartInFreshHome(Screen, Organiser); },
+                                                              [&] { return StartInFreshHome(Screen, TrivialProgram); },
+                                                              Rounds);
     BenchRounds::PrintVerdict("start with an empty data file until the first paint", Empty, Trivial, EmptyGoal);
 
     const QTemporaryDir Samples;

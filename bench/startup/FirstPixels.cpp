@@ -31,8 +31,8 @@ TFirstPixels::TFirstPixels()
         FConnection, xcb_damage_query_version(FConnection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
         nullptr));
 
-    xcb_intern_atom_reply_t *Atom =
-        xcb_intern_atom_reply(FConnection, xcb_intern_atom(FConnection, 0, 11, "_NET_WM_PID"), nullptr);
+    xcb_intern_atom_reply_t *Atom = xcb_intern_atom_reply(FConnection,
+                                                          xcb_intern_atom(FConnection, 0, 11, "_NET_WM_PID"), nullptr);
     if (Atom == nullptr)
         qFatal("no _NET_WM_PID atom");
     FPidAtom = Atom->atom;
@@ -52,8 +52,8 @@ bool TFirstPixels::OwnWindow(xcb_window_t Window, pid_t Process)
 {
     xcb_get_property_reply_t *Reply = xcb_get_property_reply(
         FConnection, xcb_get_property(FConnection, 0, Window, FPidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-    const bool Own = Reply != nullptr && xcb_get_property_value_length(Reply) == 4 &&
-                     *static_cast<const quint32 *>(xcb_get_property_value(Reply)) == quint32(Process);
+    const bool Own = Reply != nullptr && xcb_get_property_value_length(Reply) == 4
+        && *static_cast<const quint32 *>(xcb_get_property_value(Reply)) == quint32(Process);
     std::free(Reply);
     return Own;
 }

@@ -104,13 +104,23 @@ TEST(BenchRoundsTest, EveryKindOfVerdictIsNoted)
 TEST(BenchRoundsTest, SidesTakeTurnsGoingFirst)
 {
     std::string Order;
-    BenchRounds::Alternate([&] { Order += 'O'; return 1.0; }, [&] { Order += 'B'; return 1.0; }, 4);
-    EXPECT_EQ(Order, "OB" "OB" "BO" "OB" "BO");
+    const auto Ours = [&Order] {
+        Order += 'O';
+        return 1.0;
+    };
+    const auto Baseline = [&Order] {
+        Order += 'B';
+        return 1.0;
+    };
+    // Each side once to warm up (OB), then the rounds: OB, BO, OB, BO.
+    BenchRounds::Alternate(Ours, Baseline, 4);
+    EXPECT_EQ(Order, "OBOBBOOBBO");
+
     Order.clear();
-    const std::vector<BenchRounds::TRounds> Figures = BenchRounds::AlternateFigures(
-        [&] { Order += 'O'; return std::vector<double>{1, 2}; },
-        [&] { Order += 'B'; return std::vector<double>{3, 4}; }, 3);
-    EXPECT_EQ(Order, "OB" "OB" "BO" "OB");
+    const auto OursFigures = [&] { return std::vector<double>{Ours(), 2}; };
+    const auto BaselineFigures = [&] { return std::vector<double>{Baseline(), 4}; };
+    const std::vector<BenchRounds::TRounds> Figures = BenchRounds::AlternateFigures(OursFigures, BaselineFigures, 3);
+    EXPECT_EQ(Order, "OBOBBOOB");
     ASSERT_EQ(Figures.size(), 2u);
     EXPECT_EQ(Figures[1].Ours.Ms, (std::vector<double>{2, 2, 2}));
     EXPECT_EQ(Figures[1].Baseline.Ms, (std::vector<double>{4, 4, 4}));
