@@ -40,7 +40,7 @@
 //   divide by whose median is 0, makes the verdict "error" instead of a
 //   ratio. PeakKb: the peak memory of the process.
 // - Every verdict is also noted, as one line of tab-separated fields
-//   (benchmark, line, figure, goal, verdict), in the file that the
+//   (benchmark, line with its baseline, figure, goal, verdict), in the file that the
 //   environment variable BENCH_VERDICTS names, where it is set: `make bench`
 //   prints them all as one table at its end.
 // - WriteFile, WriteSparseFile and WriteDataFile make the input files, in a
@@ -274,12 +274,13 @@ inline std::string Failure(const TRounds &Rounds, bool DivideByOurs)
     return std::string();
 }
 
-// The line of a verdict that could not be given.
+// The line of a verdict that could not be given; noted as Line where that
+// is given (the line and its baseline).
 inline void PrintError(const std::string &What, const std::string &Figures, const std::string &Goal,
-                       const std::string &Reason)
+                       const std::string &Reason, const std::string &Line = std::string())
 {
     std::printf("%s: %s (goal %s: %s: %s)\n", What.c_str(), Figures.c_str(), Goal.c_str(),
-                Note(What, Reason, Goal, "error"), Reason.c_str());
+                Note(Line.empty() ? What : Line, Reason, Goal, "error"), Reason.c_str());
     std::fflush(stdout);
 }
 
@@ -287,12 +288,13 @@ inline void PrintVerdict(const std::string &What, const TRounds &Rounds, const s
 {
     const std::string GoalText = Format("<= %gx", Goal);
     const std::string Figures = Times(Rounds.Ours) + " / " + Baseline + " " + Times(Rounds.Baseline);
+    const std::string Line = What + " / " + Baseline;
     if (const std::string Reason = Failure(Rounds, false); !Reason.empty())
-        return PrintError(What, Figures, GoalText, Reason);
+        return PrintError(What, Figures, GoalText, Reason, Line);
     const double Ratio = Rounds.Ratio();
     const std::string Figure = Format("%.2fx", Ratio);
     std::printf("%s: %s = %s (goal %s: %s)\n", What.c_str(), Figures.c_str(), Figure.c_str(), GoalText.c_str(),
-                Judge(What, Figure, GoalText, Ratio <= Goal));
+                Judge(Line, Figure, GoalText, Ratio <= Goal));
     std::fflush(stdout);
 }
 
@@ -300,12 +302,13 @@ inline void PrintSpeedup(const std::string &What, const TRounds &Rounds, const s
 {
     const std::string GoalText = Format(">= %gx", Goal);
     const std::string Figures = Times(Rounds.Ours) + " / " + Baseline + " " + Times(Rounds.Baseline);
+    const std::string Line = What + " / " + Baseline;
     if (const std::string Reason = Failure(Rounds, true); !Reason.empty())
-        return PrintError(What, Figures, GoalText, Reason);
+        return PrintError(What, Figures, GoalText, Reason, Line);
     const double Speedup = Rounds.Baseline.Median() / Rounds.Ours.Median();
     const std::string Figure = Format("%.2fx", Speedup);
     std::printf("%s: %s: %s faster (goal %s: %s)\n", What.c_str(), Figures.c_str(), Figure.c_str(), GoalText.c_str(),
-                Judge(What, Figure + " faster", GoalText, Speedup >= Goal));
+                Judge(Line, Figure + " faster", GoalText, Speedup >= Goal));
     std::fflush(stdout);
 }
 

@@ -69,7 +69,7 @@ TEST(BenchRoundsTest, RatioVerdicts)
             [&] { BenchRounds::PrintVerdict(Case.What, Rounds(Case.Ours, Case.Baseline), "baseline", 2); });
         ASSERT_EQ(Noted.size(), 1u) << Case.What;
         ASSERT_EQ(Noted[0].size(), 5u) << Case.What;
-        EXPECT_EQ(Noted[0][1], Case.What);
+        EXPECT_EQ(Noted[0][1], std::string(Case.What) + " / baseline");
         EXPECT_EQ(Noted[0][3], "<= 2x") << Case.What;
         EXPECT_EQ(Noted[0][4], Case.Verdict) << Case.What;
     }
@@ -87,9 +87,9 @@ TEST(BenchRoundsTest, EveryKindOfVerdictIsNoted)
         BenchRounds::PrintRatio("ratio alone", Rounds({3, 4, 5}, {2, 2, 3}), "baseline");
     });
     const std::vector<TFields> Expected = {
-        {"ratio", "2.00x", "<= 2x", "met"},
-        {"speedup", "30.00x faster", ">= 10x", "met"},
-        {"speedup over nothing", "our median is 0", ">= 10x", "error"},
+        {"ratio / baseline", "2.00x", "<= 2x", "met"},
+        {"speedup / baseline", "30.00x faster", ">= 10x", "met"},
+        {"speedup over nothing / baseline", "our median is 0", ">= 10x", "error"},
         {"within", "160 ms", "<= 100 ms", "missed"},
         {"throughput", "our median is 0", ">= 500 MB/s", "error"},
         {"judged", "1.50x the file", "<= 2x", "met"},
