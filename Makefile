@@ -2,9 +2,11 @@
 # make test - set up, build and run every test
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# libxcb-damage0-dev: the start-up benchmark watches the X display for the
+# first pixels of the programs it starts.
 PACKAGES = g++ cmake ninja-build make \
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-pdf-dev libgl1-mesa-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev pkg-config libxcb-damage0-dev \
   qt6-translations-l10n fonts-liberation fonts-dejavu-core xvfb xauth
 # Only for the tests and benchmarks: another program's RTF reader to check
 # what we write against, and the programs the benchmarks compare with. The
@@ -26,12 +28,28 @@ run: program
 test: check-setup build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark notes its verdicts in the file BENCH_VERDICTS names; they
+# end the run as one table, the goals missed and the errors counted below it.
+# A benchmark that fails or a verdict in error fails the run.
 bench: check-setup build
-	@failed=""; for b in $(BUILD)/bench/*_bench; do \
+	@verdicts=$$(mktemp); trap 'rm -f "$$verdicts"' EXIT; failed=""; \
+	for b in $(BUILD)/bench/*_bench; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  echo "== $$b"; "$$b" || failed="$$failed $$(basename $$b)"; \
+	  echo "== $$b"; BENCH_VERDICTS="$$verdicts" "$$b" || failed="$$failed $$(basename $$b)"; \
 	done; \
-	if [ -n "$$failed" ]; then echo "Benchmarks that failed:$$failed"; exit 1; fi
+	echo; echo "== Verdicts"; \
+	awk -F '\t' 'BEGIN { split("benchmark line figure goal verdict", head, " ") } \
+	  { rows++; for (i = 1; i <= 5; i++) cell[rows, i] = $$i; \
+	    if ($$5 == "missed") missed++; else if ($$5 == "error") errors++ } \
+	  END { for (i = 1; i <= 5; i++) { width[i] = length(head[i]); \
+	          for (r = 1; r <= rows; r++) if (length(cell[r, i]) > width[i]) width[i] = length(cell[r, i]) } \
+	        for (r = 0; r <= rows; r++) { line = ""; \
+	          for (i = 1; i <= 5; i++) line = line sprintf("%-" width[i] "s  ", r ? cell[r, i] : head[i]); \
+	          sub(/ +$$/, "", line); print line } \
+	        printf "%d verdicts: %d met, %d missed, %d in error\n", rows, rows - missed - errors, missed, errors; \
+	        exit (errors > 0) }' "$$verdicts"; table=$$?; \
+	if [ -n "$$failed" ]; then echo "Benchmarks that failed:$$failed"; exit 1; fi; \
+	exit $$table
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

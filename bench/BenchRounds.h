@@ -17,10 +17,11 @@
 //
 //   click until repainted: 12.3 ms (11.8-13.1) / QListView 8.1 ms (7.9-8.6) = 1.52x (goal <= 2x: met)
 //
-// - Alternate runs each side once to warm up, then rounds of our side and
-//   then the baseline (7 unless given), so that both meet the same state of
-//   the machine. Each side returns the milliseconds of one round; Repeat
-//   does the same for one side alone.
+// - Alternate runs each side once to warm up, then rounds of both sides (7
+//   unless given), so that both meet the same state of the machine; every
+//   other round the baseline goes first, so that neither side always meets
+//   what the other leaves behind. Each side returns the milliseconds of one
+//   round; Repeat does the same for one side alone.
 // - AlternateFigures does the same for sides that give several figures a
 //   round.
 // - Milliseconds times a call (work that shows no window needs neither a
@@ -28,11 +29,20 @@
 //   start to its end, SelfMilliseconds this benchmark run as one (its main
 //   answers the arguments it is given); TPaintClock::Pause an input event
 //   until the end of the last paint it causes, Settle waits for the paints
-//   of a window just shown.
+//   of a window just shown. MonotonicNs is a moment that another process
+//   on this machine reads alike, for a time that starts in one process and
+//   ends in another.
 // - PrintVerdict: ours <= Goal times the baseline; PrintSpeedup: the
 //   baseline >= Goal times ours; PrintWithin: ours <= a number of ms;
 //   PrintThroughput: ours >= a number of MB/s; PrintRatio: the ratio alone,
-//   for figures without a goal. PeakKb: the peak memory of the process.
+//   for figures without a goal; Judge: any other figure against its goal.
+//   A side that gave no time (a negative or missing figure), or a figure to
+//   divide by whose median is 0, makes the verdict "error" instead of a
+//   ratio. PeakKb: the peak memory of the process.
+// - Every verdict is also noted, as one line of tab-separated fields
+//   (benchmark, line with its baseline, figure, goal, verdict), in the file that the
+//   environment variable BENCH_VERDICTS names, where it is set: `make bench`
+//   prints them all as one table at its end.
 // - WriteFile, WriteSparseFile and WriteDataFile make the input files, in a
 //   TDataFolder where the program is to load them; FilledRtfBody a body of
 //   a given length.
@@ -51,10 +61,14 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <sys/wait.h>
@@ -80,13 +94,27 @@ struct TTimes {
     }
     double Min() const { return Ms.empty() ? 0 : *std::min_element(Ms.begin(), Ms.end()); }
     double Max() const { return Ms.empty() ? 0 : *std::max_element(Ms.begin(), Ms.end()); }
+    // Every round gave a time: a number, not below zero.
+    bool Complete() const
+    {
+        return !Ms.empty()
+            && std::all_of(Ms.begin(), Ms.end(), [](double Time) { return std::isfinite(Time) && Time >= 0; });
+    }
 };
+
+constexpr double NoRatio = std::numeric_limits<double>::quiet_NaN();
 
 struct TRounds {
     TTimes Ours;
     TTimes Baseline;
 
-    double Ratio() const { return Baseline.Median() > 0 ? Ours.Median() / Baseline.Median() : 0; }
+    // Ours over the baseline; NoRatio where either side gave no time or the
+    // baseline's median is 0.
+    double Ratio() const
+    {
+        return Ours.Complete() && Baseline.Complete() && Baseline.Median() > 0 ? Ours.Median() / Baseline.Median()
+                                                                               : NoRatio;
+    }
 };
 
 using TSide = std::function<double()>;
@@ -97,8 +125,13 @@ inline TRounds Alternate(const TSide &Ours, const TSide &Baseline, int Rounds = 
     Baseline();
     TRounds Result;
     for (int Round = 0; Round < Rounds; ++Round) {
-        Result.Ours.Ms.push_back(Ours());
-        Result.Baseline.Ms.push_back(Baseline());
+        if (Round % 2 == 0) {
+            Result.Ours.Ms.push_back(Ours());
+            Result.Baseline.Ms.push_back(Baseline());
+        } else {
+            Result.Baseline.Ms.push_back(Baseline());
+            Result.Ours.Ms.push_back(Ours());
+        }
     }
     return Result;
 }
@@ -114,8 +147,15 @@ inline std::vector<TRounds> AlternateFigures(const TFigureSide &Ours, const TFig
     Baseline();
     std::vector<TRounds> Result;
     for (int Round = 0; Round < Rounds; ++Round) {
-        const std::vector<double> OursFigures = Ours();
-        const std::vector<double> BaselineFigures = Baseline();
+        std::vector<double> OursFigures;
+        std::vector<double> BaselineFigures;
+        if (Round % 2 == 0) {
+            OursFigures = Ours();
+            BaselineFigures = Baseline();
+        } else {
+            BaselineFigures = Baseline();
+            OursFigures = Ours();
+        }
         Result.resize(OursFigures.size());
         for (std::size_t Figure = 0; Figure < OursFigures.size(); ++Figure) {
             Result[Figure].Ours.Ms.push_back(OursFigures[Figure]);
@@ -172,6 +212,15 @@ inline double SelfMilliseconds(const QStringList &Arguments,
     return ProcessMilliseconds(QCoreApplication::applicationFilePath(), Arguments, Environment);
 }
 
+// Now on the monotonic clock, in nanoseconds: the same clock in every
+// process of this machine.
+inline qint64 MonotonicNs()
+{
+    timespec Now;
+    clock_gettime(CLOCK_MONOTONIC, &Now);
+    return qint64(Now.tv_sec) * 1000000000 + Now.tv_nsec;
+}
+
 inline std::string Times(const TTimes &Side)
 {
     char Text[96];
@@ -184,42 +233,114 @@ inline const char *Verdict(bool Met)
     return Met ? "met" : "missed";
 }
 
+// Notes a verdict for the table of `make bench` and gives its word: "met",
+// "missed" or, where Figure could not be had, "error".
+inline const char *Note(const std::string &What, const std::string &Figure, const std::string &Goal, const char *Word)
+{
+    const char *File = std::getenv("BENCH_VERDICTS");
+    if (File != nullptr && *File != 0) {
+        if (std::FILE *Verdicts = std::fopen(File, "a")) {
+            std::fprintf(Verdicts, "%s\t%s\t%s\t%s\t%s\n", program_invocation_short_name, What.c_str(), Figure.c_str(),
+                         Goal.c_str(), Word);
+            std::fclose(Verdicts);
+        }
+    }
+    return Word;
+}
+
+// Figure against Goal, both as printed: the verdict's word, noted.
+inline const char *Judge(const std::string &What, const std::string &Figure, const std::string &Goal, bool Met)
+{
+    return Note(What, Figure, Goal, Verdict(Met));
+}
+
+inline std::string Format(const char *Pattern, double Value)
+{
+    char Text[64];
+    std::snprintf(Text, sizeof Text, Pattern, Value);
+    return Text;
+}
+
+// Why a figure cannot be had from Rounds, or nothing: a side that gave no
+// time, or a median to divide by that is 0.
+inline std::string Failure(const TRounds &Rounds, bool DivideByOurs)
+{
+    if (!Rounds.Ours.Complete())
+        return "our side gave no time";
+    if (!Rounds.Baseline.Complete())
+        return "the baseline gave no time";
+    if (DivideByOurs ? Rounds.Ours.Median() <= 0 : Rounds.Baseline.Median() <= 0)
+        return DivideByOurs ? "our median is 0" : "the baseline's median is 0";
+    return std::string();
+}
+
+// The line of a verdict that could not be given; noted as Line where that
+// is given (the line and its baseline).
+inline void PrintError(const std::string &What, const std::string &Figures, const std::string &Goal,
+                       const std::string &Reason, const std::string &Line = std::string())
+{
+    std::printf("%s: %s (goal %s: %s: %s)\n", What.c_str(), Figures.c_str(), Goal.c_str(),
+                Note(Line.empty() ? What : Line, Reason, Goal, "error"), Reason.c_str());
+    std::fflush(stdout);
+}
+
 inline void PrintVerdict(const std::string &What, const TRounds &Rounds, const std::string &Baseline, double Goal)
 {
+    const std::string GoalText = Format("<= %gx", Goal);
+    const std::string Figures = Times(Rounds.Ours) + " / " + Baseline + " " + Times(Rounds.Baseline);
+    const std::string Line = What + " / " + Baseline;
+    if (const std::string Reason = Failure(Rounds, false); !Reason.empty())
+        return PrintError(What, Figures, GoalText, Reason, Line);
     const double Ratio = Rounds.Ratio();
-    std::printf("%s: %s / %s %s = %.2fx (goal <= %gx: %s)\n", What.c_str(), Times(Rounds.Ours).c_str(),
-                Baseline.c_str(), Times(Rounds.Baseline).c_str(), Ratio, Goal, Verdict(Ratio <= Goal));
+    const std::string Figure = Format("%.2fx", Ratio);
+    std::printf("%s: %s = %s (goal %s: %s)\n", What.c_str(), Figures.c_str(), Figure.c_str(), GoalText.c_str(),
+                Judge(Line, Figure, GoalText, Ratio <= Goal));
     std::fflush(stdout);
 }
 
 inline void PrintSpeedup(const std::string &What, const TRounds &Rounds, const std::string &Baseline, double Goal)
 {
-    const double Speedup = Rounds.Ours.Median() > 0 ? Rounds.Baseline.Median() / Rounds.Ours.Median() : 0;
-    std::printf("%s: %s / %s %s: %.2fx faster (goal >= %gx: %s)\n", What.c_str(), Times(Rounds.Ours).c_str(),
-                Baseline.c_str(), Times(Rounds.Baseline).c_str(), Speedup, Goal, Verdict(Speedup >= Goal));
+    const std::string GoalText = Format(">= %gx", Goal);
+    const std::string Figures = Times(Rounds.Ours) + " / " + Baseline + " " + Times(Rounds.Baseline);
+    const std::string Line = What + " / " + Baseline;
+    if (const std::string Reason = Failure(Rounds, true); !Reason.empty())
+        return PrintError(What, Figures, GoalText, Reason, Line);
+    const double Speedup = Rounds.Baseline.Median() / Rounds.Ours.Median();
+    const std::string Figure = Format("%.2fx", Speedup);
+    std::printf("%s: %s: %s faster (goal %s: %s)\n", What.c_str(), Figures.c_str(), Figure.c_str(), GoalText.c_str(),
+                Judge(Line, Figure + " faster", GoalText, Speedup >= Goal));
     std::fflush(stdout);
 }
 
 inline void PrintWithin(const std::string &What, const TTimes &Ours, double GoalMs)
 {
-    std::printf("%s: %s (goal <= %g ms: %s)\n", What.c_str(), Times(Ours).c_str(), GoalMs,
-                Verdict(Ours.Median() <= GoalMs));
+    const std::string GoalText = Format("<= %g ms", GoalMs);
+    if (!Ours.Complete())
+        return PrintError(What, Times(Ours), GoalText, "our side gave no time");
+    std::printf("%s: %s (goal %s: %s)\n", What.c_str(), Times(Ours).c_str(), GoalText.c_str(),
+                Judge(What, Format("%.4g ms", Ours.Median()), GoalText, Ours.Median() <= GoalMs));
     std::fflush(stdout);
 }
 
 // Megabytes a second against a goal in MB/s.
 inline void PrintThroughput(const std::string &What, const TTimes &Ours, double Megabytes, double GoalMBps)
 {
-    const double Rate = Ours.Median() > 0 ? Megabytes / (Ours.Median() / 1000) : 0;
-    std::printf("%s: %s = %.0f MB/s (goal >= %g MB/s: %s)\n", What.c_str(), Times(Ours).c_str(), Rate, GoalMBps,
-                Verdict(Rate >= GoalMBps));
+    const std::string GoalText = Format(">= %g MB/s", GoalMBps);
+    if (!Ours.Complete() || Ours.Median() <= 0)
+        return PrintError(What, Times(Ours), GoalText, Ours.Complete() ? "our median is 0" : "our side gave no time");
+    const double Rate = Megabytes / (Ours.Median() / 1000);
+    const std::string Figure = Format("%.0f MB/s", Rate);
+    std::printf("%s: %s = %s (goal %s: %s)\n", What.c_str(), Times(Ours).c_str(), Figure.c_str(), GoalText.c_str(),
+                Judge(What, Figure, GoalText, Rate >= GoalMBps));
     std::fflush(stdout);
 }
 
 inline void PrintRatio(const std::string &What, const TRounds &Rounds, const std::string &Baseline)
 {
-    std::printf("%s: %s / %s %s = %.2fx\n", What.c_str(), Times(Rounds.Ours).c_str(), Baseline.c_str(),
-                Times(Rounds.Baseline).c_str(), Rounds.Ratio());
+    const std::string Reason = Failure(Rounds, false);
+    std::printf("%s: %s / %s %s = %s\n", What.c_str(), Times(Rounds.Ours).c_str(), Baseline.c_str(),
+                Times(Rounds.Baseline).c_str(),
+                Reason.empty() ? Format("%.2fx", Rounds.Ratio()).c_str() : ("no ratio: " + Reason).c_str());
     std::fflush(stdout);
 }
 

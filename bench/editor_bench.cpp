@@ -5,14 +5,17 @@
 // rounds:
 // - Stored: the program's editor, which leaves the edit pending and stores
 //   the body once the typing pauses;
-// - Unstored: the same editor with no entry selected, so that nothing is
-//   stored at all (the baseline; goal: Stored <= 3x);
-// - EveryKey: storing the whole body on every key press, as the editor once
-//   did (for comparison).
-// The store itself, run once the typing pauses (RTF writing and the body
-// file), is measured on its own.
+// - a plain QTextEdit with a copy of the editor's document, in a viewport
+//   of the same size and font (the baseline; goal: Stored <= 3x);
+// - EveryKey: the program's editor storing the whole body on every key
+//   press, as it once did (for comparison).
+// The store that follows once the typing pauses (RTF writing and the body
+// file) is let run after each round of the program's editor, outside the
+// timed part, so that it never falls into the baseline's keys; it is
+// measured on its own.
 
 #include "BenchRounds.h"
+#include "PlainCopy.h"
 
 #include "app/editor/EditFrame.h"
 #include "app/editor/EditFrameEditor.h"
@@ -28,10 +31,11 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
-#include <QTest>
+#include <QThread>
 
 #include <cstdio>
 #include <map>
@@ -96,23 +100,40 @@ QString SampleBody(int Kilobytes, bool Formatted)
 
 std::map<int, QString> Bodies;
 
-enum TMode { mdStored, mdUnstored, mdEveryKey };
+enum TMode { mdStored, mdEveryKey };
+
+BenchRounds::TPaintClock &App()
+{
+    return *static_cast<BenchRounds::TPaintClock *>(qApp);
+}
+
+// The mean pause of a few key presses into Editor, each until it has
+// repainted; its window is made active first.
+double TypeKeys(QTextEdit &Editor)
+{
+    Editor.activateWindow();
+    Editor.setFocus();
+    App().Settle();
+    constexpr int Keys = 5;
+    double Total = 0;
+    for (int Key = 0; Key < Keys; ++Key)
+        Total += App().Pause([&Editor] { QTest::keyClick(&Editor, Qt::Key_A); });
+    return Total / Keys;
+}
 
 // The entry editor as the main window holds it, shown at Left, with the
 // body loaded and the caret at its end.
 struct TShownEditor {
     TThemeItem Entry;
-    bool Selected = true;
     TEditFrame *Frame = nullptr;
 
     TShownEditor(TMode Mode, const QString &Body, int Left)
     {
         TEntryEditorHost Host;
-        Host.SelectedEntry = [this] { return Selected ? &Entry : nullptr; };
+        Host.SelectedEntry = [this] { return &Entry; };
         Host.BodyChange = [](TThemeItem *Item, const QString &Text) { Item->SetRichText(Text); };
         // The frame owns its adapter.
         Frame = (new TEditFrameEditor(nullptr, Host))->Frame();
-        Selected = Mode != mdUnstored;
         if (Mode == mdEveryKey)
             Frame->OnChange = [this](TObject *) { Entry.SetRichText(Frame->Text()); };
         Frame->setGeometry(Left, 0, 780, 700);
@@ -131,43 +152,62 @@ struct TShownEditor {
         delete Frame;
     }
 
-    static BenchRounds::TPaintClock &App() { return *static_cast<BenchRounds::TPaintClock *>(qApp); }
-
-    // The mean pause of a few key presses, each until the editor has
-    // repainted.
-    double TypeKeys()
+    // The mean pause of a few key presses; then, outside the time, the
+    // store that the editor runs once the typing pauses.
+    double TypeKeysAndPause()
     {
-        constexpr int Keys = 5;
-        double Total = 0;
-        for (int Key = 0; Key < Keys; ++Key)
-            Total += App().Pause([this] { QTest::keyClick(Frame->Editor, Qt::Key_A); });
-        return Total / Keys;
+        const double Ms = TypeKeys(*Frame->Editor);
+        while (BodyPending(&Entry)) {
+            App().processEvents();
+            QThread::msleep(1);
+        }
+        return Ms;
+    }
+};
+
+// A plain QTextEdit like the editor of Model, shown beside it at Left.
+struct TShownPlain {
+    TPlainCopy Edit;
+
+    TShownPlain(const TShownEditor &Model, int Left) : Edit(*Model.Frame->Editor)
+    {
+        Edit.move(Left, 0);
+        Edit.resize(Model.Frame->Editor->size());
+        Edit.show();
+        Edit.moveCursor(QTextCursor::End);
+        App().Settle();
+        Edit.MatchViewport();
+        App().Settle();
+        if (!Edit.SameViewport())
+            qFatal("the QTextEdit's viewport is not the editor's");
     }
 };
 
 void CompareBody(int Body)
 {
     const std::string What = std::string(BodyNames[Body]) + ": key press until repainted";
-    TShownEditor Unstored(mdUnstored, Bodies[Body], 800);
+    const std::string Baseline = "QTextEdit";
     {
         TShownEditor Stored(mdStored, Bodies[Body], 0);
-        BenchRounds::PrintVerdict(What + ", stored when typing pauses",
-                                  BenchRounds::Alternate([&] { return Stored.TypeKeys(); },
-                                                         [&] { return Unstored.TypeKeys(); }),
-                                  "unstored", Goal);
+        TShownPlain Plain(Stored, 800);
+        BenchRounds::PrintVerdict(
+            What + ", stored when typing pauses",
+            BenchRounds::Alternate([&] { return Stored.TypeKeysAndPause(); }, [&] { return TypeKeys(Plain.Edit); }),
+            Baseline, Goal);
         // What runs once the typing pauses: the body written as RTF and
         // stored in the entry's body file.
         const BenchRounds::TTimes Store = BenchRounds::Repeat([&] {
-            Stored.TypeKeys();
+            TypeKeys(*Stored.Frame->Editor);
             return BenchRounds::Milliseconds([] { StorePendingBody(); });
         });
         std::printf("%s: store when typing pauses: %s\n", BodyNames[Body], BenchRounds::Times(Store).c_str());
     }
     TShownEditor EveryKey(mdEveryKey, Bodies[Body], 0);
+    TShownPlain Plain(EveryKey, 800);
     BenchRounds::PrintRatio(What + ", stored on every key",
-                            BenchRounds::Alternate([&] { return EveryKey.TypeKeys(); },
-                                                   [&] { return Unstored.TypeKeys(); }, 5),
-                            "unstored");
+                            BenchRounds::Alternate([&] { return TypeKeys(*EveryKey.Frame->Editor); },
+                                                   [&] { return TypeKeys(Plain.Edit); }, 5),
+                            Baseline);
 }
 
 }  // namespace

@@ -155,9 +155,11 @@ void PrintHeapAfterLoad()
     HeldBytes = MemoryInUse() - before;
     const double held = double(HeldBytes);
     const double file = double(QFile(SampleName).size());
-    std::printf("heap held after loading: %.1f MB = %.0f bytes per entry = %.2fx the file (goal <= %.1fx: %s)\n",
-                held / (1024 * 1024), held / EntryCount, held / file, HeapGoal,
-                BenchRounds::Verdict(held / file <= HeapGoal));
+    const std::string Figure = BenchRounds::Format("%.2fx the file", held / file);
+    const std::string Goal = BenchRounds::Format("<= %.1fx", HeapGoal);
+    std::printf("heap held after loading: %.1f MB = %.0f bytes per entry = %s (goal %s: %s)\n", held / (1024 * 1024),
+                held / EntryCount, Figure.c_str(), Goal.c_str(),
+                BenchRounds::Judge("heap held after loading", Figure, Goal, held / file <= HeapGoal));
 }
 
 }  // namespace

@@ -198,8 +198,8 @@ int main(int argc, char **argv)
         return BenchRounds::SelfMilliseconds({QStringLiteral("--open"), QString::fromLatin1(What), SourceFile});
     };
     // The whole process holds Qt's own start, about the same on both sides;
-    // textpreview_open_bench times the first screen of a fresh process from
-    // the making of the window and judges it against the goal.
+    // textpreview_open_bench times a fresh process from its start to its
+    // first screen and judges it against the same on a one-line file.
     BenchRounds::PrintRatio("whole process with Qt's start, open and paint the first screen",
                             BenchRounds::Alternate([&] { return Process("edit"); }, [&] { return Process("plain"); }, 5),
                             "QPlainTextEdit");
@@ -214,9 +214,11 @@ int main(int argc, char **argv)
     const QList<long> Edit = ChildFigures("edit", SourceFile);
     const long Plain = ChildFigures("plain", SourceFile)[0];
     const long Above = Edit[0] - Base;
-    std::printf("file %ld KB; peak above Qt's base: text control %ld KB (%.2fx the file, goal <= 2x: %s), "
+    const std::string Figure = BenchRounds::Format("%.2fx the file", double(Above) / FileKb);
+    std::printf("file %ld KB; peak above Qt's base: text control %ld KB (%s, goal <= 2x: %s), "
                 "QPlainTextEdit %ld KB (%.2fx)\n",
-                FileKb, Above, double(Above) / FileKb, BenchRounds::Verdict(Above <= 2 * FileKb), Plain - Base,
+                FileKb, Above, Figure.c_str(),
+                BenchRounds::Judge("peak above Qt's base", Figure, "<= 2x", Above <= 2 * FileKb), Plain - Base,
                 double(Plain - Base) / FileKb);
     std::printf("the lines hold %ld KB (%ld KB of text in their arena, %ld bytes per line besides); "
                 "one screen of text costs Qt %ld KB over an empty control, above which the text control "

@@ -2,14 +2,16 @@
 // "Alle ersetzen" in the replace dialog of the shown main window (real entry
 // editor, the body of 16,000 occurrences in 192,000 characters) to the end
 // of the last paint it causes, against a plain QTextEdit shown beside it
-// whose button finds the same occurrences with a regular expression and
-// replaces them in one edit block (the least Qt needs for the same change;
+// (a copy of the editor's document, in a viewport of the same size and
+// font) whose button finds the same occurrences with a regular expression
+// and replaces them in one edit block (the least Qt needs for the same change;
 // QTextDocument::find from each occurrence to the next takes some 13 times
 // longer). Alternating
 // rounds; each round's change is undone outside the timed part. No goal was
 // set for it: the ratio is printed.
 
 #include "BenchRounds.h"
+#include "PlainCopy.h"
 
 #include "app/dialogs/FindReplaceDialog.h"
 #include "app/main/BodyCommands.h"
@@ -63,18 +65,17 @@ public:
     bool ExecuteSaveDialog(QWidget *, const QString &, QString &) override { return false; }
 };
 
-// A QTextEdit with the same text and two buttons: one replaces every whole
-// word "ab" by "xyz", the other marks it red and bold, each in one edit
-// block.
+// A QTextEdit set up like the organiser's editor and two buttons: one
+// replaces every whole word "ab" by "xyz", the other marks it red and bold,
+// each in one edit block.
 class TPlainWindow : public QWidget {
 public:
-    explicit TPlainWindow(const QString &Text)
+    explicit TPlainWindow(const QTextEdit &Model) : Edit(new TPlainCopy(Model, this))
     {
         auto *Layout = new QHBoxLayout(this);
         Layout->addWidget(Edit);
         Layout->addWidget(Replace);
         Layout->addWidget(Mark);
-        Edit->setPlainText(Text);
         connect(Replace, &QPushButton::clicked, this,
                 [this] { ChangeEach([](QTextCursor &Found) { Found.insertText(QStringLiteral("xyz")); }); });
         connect(Mark, &QPushButton::clicked, this, [this] {
@@ -85,7 +86,7 @@ public:
         });
     }
 
-    QTextEdit *Edit = new QTextEdit(this);
+    TPlainCopy *Edit;
     QPushButton *Replace = new QPushButton(QStringLiteral("Alle ersetzen"), this);
     QPushButton *Mark = new QPushButton(QStringLiteral("Markieren"), this);
 
@@ -164,8 +165,16 @@ int main(int argc, char **argv)
     const QString Text = Memo->toPlainText();
     if (Text.count(QStringLiteral(" ab ")) != Occurrences)
         qFatal("the body does not hold %d occurrences", Occurrences);
-    TPlainWindow Plain(Text);
+    TPlainWindow Plain(*Memo);
     ShowAt(Plain, 800);
+    Plain.Edit->MatchViewport();
+    App().Settle();
+    if (!Plain.Edit->SameViewport())
+        qFatal("the QTextEdit's viewport is not the editor's");
+    std::printf("both viewports %dx%d px; the text laid out %gx%g px in the editor, %gx%g px in the QTextEdit\n",
+                Memo->viewport()->width(), Memo->viewport()->height(), Memo->document()->size().width(),
+                Memo->document()->size().height(), Plain.Edit->document()->size().width(),
+                Plain.Edit->document()->size().height());
 
     TBodyCommands &Commands = *Form->BodyCommands;
     Commands.Replace1Click();

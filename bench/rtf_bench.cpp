@@ -143,9 +143,8 @@ void CompareWithUnrtf()
         const QByteArray rtf = ReadSample(file);
         const BenchRounds::TTimes alone =
             BenchRounds::Repeat([&] { return BenchRounds::Milliseconds([&] { RtfToPlainText(rtf); }); });
-        const double speed = double(rtf.size()) / (1024 * 1024) / (alone.Median() / 1000);
-        std::printf("RtfToPlainText %d MB in this process: %s, %.0f MB/s (goal >= 500 MB/s: %s)\n", mb,
-                    BenchRounds::Times(alone).c_str(), speed, BenchRounds::Verdict(speed >= 500));
+        BenchRounds::PrintThroughput("RtfToPlainText " + std::to_string(mb) + " MB in this process", alone,
+                                     double(rtf.size()) / (1024 * 1024), 500);
         toText[mb] = alone.Median();
     }
     std::printf("RtfToPlainText 10 MB / 1 MB: %.1fx the time for 10x the input (linear: about 10)\n",

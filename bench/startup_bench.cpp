@@ -1,8 +1,10 @@
 // The organiser's start beside a trivial Qt program that shows a list of
-// 10,000 rows: each a whole process on the same X display, from its launch
-// until it ends right after the first paint of its window, in alternating
-// rounds. Each start gets a fresh home; the trivial program gets one too, so
-// that both meet the same file system.
+// 10,000 rows: each the real program started on the same X display, from
+// its launch until its first pixels are on the screen (the first drawing
+// into one of its windows, seen by the X server), then killed; alternating
+// rounds, enough of them that the medians hold from run to run. Each start
+// gets a fresh home; the trivial program gets one too, so that both meet
+// the same file system.
 //
 // The organiser starts
 //   - with an empty data file: a fresh home holds no entries and no settings;
@@ -17,22 +19,24 @@
 // for comparison.
 
 #include "BenchRounds.h"
+#include "startup/FirstPixels.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 namespace {
 
-constexpr int Rounds = 11;
+constexpr int Rounds = 21;
 constexpr double EmptyGoal = 1.1;
 constexpr double LargeGoal = 2.0;
 constexpr int BodyChars = 64;
 constexpr int DocumentCount = 3;
 const std::string Trivial = "QListWidget of 10,000 rows";
 
-// Milliseconds of Program from its launch to its end, in a fresh home whose
-// settings name DataFile as the data file last opened (none when empty).
-double StartInFreshHome(const QString &Program, const QString &DataFile = QString())
+// Milliseconds of Program from its launch to its first pixels, in a fresh
+// home whose settings name DataFile as the data file last opened (none when
+// empty).
+double StartInFreshHome(TFirstPixels &Screen, const QString &Program, const QString &DataFile = QString())
 {
     QTemporaryDir Home;
     for (const char *Folder : {"config/Zentavo", "data", "runtime"})
@@ -50,7 +54,7 @@ double StartInFreshHome(const QString &Program, const QString &DataFile = QStrin
     qputenv("XDG_CONFIG_HOME", Home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", Home.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", Home.filePath(QStringLiteral("runtime")).toLocal8Bit());
-    return BenchRounds::ProcessMilliseconds(Program, {});
+    return Screen.Launch(Program);
 }
 
 // A data file of Entries entries with short bodies and three documents each.
@@ -67,11 +71,13 @@ int main(int argc, char **argv)
 {
     BenchRounds::StartDisplay();
     QCoreApplication Application(argc, argv);
-    const QString Organiser = QStringLiteral(STARTUP_PROBE);
+    const QString Organiser = QStringLiteral(STARTUP_ORGANISER);
     const QString TrivialProgram = QStringLiteral(STARTUP_TRIVIAL);
+    TFirstPixels Screen;
 
-    const BenchRounds::TRounds Empty = BenchRounds::Alternate([&] { return StartInFreshHome(Organiser); },
-                                                              [&] { return StartInFreshHome(TrivialProgram); }, Rounds);
+    const BenchRounds::TRounds Empty = BenchRounds::Alternate([&] { return StartInFreshHome(Screen, Organiser); },
+                                                              [&] { return StartInFreshHome(Screen, TrivialProgram); },
+                                                              Rounds);
     BenchRounds::PrintVerdict("start with an empty data file until the first paint", Empty, Trivial, EmptyGoal);
 
     const QTemporaryDir Samples;
@@ -79,8 +85,8 @@ int main(int argc, char **argv)
         const QString DataFile = Samples.filePath(QStringLiteral("todo-%1.thm").arg(Entries));
         WriteSampleFile(DataFile, Entries);
         const BenchRounds::TRounds Result = BenchRounds::Alternate(
-            [&] { return StartInFreshHome(Organiser, DataFile); },
-            [&] { return StartInFreshHome(TrivialProgram, DataFile); }, Rounds);
+            [&] { return StartInFreshHome(Screen, Organiser, DataFile); },
+            [&] { return StartInFreshHome(Screen, TrivialProgram, DataFile); }, Rounds);
         const std::string What = "start with " + std::to_string(Entries / 1000) + ",000 entries until the first paint";
         if (Entries == 100000)
             BenchRounds::PrintVerdict(What, Result, Trivial, LargeGoal);

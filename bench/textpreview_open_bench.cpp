@@ -1,11 +1,14 @@
 // The text preview's first screen: a real Free Pascal source of 100,000
-// lines opened and painted in a shown window by the text control and by
-// QPlainTextEdit with a keyword highlighter, each in a fresh process of
-// its own, the two sides alternating round by round. The time runs from
-// before the window is made to the end of the last paint that showing the
-// file causes; the goal is the control at least 10 times faster. The
-// memory the control's lines and marks hold is set against the file's size
-// (goal: at most twice).
+// lines opened and painted in a shown window by the text control, each time
+// in a fresh process of its own, timed from the start of the process (as a
+// preview that opens a file) to the end of the last paint that showing the
+// file causes. Beside it, in the same rounds, the floor: the text control
+// opening a one-line file the same way, which is what starting a Qt process
+// and showing a window costs; the goal is the large file within 1.2 times
+// the floor. Qt's QPlainTextEdit with a keyword highlighter opening the
+// large file is timed the same way, for information. The memory the
+// control's lines and marks hold is set against the file's size (goal: at
+// most twice).
 //
 // The source is made of the Free Pascal compiler's own sources where they
 // are installed, else of generated Pascal.
@@ -26,11 +29,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int LineCount = 100000;
-constexpr double Goal = 10.0;
+constexpr double Goal = 1.2;
+// Whole processes vary more than work within one.
+constexpr int Rounds = 15;
 
 // Concatenates whole Free Pascal sources until LineCount lines; false when
 // none are installed.
@@ -68,16 +74,18 @@ void GeneratePascal(QByteArray &Text)
     }
 }
 
-// One side in this process, timed from before the window is made to the
-// end of the last paint that opening and showing it cause (work the window
-// does afterwards while idle is not counted): prints the milliseconds, the
-// peak in KB and, for the control, the bytes its lines and marks hold.
+// One side in this process: the window made, the file opened and shown,
+// until the end of the last paint that causes (work the window does
+// afterwards while idle is not counted). Prints that end as a moment of
+// the monotonic clock in nanoseconds, the peak in KB and, for the control,
+// the bytes its lines and marks hold.
 int RunSide(BenchRounds::TPaintClock &App, const char *Side, const QString &Name)
 {
     const bool Control = std::strcmp(Side, "control") == 0;
     std::unique_ptr<TFormatEdit> Edit;
     std::unique_ptr<QPlainTextEdit> Plain;
     std::unique_ptr<TKeywordHighlighter> Highlighter;
+    const qint64 Start = BenchRounds::MonotonicNs();
     const double Ms = App.Pause([&] {
         QAbstractScrollArea *Shown = nullptr;
         if (Control) {
@@ -101,7 +109,8 @@ int RunSide(BenchRounds::TPaintClock &App, const char *Side, const QString &Name
     qsizetype Held = 0;
     if (Control)
         Held = Edit->Lines()->Store().AllocatedBytes() + qsizetype(Edit->Lines()->Count()) * 4;
-    std::printf("%.3f %ld %lld\n", Ms, BenchRounds::PeakKb(), static_cast<long long>(Held));
+    std::printf("%lld %ld %lld\n", static_cast<long long>(Start + qint64(Ms * 1e6)), BenchRounds::PeakKb(),
+                static_cast<long long>(Held));
     return 0;
 }
 
@@ -111,16 +120,18 @@ struct TFigures {
     long long Held = 0;
 };
 
-// One side in a fresh process; a side that fails ends the benchmark.
+// One side in a fresh process, its time from the start of the process to
+// its last paint; a side that fails ends the benchmark.
 TFigures RunChild(const char *Side, const QString &Name)
 {
     QProcess Child;
+    const qint64 Start = BenchRounds::MonotonicNs();
     Child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--side"), QString::fromLatin1(Side), Name});
     TFigures Figures;
     if (Child.waitForFinished(120000) && Child.exitCode() == 0) {
         const QList<QByteArray> Words = Child.readAllStandardOutput().simplified().split(' ');
         if (Words.size() >= 3) {
-            Figures.Ms = Words[0].toDouble();
+            Figures.Ms = double(Words[0].toLongLong() - Start) / 1e6;
             Figures.PeakKb = Words[1].toLong();
             Figures.Held = Words[2].toLongLong();
         }
@@ -148,19 +159,27 @@ int main(int argc, char **argv)
         GeneratePascal(Text);
     }
     BenchRounds::WriteFile(Name, Text);
+    const QString Tiny = Dir.filePath(QStringLiteral("tiny.pas"));
+    BenchRounds::WriteFile(Tiny, "program Klein; begin end.\n");
     std::printf("source: %d lines, %lld bytes, %s\n", LineCount, static_cast<long long>(Text.size()),
                 Real ? "Free Pascal sources" : "generated Pascal");
 
     TFigures Last;
-    const auto Control = [&] {
+    const auto Control = [&]() -> std::vector<double> {
         Last = RunChild("control", Name);
-        return Last.Ms;
+        return {Last.Ms, Last.Ms};
     };
-    const auto Plain = [&] { return RunChild("plain", Name).Ms; };
-    BenchRounds::PrintSpeedup("open and paint in a fresh process: text control", BenchRounds::Alternate(Control, Plain),
-                              "QPlainTextEdit", Goal);
+    const auto Others = [&]() -> std::vector<double> {
+        return {RunChild("control", Tiny).Ms, RunChild("plain", Name).Ms};
+    };
+    const std::vector<BenchRounds::TRounds> Figures = BenchRounds::AlternateFigures(Control, Others, Rounds);
+    BenchRounds::PrintVerdict("from the process start until painted: text control", Figures[0],
+                              "the floor (the same on a one-line file)", Goal);
+    BenchRounds::PrintRatio("from the process start until painted: text control", Figures[1],
+                            "QPlainTextEdit with a keyword highlighter");
     const double Ratio = double(Last.Held) / double(Text.size());
-    std::printf("lines and marks hold %.2f x the file (goal <= 2 x: %s), peak %ld KB\n", Ratio,
-                BenchRounds::Verdict(Ratio <= 2.0), Last.PeakKb);
+    const std::string Figure = BenchRounds::Format("%.2fx the file", Ratio);
+    std::printf("lines and marks hold %s (goal <= 2x: %s), peak %ld KB\n", Figure.c_str(),
+                BenchRounds::Judge("lines and marks hold", Figure, "<= 2x", Ratio <= 2.0), Last.PeakKb);
     return 0;
 }

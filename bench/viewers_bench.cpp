@@ -145,8 +145,10 @@ void PrintAllocationsPerToken()
     const long long Before = Allocations.load();
     const double Time = BenchRounds::Milliseconds(Paint);
     const long long After = Allocations.load();
-    std::printf("painting 1000 lines: %.3f ms, %lld tokens, %lld allocations (goal: none: %s)\n", Time,
-                Canvas.Outputs, After - Before, BenchRounds::Verdict(After == Before));
+    std::printf(
+        "painting 1000 lines: %.3f ms, %lld tokens, %lld allocations (goal: none: %s)\n", Time, Canvas.Outputs,
+        After - Before,
+        BenchRounds::Judge("allocations painting 1000 lines", std::to_string(After - Before), "none", After == Before));
 }
 
 }  // namespace
