@@ -102,9 +102,12 @@ void Delay(unsigned Ms)
 {
     QElapsedTimer Timer;
     Timer.start();
-    // The elapsed time as an unsigned 32-bit count, like a tick counter.
-    while (Ms >= static_cast<quint32>(Timer.elapsed()))
+    // Pending events are processed at least once, even when the process was
+    // held up past the delay before its first look at the clock. The elapsed
+    // time is an unsigned 32-bit count, like a tick counter.
+    do
         QCoreApplication::processEvents();
+    while (Ms >= static_cast<quint32>(Timer.elapsed()));
 }
 
 QString GetCaptionPart(const QString &S)

@@ -701,6 +701,10 @@ TEST_F(DeferredRegistry, PendingChangesWaitForAFileThatCanBeWritten)
     {
         const TBlockedFile File;
         ASSERT_TRUE(File.Blocked);
+        // The write queued by the change is tried here, while the file is
+        // blocked; else it could run during the probe's own write, and the
+        // later of the two replace the other's file.
+        QCoreApplication::processEvents();
         EXPECT_FALSE(TRegistry::Flush());
     }
     ASSERT_EQ(RunProbe({QStringLiteral("regwrite"), ProgramKey, QStringLiteral("SaveDir"), QStringLiteral("/home/c")}),
