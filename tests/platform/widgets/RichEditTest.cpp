@@ -513,8 +513,8 @@ bool ShowsBlock(TRichEdit &Editor, int N)
 
 // Qt lays out the rest of a long text while idle. Edits made before it has
 // finished, straight after opening, leave no paragraph after them without
-// its place: once the editor is idle, the end can be scrolled to and is
-// drawn.
+// its place, nor does the rest of a long table that goes in meanwhile:
+// once the editor is idle, the end can be scrolled to and is drawn.
 TEST(RichEditLayout, EditsWhileTheRestIsLaidOutLeaveTheEndShown)
 {
     const auto SplitList = [](TRichEdit &Editor) {
