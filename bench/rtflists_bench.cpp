@@ -164,6 +164,57 @@ void CompareEnter(BenchRounds::TPaintClock &App)
     BenchRounds::PrintRatio("Longest pause after it (renumbering when typing pauses)", Figures[1], "bulleted");
 }
 
+// Enter in the middle straight after opening, while Qt still lays out the
+// rest when idle: from the key to the end of the last paint it causes
+// (the rest laid out first, so that nothing after the key is left without
+// a place); beside it the longest pause that laying out the rest causes
+// when no key comes.
+std::vector<double> EnterAfterOpening(BenchRounds::TPaintClock &App, TRichEdit &Edit, const QString &Rtf)
+{
+    const auto Open = [&] {
+        Edit.SetText(QStringLiteral("{\\rtf1 vorher}"));
+        App.Settle();
+        Edit.SetText(Rtf);
+    };
+    Open();
+    const double Key = App.Pause([&Edit] {
+        QTextCursor Cursor(Edit.document()->findBlockByNumber(kItems / 2));
+        Cursor.movePosition(QTextCursor::EndOfBlock);
+        Edit.setTextCursor(Cursor);
+        QKeyEvent Press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QKeyEvent Release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(&Edit, &Press);
+        QApplication::sendEvent(&Edit, &Release);
+    });
+    Settle(TRichEdit::RenumberDelay + 200);
+    Open();
+    double Longest = 0;
+    QElapsedTimer Idle;
+    Idle.start();
+    while (Idle.elapsed() < 1500) {
+        QElapsedTimer Step;
+        Step.start();
+        QApplication::processEvents();
+        Longest = std::max(Longest, Step.nsecsElapsed() / 1e6);
+    }
+    return {Key, Longest};
+}
+
+void CompareEnterAfterOpening(BenchRounds::TPaintClock &App)
+{
+    TRichEdit List, Bulleted;
+    Show(List, 0);
+    Show(Bulleted, 1);
+    const QString ListRtf = QString::fromLatin1(OrganiserRtf(Decimal));
+    const QString BulletRtf = QString::fromLatin1(OrganiserRtf(Bullets));
+    const std::vector<BenchRounds::TRounds> Figures =
+        BenchRounds::AlternateFigures([&] { return EnterAfterOpening(App, List, ListRtf); },
+                                      [&] { return EnterAfterOpening(App, Bulleted, BulletRtf); });
+    const std::string What = "Enter in the middle of " + std::to_string(kItems) + " items straight after opening";
+    BenchRounds::PrintVerdict(What + ", to repaint", Figures[0], "bulleted", 2);
+    BenchRounds::PrintRatio("Longest pause of the idle layout without a key", Figures[1], "bulleted");
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -172,5 +223,6 @@ int main(int argc, char **argv)
     BenchRounds::TPaintClock App(argc, argv);
     CompareLoading(App);
     CompareEnter(App);
+    CompareEnterAfterOpening(App);
     return 0;
 }

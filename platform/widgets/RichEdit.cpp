@@ -3,6 +3,7 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/rtf/RtfLists.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -113,7 +114,17 @@ TRichEdit::TRichEdit(QWidget *Parent) : QTextEdit(Parent)
 
 void TRichEdit::ContentsChanged(int Position, int Added)
 {
-    if (FLoading || FRenumbering)
+    if (FLoading)
+        return;
+    // Qt lays out a long text while idle, but an edit before it has got to
+    // the end leaves the paragraphs it had not reached without a place for
+    // good: laying out the change, it takes them for laid out and empty,
+    // and counts the whole text as done. So the layout, told of the change
+    // only after this, first gets to the end; once it is there this costs
+    // nothing. The rest of a loaded text needs none of it: it goes in at
+    // the end of what is there, which Qt lays out up to first.
+    document()->documentLayout()->documentSize();
+    if (FRenumbering)
         return;
     if (FRenumberTimer.isActive()) {
         FRenumberTimer.start();

@@ -465,10 +465,6 @@ TEST(RichEditLists, SplitListShowsTheSameNumbersWhenOpenedAgain)
         Editor.SetText(LongNumberedList(Items));
         Editor.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
-        // Laid out to the end first: Qt lays out the rest of a long text
-        // while idle, and a list item taken out of its list before it has
-        // finished leaves the blocks it had not reached without a layout.
-        Editor.document()->documentLayout()->blockBoundingRect(Editor.document()->lastBlock());
         const int Middle = Items / 2;
         QTextCursor Cursor(Editor.document()->findBlockByNumber(Middle - 1));
         Cursor.movePosition(QTextCursor::EndOfBlock);
@@ -491,6 +487,67 @@ TEST(RichEditLists, SplitListShowsTheSameNumbersWhenOpenedAgain)
         EXPECT_EQ(ShownMarkers(*Reopened.document()), Shown);
         for (const int N : {Middle + 1, Middle + 2, Middle + 9, Items})
             EXPECT_TRUE(ShownMarkerOf(Reopened, N) == ShownMarkerOf(Editor, N)) << "block " << N;
+    }
+}
+
+namespace {
+
+// Whether the text of block number N is drawn once the caret is put there:
+// the block has its place in the layout, the editor scrolls to it, and
+// right of the caret there is ink.
+bool ShowsBlock(TRichEdit &Editor, int N)
+{
+    const QTextBlock Block = Editor.document()->findBlockByNumber(N);
+    if (Editor.document()->documentLayout()->blockBoundingRect(Block).isEmpty())
+        return false;
+    Editor.setTextCursor(QTextCursor(Block));
+    Editor.ensureCursorVisible();
+    QApplication::processEvents();
+    const QRect Caret = Editor.cursorRect();
+    const QImage Shown = Editor.viewport()->grab().toImage();
+    return Shown.rect().contains(Caret)
+        && HasInk(Shown.copy(Caret.right() + 2, Caret.top(), Shown.width() - Caret.right() - 2, Caret.height()));
+}
+
+}  // namespace
+
+// Qt lays out the rest of a long text while idle. Edits made before it has
+// finished, straight after opening, leave no paragraph after them without
+// its place, nor does the rest of a long table that goes in meanwhile:
+// once the editor is idle, the end can be scrolled to and is drawn.
+TEST(RichEditLayout, EditsWhileTheRestIsLaidOutLeaveTheEndShown)
+{
+    const auto SplitList = [](TRichEdit &Editor) {
+        QTextCursor Cursor(Editor.document()->findBlockByNumber(Editor.document()->blockCount() / 2));
+        Cursor.movePosition(QTextCursor::EndOfBlock);
+        Editor.setTextCursor(Cursor);
+        QTest::keyClick(&Editor, Qt::Key_Return);
+        QTest::keyClick(&Editor, Qt::Key_Backspace);
+    };
+    const auto TypeAtStart = [](TRichEdit &Editor) { QTest::keyClicks(&Editor, QStringLiteral("xy")); };
+    const struct {
+        const char *Text;
+        QString Rtf;
+        std::function<void(TRichEdit &)> Edit;
+    } Cases[] = {
+        {"numbered list read in pieces, split", LongNumberedList(450), SplitList},
+        {"bulleted list, split", LongNumberedList(450, QStringLiteral("\\levelnfc23")), SplitList},
+        {"long table, typed at the start while it goes in", LongTableRtf(), TypeAtStart},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        TRichEdit Editor;
+        Editor.resize(500, 300);
+        Editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
+        Editor.SetText(Case.Rtf);
+        ASSERT_EQ(Editor.document()->lastBlock().layout()->lineCount(), 0) << "not laid out to the end yet";
+        Case.Edit(Editor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Editor.Loading(); }, 5000));
+        QTest::qWait(TRichEdit::RenumberDelay + 100);
+        const int Last = Editor.document()->blockCount() - 1;
+        EXPECT_TRUE(ShowsBlock(Editor, Last - 1)) << "the block before the last";
+        EXPECT_TRUE(ShowsBlock(Editor, Last)) << "the last block";
     }
 }
 
