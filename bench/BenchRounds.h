@@ -395,36 +395,45 @@ inline void StartDisplay()
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-// The application, noting when each paint of a window ends.
-class TPaintClock : public QApplication {
+// The application, noting when each paint of a window ends; TBase is
+// QApplication or the program's own application object.
+template <class TBase>
+class TPaintClockOf : public TBase {
 public:
-    TPaintClock(int &Argc, char **Argv) : QApplication(Argc, Argv) { FClock.start(); }
+    TPaintClockOf(int &Argc, char **Argv) : TBase(Argc, Argv) { FClock.start(); }
 
     bool notify(QObject *Receiver, QEvent *Event) override
     {
         const QEvent::Type Type = Event->type();
-        const bool Result = QApplication::notify(Receiver, Event);
+        const bool Result = TBase::notify(Receiver, Event);
         if (Type == QEvent::Paint || Type == QEvent::UpdateRequest)
             FLastPaint = FClock.nsecsElapsed();
         return Result;
+    }
+
+    qint64 Now() const { return FClock.nsecsElapsed(); }
+
+    // Handles events until no paint has come for QuietMs since Since (or
+    // the last paint after it); gives the end of that last paint.
+    qint64 Quiet(qint64 Since, int QuietMs = 50)
+    {
+        FLastPaint = std::max(FLastPaint, Since);
+        for (;;) {
+            TBase::processEvents();
+            if (Now() - std::max(FLastPaint, Since) >= qint64(QuietMs) * 1000000)
+                return std::max(FLastPaint, Since);
+            QThread::usleep(200);
+        }
     }
 
     // Milliseconds from the input event until the end of the last paint it
     // causes: events are handled until no paint has come for QuietMs.
     double Pause(const std::function<void()> &Input, int QuietMs = 50)
     {
-        const qint64 Start = FClock.nsecsElapsed();
+        const qint64 Start = Now();
         FLastPaint = Start;
         Input();
-        const qint64 Handled = FClock.nsecsElapsed();
-        const qint64 Quiet = qint64(QuietMs) * 1000000;
-        for (;;) {
-            processEvents();
-            if (FClock.nsecsElapsed() - std::max(FLastPaint, Handled) >= Quiet)
-                break;
-            QThread::usleep(200);
-        }
-        return double(std::max(FLastPaint, Handled) - Start) / 1e6;
+        return double(Quiet(Now(), QuietMs) - Start) / 1e6;
     }
 
     // Handles events until no paint has come for QuietMs, as after a window
@@ -434,10 +443,16 @@ public:
         Pause([] {}, QuietMs);
     }
 
+protected:
+    // Counts paints from Start on only.
+    void StartFrom(qint64 Start) { FLastPaint = Start; }
+
 private:
     QElapsedTimer FClock;
     qint64 FLastPaint = 0;
 };
+
+using TPaintClock = TPaintClockOf<QApplication>;
 
 // The peak memory of this process in KB, -1 where it is not known.
 inline long PeakKb()

@@ -54,33 +54,9 @@ QString SampleBody(int Index)
 }
 
 // The program's application object, noting when each paint ends.
-class TProgramClock : public TApplication {
+class TProgramClock : public BenchRounds::TPaintClockOf<TApplication> {
 public:
-    TProgramClock(int &Argc, char **Argv) : TApplication(Argc, Argv) { FClock.start(); }
-
-    bool notify(QObject *Receiver, QEvent *Event) override
-    {
-        const QEvent::Type Type = Event->type();
-        const bool Result = TApplication::notify(Receiver, Event);
-        if (Type == QEvent::Paint || Type == QEvent::UpdateRequest)
-            FLastPaint = FClock.nsecsElapsed();
-        return Result;
-    }
-
-    qint64 Now() const { return FClock.nsecsElapsed(); }
-
-    // Handles events until no paint has come for QuietMs since Since (or
-    // the last paint after it); gives the end of that last paint.
-    qint64 Quiet(qint64 Since, int QuietMs = 50)
-    {
-        FLastPaint = std::max(FLastPaint, Since);
-        for (;;) {
-            processEvents();
-            if (Now() - std::max(FLastPaint, Since) >= qint64(QuietMs) * 1000000)
-                return std::max(FLastPaint, Since);
-            QThread::usleep(200);
-        }
-    }
+    using TPaintClockOf::TPaintClockOf;
 
     // Milliseconds from the click on OK in the search dialog, opened by the
     // main window's command with Word typed, until the results are painted.
@@ -96,7 +72,7 @@ public:
             QTest::keyClicks(Dialog->ComboBox1->lineEdit(), Word);
             Quiet(Now());
             Start = Now();
-            FLastPaint = Start;
+            StartFrom(Start);
             QTest::mouseClick(Dialog->Button1, Qt::LeftButton);
         });
         Form.FindIn1->trigger();
@@ -104,10 +80,6 @@ public:
             qFatal("the search did not run");
         return double(Quiet(Now()) - Start) / 1e6;
     }
-
-private:
-    QElapsedTimer FClock;
-    qint64 FLastPaint = 0;
 };
 
 // The organiser started on the data folder of its environment, searched
