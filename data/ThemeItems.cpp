@@ -225,7 +225,9 @@ int TThemeItems::RemoveItem(TRowList &Themes, TEntryRowList &Todos)
 
 void TThemeItems::New(TRowList *Lb1, TEntryRowList *Lb2)
 {
-    WriteTextFile(WorkingCopyName(), QString(), TFileAccess::OwnerOnly);
+    // Nothing reads the working copy after a restart: an empty one need not
+    // wait for the disk.
+    ReplaceFileUnsynced(WorkingCopyName(), {});
     FOwnsWorkingCopy = true;
     FFileName.clear();
     FFileIdentity = {};

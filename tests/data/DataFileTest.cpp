@@ -123,11 +123,14 @@ protected:
 
 TEST_F(DataFile, ANewDocumentSavesAsSixteenBytes)
 {
+    Plant(DataDir + "temp.bak", OneEntryFile);
     List->New(&Themes, &Todos);
     EXPECT_EQ(Themes.Rows().ToStringList(), QStringList({"Alle"}));
     EXPECT_EQ(Themes.ItemIndex(), 0);
     EXPECT_EQ(Todos.Count(), 0);
     EXPECT_EQ(Contents(DataDir + "temp.bak"), QByteArray()) << "the working copy is emptied";
+    EXPECT_EQ(Mode(DataDir + "temp.bak"), 0600);
+    EXPECT_EQ(QDir(DataDir).entryList(QDir::Files), QStringList({"temp.bak"})) << "no temporary copy is left";
     EXPECT_EQ(Save("a.thm"), EmptyFile);
 }
 
