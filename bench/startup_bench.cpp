@@ -1,10 +1,10 @@
 // The organiser's start beside a trivial Qt program that shows a list of
-// 10,000 rows: each the real program started on the same X display, from
-// its launch until its first pixels are on the screen (the first drawing
-// into one of its windows, seen by the X server), then killed; alternating
-// rounds, enough of them that the medians hold from run to run. Each start
-// gets a fresh home; the trivial program gets one too, so that both meet
-// the same file system.
+// 10,000 rows in a window of the organiser's size: each the real program
+// started on the same X display, from its launch until its first pixels are
+// on the screen (the first drawing into one of its windows, seen by the X
+// server), then killed; alternating rounds, enough of them that the
+// medians hold from run to run. Each start gets a fresh home; the trivial
+// program gets one too, so that both meet the same file system.
 //
 // The organiser starts
 //   - with an empty data file: a fresh home holds no entries and no settings;
@@ -31,7 +31,7 @@ constexpr double EmptyGoal = 1.1;
 constexpr double LargeGoal = 2.0;
 constexpr int BodyChars = 64;
 constexpr int DocumentCount = 3;
-const std::string Trivial = "QListWidget of 10,000 rows";
+const std::string Trivial = "QListWidget of 10,000 rows, 1344x818";
 
 // Milliseconds of Program from its launch to its first pixels, in a fresh
 // home whose settings name DataFile as the data file last opened (none when

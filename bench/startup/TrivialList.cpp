@@ -9,7 +9,7 @@ int main(int argc, char **argv)
     QListWidget List;
     for (int Row = 0; Row < 10000; ++Row)
         List.addItem(QStringLiteral("Eintrag %1").arg(Row));
-    List.resize(800, 600);
+    List.resize(1344, 818);
     List.show();
     return Application.exec();
 }
