@@ -4,22 +4,12 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-TFileIdentity FromStatus(const struct stat &Status)
-{
-    return {true, quint64(Status.st_dev), quint64(Status.st_ino), qint64(Status.st_size),
-            qint64(Status.st_mtim.tv_sec) * 1000000000 + Status.st_mtim.tv_nsec};
-}
-
-}  // namespace
-
 TFileIdentity TFileIdentity::Of(const QString &FileName)
 {
     struct stat status { };
     if (::stat(QFile::encodeName(FileName).constData(), &status) != 0)
         return {};
-    return FromStatus(status);
+    return Of(status);
 }
 
 TFileIdentity TFileIdentity::Of(const QFile &File)
@@ -27,5 +17,11 @@ TFileIdentity TFileIdentity::Of(const QFile &File)
     struct stat status { };
     if (!File.isOpen() || ::fstat(File.handle(), &status) != 0)
         return {};
-    return FromStatus(status);
+    return Of(status);
+}
+
+TFileIdentity TFileIdentity::Of(const struct stat &Status)
+{
+    return {true, quint64(Status.st_dev), quint64(Status.st_ino), qint64(Status.st_size),
+            qint64(Status.st_mtim.tv_sec) * 1000000000 + Status.st_mtim.tv_nsec};
 }

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class QFile;
+struct stat;
 
 // What tells one file on disk from another that took its name: its device,
 // its node, its size and its modification time. A file replaced by another
@@ -21,4 +22,6 @@ struct TFileIdentity {
     static TFileIdentity Of(const QString &FileName);
     // The open File.
     static TFileIdentity Of(const QFile &File);
+    // The file that Status describes.
+    static TFileIdentity Of(const struct stat &Status);
 };

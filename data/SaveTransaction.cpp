@@ -115,6 +115,9 @@ void TSaveTransaction::Commit()
     const bool written = FData.flush();
     KeepReplacedFile();
     if (!written || !FData.commit()) {
+        // Nothing took the other program's file's place: it goes back there.
+        if (!FKeptName.isEmpty() && QFile::rename(FKeptName, FFileName))
+            FKeptName.clear();
         QString message = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
                               .arg(NativeName(FFileName), WriteFailureReason(FFileName, FData.errorString()));
         if (!FKeptName.isEmpty())

@@ -30,7 +30,8 @@ public:
     // its place that is not (another program replaced or changed it) is not
     // destroyed: Commit() first renames it to a free name beside it
     // (FreeFileName with "extern geändert"), which KeptName() then gives;
-    // when that fails, nothing is replaced and EInOutError is raised.
+    // when that fails, nothing is replaced and EInOutError is raised, and
+    // when the save itself fails, the file is put back in its place.
     void SetExpected(const TFileIdentity &Expected) { FExpected = Expected; }
     void Commit();
     // The name the replaced file was kept under by Commit(); empty when

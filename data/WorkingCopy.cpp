@@ -148,15 +148,13 @@ TWorkingCopyCandidate::TFileState TWorkingCopyCandidate::StateOf(const QFile &Fi
     struct stat status { };
     if (!File.isOpen() || ::fstat(File.handle(), &status) != 0)
         return {};
-    const auto nanoseconds = [](const timespec &Time) { return qint64(Time.tv_sec) * 1000000000 + Time.tv_nsec; };
-    return {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size), nanoseconds(status.st_mtim),
-            nanoseconds(status.st_ctim)};
+    return {TFileIdentity::Of(status), qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec};
 }
 
 bool TWorkingCopyCandidate::CopiedFrom(const QFile &Read) const
 {
-    return FSourceState.Size >= 0 && StateOf(Read) == FSourceState && StateOf(FSource) == FSourceState
-        && FCopied == FSourceState.Size;
+    return FSourceState.Identity.Exists && StateOf(Read) == FSourceState && StateOf(FSource) == FSourceState
+        && FCopied == FSourceState.Identity.Size;
 }
 
 void TWorkingCopyCandidate::Install()

@@ -39,11 +39,7 @@ public:
     // goes unseen; a save replaces the file and is always seen.
     bool CopiedFrom(const QFile &Read) const;
     // The file as it was when the copy was started.
-    TFileIdentity SourceIdentity() const
-    {
-        return {FSourceState.Size >= 0, FSourceState.Device, FSourceState.Node, FSourceState.Size,
-                FSourceState.Modified};
-    }
+    const TFileIdentity &SourceIdentity() const { return FSourceState.Identity; }
     // After Finish: the copy, open for reading at its start.
     QFile &File() { return FCopy; }
     // Moves the copy into the place of the working copy. Neither rename
@@ -53,11 +49,10 @@ public:
     void Install();
 
 private:
+    // The identity and the time of the last change of the file's status,
+    // which a write that keeps size and modification time still moves.
     struct TFileState {
-        quint64 Device = 0;
-        quint64 Node = 0;
-        qint64 Size = -1;
-        qint64 Modified = 0;  // nanoseconds
+        TFileIdentity Identity;
         qint64 Changed = 0;  // nanoseconds
         bool operator==(const TFileState &) const = default;
     };

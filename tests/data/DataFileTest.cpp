@@ -804,6 +804,22 @@ TEST_F(DataFile, AFileReplacedByAnotherProgramIsKeptBesideIt)
     }
 }
 
+// A save that fails after it has moved another program's file aside puts
+// that file back under its own name.
+TEST_F(DataFile, AReplacedFileStaysInPlaceWhenTheSaveFails)
+{
+    ASSERT_TRUE(Load("todo.thm", SampleFile()));
+    Save("todo.thm");
+    const QByteArray Theirs = SampleFile() + "x";
+    Plant(Path("todo.thm"), Theirs);
+    {
+        TFullDisk Full;
+        EXPECT_THROW(List->SaveToFile(Path("todo.thm"), &Todos), EInOutError);
+    }
+    EXPECT_EQ(Contents(Path("todo.thm")), Theirs);
+    EXPECT_FALSE(QFileInfo::exists(Path("todo (extern geändert).thm")));
+}
+
 TEST_F(DataFile, ACopyIsWrittenWithoutBackupAndLeavesTheOpenFileAsItWas)
 {
     ASSERT_TRUE(Load("todo.thm", SampleFile()));
