@@ -44,10 +44,8 @@ TPreviewChoice ChoosePreview(QWidget *ParentControl, const QString &FileName,
                 Choice.Error.clear();
                 return Choice;
             }
-        } catch (const Exception &Error) {
-            Choice.Error = Error.Message();
-        } catch (const std::exception &Error) {
-            Choice.Error = QString::fromLocal8Bit(Error.what());
+        } catch (const std::exception &) {
+            Choice.Error = CurrentExceptionMessage();
         }
     }
     return Choice;

@@ -57,10 +57,8 @@ void TTextPreviewMemo::LoadFile(const QString &FileName)
     FReader.reset(QThread::create([FileName, Result, Cancelled] {
         try {
             Result->Text = ReadPreviewText(FileName, LineWidth, *Cancelled);
-        } catch (const Exception &Error) {
-            Result->Error = Error.Message();
-        } catch (const std::exception &Error) {
-            Result->Error = QString::fromLocal8Bit(Error.what());
+        } catch (...) {
+            Result->Error = CurrentExceptionMessage();
         }
     }));
     connect(FReader.get(), &QThread::finished, this, [this, Result, Load = FLoad] {
