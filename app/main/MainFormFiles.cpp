@@ -101,7 +101,9 @@ bool TMainForm::SaveDataFile()
 {
     if (FDataFileName.isEmpty()) {
         FDialogs->ShowError(this, QStringLiteral("Es ist keine Datendatei geöffnet, in die gespeichert werden kann. "
-                                                 "Die Datendatei \"%1\" wurde nicht geladen und bleibt unverändert.")
+                                                 "Die Datendatei \"%1\" wurde nicht geladen und bleibt unverändert.\n\n"
+                                                 "Um die Todos dieser Sitzung zu behalten, speichern Sie sie mit "
+                                                 "\"Datendatei speichern unter...\" in eine andere Datendatei.")
                                       .arg(FStoredDataFile));
         return false;
     }

@@ -458,6 +458,10 @@ TEST_F(MainFormTest, ADataFileOpenInAnotherSessionIsLeftAlone)
     EXPECT_TRUE(Dialogs->Errors[0].contains("in einer anderen Plenvo-Sitzung geöffnet"))
         << Dialogs->Errors[0].toStdString();
     EXPECT_TRUE(Form->DataFileName().isEmpty());
+    QTest::keyClick(Form->focusWidget() ? Form->focusWidget() : Form.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(Dialogs->Errors.size(), 2) << "Ctrl+S says why nothing is saved";
+    EXPECT_TRUE(Dialogs->Errors[1].contains("\"Datendatei speichern unter...\"")) << Dialogs->Errors[1].toStdString();
+    Dialogs->Errors.removeLast();
 
     const QString Mine = Dir + "mine.thm";
     WriteSampleFile(Mine);
