@@ -1,34 +1,29 @@
 #include "data/DataFileLock.h"
 
+#include "platform/core/LockFile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 
-TDataFileLock::TDataFileLock(const QString &DataFile)
-    : FLockFileName(LockFileName(DataFile)), FLock(std::make_unique<QLockFile>(FLockFileName))
+TDataFileLock::TDataFileLock(const QString &DataFile) : FLock(std::make_unique<TLockFile>(LockFileName(DataFile)))
 {
-    // Held as long as the file is open, so only a dead owner makes it
-    // stale, never its age.
-    FLock->setStaleLockTime(0);
 }
 
 TDataFileLock::~TDataFileLock() = default;
 
 bool TDataFileLock::TryLock()
 {
-    if (FLock->isLocked() || FLock->tryLock(0))
-        return true;
-    return FLock->error() != QLockFile::LockFailedError;
+    return FLock->TryLock() || FLock->Error() != TLockFile::leHeld;
 }
 
 bool TDataFileLock::Locked() const
 {
-    return FLock->isLocked();
+    return FLock->Locked();
 }
 
 bool TDataFileLock::Covers(const QString &DataFile) const
 {
-    return LockFileName(DataFile) == FLockFileName;
+    return LockFileName(DataFile) == FLock->FileName();
 }
 
 QString TDataFileLock::LockFileName(const QString &DataFile)

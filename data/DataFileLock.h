@@ -4,13 +4,14 @@
 
 #include <memory>
 
-class QLockFile;
+class TLockFile;
 
 // The lock of one data file while a session has it open, so that two
 // sessions never write the same file, wherever it lies: the lock file
 // "<data file>.lock" beside it, named after the file that a link leads to.
 // Only a living process holds it: the lock of one that died (a crash, a
-// kill) is taken over, whatever its age.
+// kill) is taken over, whatever its age, its process id or what its file
+// says, and in whatever PID namespace (sandbox, container) it ran.
 class TDataFileLock {
 public:
     explicit TDataFileLock(const QString &DataFile);
@@ -22,7 +23,9 @@ public:
     // Takes the lock; false when another living process holds it. Where no
     // lock file can be made (a folder that cannot be written, a full disk)
     // the file is taken without one: true, and Locked() stays false, since
-    // a save there tells why it fails.
+    // a save there tells why it fails. So too where the file system takes
+    // no locks, as a lock there could not tell a dead holder from a living
+    // one.
     bool TryLock();
     bool Locked() const;
     // Whether this lock is the one of DataFile.
@@ -32,6 +35,5 @@ public:
     static QString LockFileName(const QString &DataFile);
 
 private:
-    QString FLockFileName;
-    std::unique_ptr<QLockFile> FLock;
+    std::unique_ptr<TLockFile> FLock;
 };

@@ -1,12 +1,13 @@
 #include "platform/widgets/SingleInstance.h"
 
+#include "platform/core/LockFile.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
@@ -36,21 +37,28 @@ QString BasePath(const QString &Name)
 }
 
 // One socket per lock folder: sessions on other data folders answer on
-// their own sockets.
-QString SocketName(const QString &Name, const QString &LockFolder)
+// their own sockets. The path without its extension.
+QString RuntimePath(const QString &Name, const QString &LockFolder)
 {
     if (LockFolder.isEmpty())
-        return BasePath(Name) + QStringLiteral(".socket");
+        return BasePath(Name);
     const QString Folder = QFileInfo(LockFolder).absoluteFilePath();
     const QByteArray Hash = QCryptographicHash::hash(QFile::encodeName(Folder), QCryptographicHash::Sha1);
-    return BasePath(Name) + u'-' + QString::fromLatin1(Hash.toHex().left(12)) + QStringLiteral(".socket");
+    return BasePath(Name) + u'-' + QString::fromLatin1(Hash.toHex().left(12));
 }
 
-QString LockErrorText(QLockFile::LockError Error)
+QString SocketName(const QString &Name, const QString &LockFolder)
+{
+    return RuntimePath(Name, LockFolder) + QStringLiteral(".socket");
+}
+
+QString LockErrorText(TLockFile::TLockError Error)
 {
     switch (Error) {
-    case QLockFile::PermissionError:
+    case TLockFile::lePermission:
         return QStringLiteral("Keine Berechtigung zum Schreiben");
+    case TLockFile::leUnsupported:
+        return QStringLiteral("Das Dateisystem unterstützt keine Dateisperren");
     default:
         return QStringLiteral("Die Sperrdatei kann nicht angelegt werden");
     }
@@ -109,20 +117,22 @@ QString TSingleInstance::LockFileName(const QString &Name, const QString &LockFo
 
 bool TSingleInstance::Acquire()
 {
-    if (FLock && FLock->isLocked())
+    if (FLock && FLock->Locked())
         return true;
-    FLock = std::make_unique<QLockFile>(LockFileName(FName, FLockFolder));
-    // The lock is held for the program's whole run, so only a dead owner
-    // makes it stale, never its age.
-    FLock->setStaleLockTime(0);
-    if (FLock->tryLock(0)) {
+    FLock = std::make_unique<TLockFile>(LockFileName(FName, FLockFolder));
+    bool Locked = FLock->TryLock();
+    if (!Locked && FLock->Error() == TLockFile::leUnsupported && !FLockFolder.isEmpty()) {
+        FLock = std::make_unique<TLockFile>(RuntimePath(FName, FLockFolder) + QStringLiteral(".lock"));
+        Locked = FLock->TryLock();
+    }
+    if (Locked) {
         FState = gsFirst;
         Listen();
         return true;
     }
-    if (FLock->error() != QLockFile::LockFailedError) {
+    if (FLock->Error() != TLockFile::leHeld) {
         FState = gsUnavailable;
-        FErrorString = LockErrorText(FLock->error());
+        FErrorString = LockErrorText(FLock->Error());
         return false;
     }
     FState = RequestActivation(SocketName(FName, FLockFolder)) ? gsHandedOver : gsBusy;

@@ -7,8 +7,8 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 class QWidget;
+class TLockFile;
 
 // The gate that lets one instance of the program run per lock folder (the
 // program's data folder, so that two sessions never share its files,
@@ -18,8 +18,11 @@ class QWidget;
 // the lock folder. A later start finds the lock held and asks the first
 // instance to come to the front; the first instance then restores, shows,
 // raises and activates its first top-level window whose title begins with
-// the title prefix. The lock of a process that died is taken over. Without
-// a lock folder the lock lives in the runtime folder.
+// the title prefix. The lock of a process that died is taken over, in
+// whatever PID namespace (sandbox, container) either runs. Without a lock
+// folder the lock lives in the runtime folder; so too where the lock
+// folder's file system takes no locks, named like the socket, so that at
+// least the sessions that share the runtime folder keep to one instance.
 //
 // Needs the application object; the first instance answers from its event
 // loop and keeps the gate until the object is destroyed.
@@ -59,7 +62,7 @@ private:
     QString FLockFolder;
     TState FState = gsNone;
     QString FErrorString;
-    std::unique_ptr<QLockFile> FLock;
+    std::unique_ptr<TLockFile> FLock;
     QLocalServer *FServer = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "MainTestSupport.h"
+#include "common/SessionProcess.h"
 
 #include <QDir>
 #include <QProcess>
@@ -72,6 +73,30 @@ TEST_F(KillWhileTyping, WhatWasTypedBeforeAPauseSurvivesAKill)
     EXPECT_EQ(Next.exitCode(), 0);
     EXPECT_TRUE(BodyFiles().isEmpty());
     EXPECT_TRUE(Saved("Absturzsicher"));
+}
+
+// Sandboxes and containers start each session in a PID namespace of its
+// own, so the next session has the PID of the one that was killed, and
+// finds its own PID in the killed session's locks.
+TEST_F(KillWhileTyping, TheNextSessionInASandboxStartsOnTheKilledOnesFiles)
+{
+    if (const QString Reason = TSessionProcess::Unavailable(TSessionProcess::ssNamespace); !Reason.isEmpty()) {
+        GTEST_SKIP() << Reason.toStdString();
+    }
+    TSessionProcess Killed(TSessionProcess::ssNamespace);
+    Killed.Start(QStringLiteral(PLENVO_APP_PROBE), {"type", "Sandkasten"}, Environment);
+    QByteArray Line;
+    do
+        Line = Killed.ReadLine();
+    while (!Line.isEmpty() && Line != "getippt\n");
+    ASSERT_EQ(Line, "getippt\n");
+    Killed.Kill();
+
+    for (int Start = 1; Start <= 2; ++Start) {
+        TSessionProcess Next(TSessionProcess::ssNamespace);
+        Next.Start(QStringLiteral(PLENVO_APP_PROBE), {"start"}, Environment);
+        EXPECT_EQ(Next.ExitCode(), 0) << "start " << Start << ": 1 refused, 3 without its data file";
+    }
 }
 
 }  // namespace

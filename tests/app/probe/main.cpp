@@ -16,7 +16,8 @@
 //               at the end of the selected entry's body, prints "getippt"
 //               and goes on running until it is killed; exits with 1 when
 //               it cannot start or no entry is selected.
-//   start       starts as the program does and ends at once.
+//   start       starts as the program does and ends at once; exits with 3
+//               when it could not open its data file.
 int main(int argc, char **argv)
 {
     TApplication Application(argc, argv);
@@ -39,6 +40,9 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         return Application.exec();
     }
+    const bool Opened = !Form->DataFileName().isEmpty();
     FinishMainForm(std::move(Form));
-    return Args.size() == 2 && Args.at(1) == u"start" ? 0 : 2;
+    if (Args.size() != 2 || Args.at(1) != u"start")
+        return 2;
+    return Opened ? 0 : 3;
 }

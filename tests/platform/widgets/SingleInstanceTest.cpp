@@ -1,6 +1,7 @@
 #include "platform/widgets/SingleInstance.h"
 
 #include "common/ProbeProcess.h"
+#include "common/SessionProcess.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -59,6 +60,69 @@ TEST(SingleInstance, TheLockOfADeadProcessIsTakenOver)
     TSingleInstance Gate(Name, QStringLiteral("Plenvo"));
     EXPECT_TRUE(Gate.Acquire());
     EXPECT_EQ(RunGateProbe(Name), 1) << "the gate taken over is held";
+}
+
+// Sandboxes and containers start each session in a PID namespace of its
+// own, where the next session often has the PID of the one that died: the
+// gate of a dead session is taken over, and a living session keeps every
+// other out, whichever namespace either lives in.
+TEST(SingleInstance, PidNamespacesNeitherBlockNorOpenTheGate)
+{
+    if (const QString Reason = TSessionProcess::Unavailable(TSessionProcess::ssNamespace); !Reason.isEmpty()) {
+        GTEST_SKIP() << Reason.toStdString();
+    }
+    for (const TNamespaceCase &Case : NamespaceCases) {
+        SCOPED_TRACE(Case.Name);
+        QTemporaryDir Data;
+        const QStringList Arguments = {QStringLiteral("gate"), QStringLiteral("GateNamespace"), QStringLiteral("hold"),
+                                       QStringLiteral("folder"), Data.path()};
+        TSessionProcess Holder(Case.Holder);
+        Holder.Start(QStringLiteral(PLENVO_PLATFORM_PROBE), Arguments);
+        const QList<QByteArray> Held = Holder.ReadLine().trimmed().split(' ');
+        ASSERT_EQ(Held.value(0), "0") << "the first session holds the gate";
+        if (Case.HolderDies)
+            Holder.Kill();
+        QFile Lock(TSingleInstance::LockFileName(QStringLiteral("GateNamespace"), Data.path()));
+        const QByteArray Written = Lock.open(QIODevice::ReadOnly) ? Lock.readLine().trimmed() : QByteArray();
+        EXPECT_EQ(Written, Held.value(1)) << "the lock file names its holder";
+
+        TSessionProcess Next(Case.Next);
+        Next.Start(QStringLiteral(PLENVO_PLATFORM_PROBE), Arguments);
+        const QList<QByteArray> Answer = Next.ReadLine().trimmed().split(' ');
+        if (Case.SamePid()) {
+            EXPECT_EQ(Answer.value(1), Written) << "the next session has the PID the lock file names";
+        }
+        EXPECT_EQ(Answer.value(0), Case.HolderDies ? "0" : "1")
+            << (Case.HolderDies ? "the dead session's gate is taken over" : "the living session is asked to the front");
+    }
+}
+
+// Where the data folder's file system takes no locks (an NFS share without
+// its lock service) the gate's lock moves to the runtime folder: the
+// sessions that share it still keep to one instance, and the gate of one
+// that died is taken over.
+TEST(SingleInstance, WhereTheDataFolderTakesNoLocksTheRuntimeFolderHoldsTheGate)
+{
+    if (const QString Reason = TSessionProcess::Unavailable(TSessionProcess::ssNoLocks); !Reason.isEmpty()) {
+        GTEST_SKIP() << Reason.toStdString();
+    }
+    QTemporaryDir Data;
+    const QString Name = QStringLiteral("GateNoLocks");
+    const QString LockFile = TSingleInstance::LockFileName(Name, Data.path());
+    const QStringList Arguments = {QStringLiteral("gate"), Name, QStringLiteral("hold"), QStringLiteral("folder"),
+                                   Data.path()};
+    TSessionProcess Holder(TSessionProcess::ssNoLocks, LockFile);
+    Holder.Start(QStringLiteral(PLENVO_PLATFORM_PROBE), Arguments);
+    ASSERT_EQ(Holder.ReadLine().trimmed().split(' ').value(0), "0");
+    EXPECT_FALSE(QFileInfo::exists(LockFile)) << "no lock file is left where it cannot be locked";
+
+    TSessionProcess Second(TSessionProcess::ssNoLocks, LockFile);
+    Second.Start(QStringLiteral(PLENVO_PLATFORM_PROBE), Arguments);
+    EXPECT_EQ(Second.ReadLine().trimmed().split(' ').value(0), "1") << "handed over to the first";
+    Holder.Kill();
+    TSessionProcess Next(TSessionProcess::ssNoLocks, LockFile);
+    Next.Start(QStringLiteral(PLENVO_PLATFORM_PROBE), Arguments);
+    EXPECT_EQ(Next.ReadLine().trimmed().split(' ').value(0), "0") << "the dead session's gate is taken over";
 }
 
 TEST(SingleInstance, ASecondStartEndsWhenTheFirstDoesNotAnswer)
