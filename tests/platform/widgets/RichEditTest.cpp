@@ -492,15 +492,15 @@ TEST(RichEditLists, SplitListShowsTheSameNumbersWhenOpenedAgain)
 
 namespace {
 
-// Twelve items "Punkt 1" to "Punkt 12" in the \pn form of the Windows
+// Items "Punkt 1" to "Punkt <Items>" in the \pn form of the Windows
 // control, as "Öffnen..." imports them: those numbered in Deeper one level
 // deeper (a list of their own under the item before them), and from
 // Restart on a list of its own, after an empty paragraph, that starts anew.
-QString ImportedList(const QList<int> &Deeper = {}, int Restart = 0)
+QString ImportedList(int Items, const QList<int> &Deeper = {}, int Restart = 0)
 {
     QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n");
     int Number[2] = {0, 0};  // by level
-    for (int I = 1; I <= 12; ++I) {
+    for (int I = 1; I <= Items; ++I) {
         if (I == Restart) {
             Rtf += QStringLiteral("\\pard\\par\r\n");
             Number[0] = 0;
@@ -586,20 +586,25 @@ TEST(RichEditLists, SplitListsCountOnAfterReopeningAsBefore)
         QString Rtf;
         std::function<void(TRichEdit &)> Edit;
     } Cases[] = {
-        {"split once", ImportedList(),
+        {"split once", ImportedList(12),
          [](TRichEdit &Editor) {
              SplitAfter(Editor, QStringLiteral("Punkt 6"));
              Unnumber(Editor, QStringLiteral("Punkt 10"));
          }},
-        {"split twice", ImportedList(),
+        {"split twice", ImportedList(12),
          [](TRichEdit &Editor) {
              SplitAfter(Editor, QStringLiteral("Punkt 4"));
              SplitAfter(Editor, QStringLiteral("Punkt 8"));
              Unnumber(Editor, QStringLiteral("Punkt 10"));
          }},
-        {"split, the second half a list that starts anew", ImportedList({}, 7),
+        {"split, the second half a list that starts anew", ImportedList(12, {}, 7),
          [](TRichEdit &Editor) { Unnumber(Editor, QStringLiteral("Punkt 10")); }},
-        {"nested levels, split", ImportedList({4, 5, 8, 9}),
+        {"nested levels, split", ImportedList(12, {4, 5, 8, 9}),
+         [](TRichEdit &Editor) {
+             SplitAfter(Editor, QStringLiteral("Punkt 6"));
+             Unnumber(Editor, QStringLiteral("Punkt 10"));
+         }},
+        {"split once, read in pieces", ImportedList(450),
          [](TRichEdit &Editor) {
              SplitAfter(Editor, QStringLiteral("Punkt 6"));
              Unnumber(Editor, QStringLiteral("Punkt 10"));
