@@ -515,7 +515,9 @@ void RtfWriter::WriteListMarker(const QTextBlock &block)
     const bool piece = RtfLists::IsPiece(list->format());
     const QTextListFormat format = piece ? RtfLists::OwnFormat(list->format()) : list->format();
     const QTextListFormat::Style style = format.style();
-    const int level = std::max(0, format.indent() - 1);
+    // Readers take nine levels; the paragraph's indent keeps a deeper
+    // item's place.
+    const int level = std::clamp(format.indent() - 1, 0, RtfParaState::MaxListLevels - 1);
     FListRuns.resize(level + 1);
     ListRun &run = FListRuns[level];
 
