@@ -2,6 +2,8 @@
 // the same look side by side stay two, one list split by other paragraphs
 // stays one, and every item shows the same number.
 
+#include "rtf/RtfDump.h"
+
 #include "platform/rtf/Rtf.h"
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfLists.h"
@@ -81,8 +83,8 @@ std::string Joined(const QStringList &markers)
 }
 
 // What changes when rtf is read, written and read again: the numbers shown,
-// the lists the items are in, the bytes of the second writing. Empty when
-// all stay.
+// the lists the items are in, the bytes of the second writing, the search
+// text of what was written against the document's. Empty when all stay.
 std::string Changes(const QByteArray &rtf)
 {
     QTextDocument doc;
@@ -99,6 +101,8 @@ std::string Changes(const QByteArray &rtf)
         changes += "the lists of the items changed\n";
     if (WriteRtf(again) != written)
         changes += "the second writing differs\n";
+    if (RtfToPlainText(written) != RtfDump::PlainText(again))
+        changes += "the search text of what was written differs from the document's\n";
     return changes;
 }
 
