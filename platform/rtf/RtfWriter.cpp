@@ -28,9 +28,9 @@ using RtfFormat::PixelsToTwips;
 constexpr int kPageWidth = 9638;
 constexpr int kDefaultFirstIndent = -360;
 constexpr int kHexBytesPerLine = 64;
-// Most characters a list's number prefix or suffix keeps: the text of a
-// list table level, both and the number, states its length in one byte
-// that reads back as itself.
+// Most characters a list's number prefix and suffix keep each: a list
+// table level states the length of its text (prefix, number, suffix) in
+// one byte, below 128 so that every code page reads it as itself.
 constexpr int kMaxAffix = 63;
 constexpr char kHexDigits[] = "0123456789abcdef";
 
@@ -603,7 +603,8 @@ void RtfWriter::WriteListMarker(const QTextBlock &block)
         Raw("}");
     }
     Raw("}");
-    // After the old-style numbering, which readers of both take the last of.
+    // After the old-style numbering: readers that know both take the one
+    // they meet last.
     Word("ls", *listNumber);
     if (level > 0)
         Word("ilvl", level);

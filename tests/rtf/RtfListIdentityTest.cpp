@@ -167,19 +167,22 @@ QByteArray GeneratedDocument(std::mt19937 &random)
     static const char *const kOldStyleWords[] = {"\\pndec",  "\\pnlcltr", "\\pnucltr",
                                                  "\\pnlcrm", "\\pnucrm",  "\\pnlvlblt"};
     static const int kStarts[] = {0, 1, 1, 1, 2, 9, 25, 26, 99, 32767};
-    static const char *const kPrefixes[] = {"", "", "("};
-    static const char *const kSuffixes[] = {".", ".", ")", ""};
+    // Texts around the number, with the characters they stand for.
+    static const struct {
+        const char *Rtf;
+        int Length;
+    } kPrefixes[] = {{"", 0}, {"", 0}, {"(", 1}, {"Schritt ", 8}, {"\\'a7 ", 2}, {"\\u8470?", 1}},
+      kSuffixes[] = {{".", 1}, {".", 1}, {")", 1}, {"", 0}, {".) \\endash  Anhang", 11}};
 
     QList<QByteArrayList> lists(1 + pick(4));
     for (QByteArrayList &levels : lists) {
         for (int level = 0; level < 3; ++level) {
-            const QByteArray prefix = kPrefixes[pick(3)];
-            const QByteArray suffix = kSuffixes[pick(4)];
-            const char length = char(prefix.size() + 1 + suffix.size());
+            const auto &prefix = kPrefixes[pick(6)];
+            const auto &suffix = kSuffixes[pick(5)];
+            const QByteArray length = QByteArray::number(prefix.Length + 1 + suffix.Length, 16).rightJustified(2, '0');
             levels.append("\\levelnfc" + QByteArray(kLevelFormats[pick(6)]) + "\\levelstartat"
-                          + QByteArray::number(kStarts[pick(10)]) + "{\\leveltext\\'0"
-                          + QByteArray(1, char('0' + length)) + prefix + "\\'0" + QByteArray::number(level) + suffix
-                          + ";}");
+                          + QByteArray::number(kStarts[pick(10)]) + "{\\leveltext\\'" + length + prefix.Rtf + "\\'0"
+                          + QByteArray::number(level) + suffix.Rtf + ";}");
         }
     }
     QList<int> overrides;
