@@ -1,5 +1,5 @@
 // Long numbered lists as the organiser writes them (old-style numbering,
-// \pn): loaded into a shown editor, from the new text to the last paint,
+// \pn, and the list table, \ls): loaded into a shown editor, from the new text to the last paint,
 // beside the same items bulleted; and Enter in the middle of one, from the
 // key to the end of the repaint it causes. Rounds alternate the two sides;
 // medians compared.

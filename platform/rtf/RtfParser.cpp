@@ -11,14 +11,16 @@
 
 namespace {
 
-constexpr int kMaxListNumber = 32767;
+// The largest first number of a list that LibreOffice and the Windows
+// control take (16 bits); the writer's lists start no later.
+constexpr int kMaxListNumber = 65535;
 
 int Twips(const RtfToken &token)
 {
     return RtfFormat::ClampTwips(token.ParamOr());
 }
 
-// A list's first number, in the range word processors allow.
+// A list's first number (\pnstart, \levelstartat).
 int ListNumber(const RtfToken &token)
 {
     return std::clamp(token.ParamOr(1), 0, kMaxListNumber);

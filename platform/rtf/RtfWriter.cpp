@@ -28,6 +28,10 @@ using RtfFormat::PixelsToTwips;
 constexpr int kPageWidth = 9638;
 constexpr int kDefaultFirstIndent = -360;
 constexpr int kHexBytesPerLine = 64;
+// Most characters a list's number prefix and suffix keep each: a list
+// table level states the length of its text (prefix, number, suffix) in
+// one byte, below 128 so that every code page reads it as itself.
+constexpr int kMaxAffix = 63;
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 // Fonts of the list bullets that old-style numbering shows.
@@ -61,6 +65,23 @@ const char *NumberingWord(QTextListFormat::Style style)
         return "pnucrm";
     default:
         return "pndec";
+    }
+}
+
+// \levelnfcN of a numbering style.
+int LevelFormat(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -220,6 +241,7 @@ QByteArray RtfWriter::Write()
         }
         Raw("}\r\n");
     }
+    WriteListTable();
     Word("viewkind", 4);
     Word("uc", 1);
     Raw(" \r\n");
@@ -428,13 +450,15 @@ void RtfWriter::WriteParagraphFormat(const QTextBlock &block, bool inTable)
     if (inTable)
         Word("intbl");
 
-    int leftIndent = PixelsToTwips(format.leftMargin());
+    // Qt indents a paragraph by its own indent steps, and an item by its
+    // list's too.
+    int leftIndent = PixelsToTwips(format.leftMargin() + format.indent() * FDoc.indentWidth());
     int firstIndent = PixelsToTwips(format.textIndent());
     if (!block.textList())
         FListRuns.clear();
     if (const QTextList *list = block.textList()) {
         WriteListMarker(block);
-        const int indent = std::max(1, list->format().indent());
+        const int indent = format.indent() + std::max(1, list->format().indent());
         leftIndent = PixelsToTwips(format.leftMargin() + indent * FDoc.indentWidth());
         firstIndent = format.hasProperty(RtfFormat::ListFirstIndent)
                           ? format.intProperty(RtfFormat::ListFirstIndent)
@@ -491,44 +515,16 @@ void RtfWriter::WriteListMarker(const QTextBlock &block)
     const bool piece = RtfLists::IsPiece(list->format());
     const QTextListFormat format = piece ? RtfLists::OwnFormat(list->format()) : list->format();
     const QTextListFormat::Style style = format.style();
-    const bool bullet = RtfLists::IsBullet(style);
-    const int level = std::max(0, format.indent() - 1);
-
-    ListRun item;
-    item.List = list;
-    item.Style = style;
-    if (!bullet) {
-        item.Prefix = RtfFormat::TextOnly(format.numberPrefix());
-        item.Suffix = RtfFormat::TextOnly(
-            format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral("."));
-        if (piece) {
-            // The pieces of a list count on from its start in document
-            // order, whether or not they show the right numbers yet.
-            item.Piece = list->format().intProperty(RtfFormat::ListPieceOf);
-            item.Start = FPieceNumbers.contains(item.Piece) ? FPieceNumbers.value(item.Piece)
-                                                            : RtfLists::StartOf(format);
-            FPieceNumbers.insert(item.Piece, item.Start + 1);
-        } else {
-            // Qt shows the items of a list of its own counted from 1.
-            item.Start = 1 + list->itemNumber(block);
-        }
-    }
-    if (level > 0)  // before the numbering, where other readers do not take it for a list table's
-        Word("ilvl", level);
+    // Readers take nine levels; the paragraph's indent keeps a deeper
+    // item's place.
+    const int level = std::clamp(format.indent() - 1, 0, RtfParaState::MaxListLevels - 1);
     FListRuns.resize(level + 1);
     ListRun &run = FListRuns[level];
-    const bool sameLook =
-        run.List && run.Style == item.Style && run.Prefix == item.Prefix && run.Suffix == item.Suffix;
-    const bool joins = run.List == list ||
-                       (sameLook && (run.Start == item.Start ||
-                                     (item.Piece != 0 && run.Piece == item.Piece && run.Next == item.Start)));
-    if (joins)
-        run.List = list;
-    else
-        run = ListRun{list, item.Style, item.Prefix, item.Suffix, item.Start, item.Start, item.Piece};
-    const int number = run.Next++;
 
-    if (bullet) {
+    if (RtfLists::IsBullet(style)) {
+        if (level > 0)  // before the numbering, where other readers do not take it for a list table's
+            Word("ilvl", level);
+        run = ListRun{list, style, {}, {}, 1, 1};
         const BulletFont bulletFont = BulletFontOf(style);
         const int font = FontIndex(QLatin1String(bulletFont.Family), bulletFont.Symbol);
         const QString text(RtfLists::BulletChar(style));
@@ -546,33 +542,117 @@ void RtfWriter::WriteListMarker(const QTextBlock &block)
         Word("pntxtb");
         WriteText(text, CodePageOf(font));
         Raw("}}");
+        return;
+    }
+
+    ListDef def;
+    def.Style = style;
+    def.Prefix = RtfFormat::TextOnly(format.numberPrefix()).left(kMaxAffix);
+    def.Suffix = RtfFormat::TextOnly(format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
+                                                                                       : QStringLiteral("."))
+                     .left(kMaxAffix);
+    def.Level = level;
+    int number = 1;
+    int *listNumber = nullptr;
+    if (piece) {
+        // The pieces of a list count on from its start in document order,
+        // whether or not they show the right numbers yet.
+        const int id = list->format().intProperty(RtfFormat::ListPieceOf);
+        def.Start = RtfLists::StartOf(format);
+        number = FPieceNumbers.value(id, def.Start);
+        FPieceNumbers.insert(id, number + 1);
+        listNumber = &FPiecedLists[id];
     } else {
+        // Qt shows the items of a list of its own counted from 1.
+        number = 1 + list->itemNumber(block);
+        listNumber = &FQtLists[list];
+    }
+    if (*listNumber == 0) {
+        FLists.append(def);
+        *listNumber = int(FLists.size());
+    }
+    const bool countsOn = run.List && run.Style == style && run.Prefix == def.Prefix && run.Suffix == def.Suffix
+        && run.Next == number;
+    if (!countsOn)
+        run = ListRun{list, style, def.Prefix, def.Suffix, number, number};
+    run.List = list;
+    ++run.Next;
+
+    Raw("{");
+    Word("pntext");
+    Word("f", 0);
+    WriteText(def.Prefix + RtfLists::NumberText(style, number) + def.Suffix, RtfCodePage::Ansi);
+    Word("tab");
+    Raw("}{\\*");
+    Word("pn");
+    Word("pnlvlbody");
+    Word("pnf", 0);
+    Word("pnindent", 0);
+    Word("pnstart", run.Start);
+    Word(NumberingWord(style));
+    if (!def.Prefix.isEmpty()) {
         Raw("{");
-        Word("pntext");
-        Word("f", 0);
-        WriteText(run.Prefix + RtfLists::NumberText(style, number) + run.Suffix, RtfCodePage::Ansi);
-        Word("tab");
-        Raw("}{\\*");
-        Word("pn");
-        Word("pnlvlbody");
-        Word("pnf", 0);
-        Word("pnindent", 0);
-        Word("pnstart", run.Start);
-        Word(NumberingWord(style));
-        if (!run.Prefix.isEmpty()) {
-            Raw("{");
-            Word("pntxtb");
-            WriteText(run.Prefix, RtfCodePage::Ansi);
-            Raw("}");
-        }
-        if (!run.Suffix.isEmpty()) {
-            Raw("{");
-            Word("pntxta");
-            WriteText(run.Suffix, RtfCodePage::Ansi);
-            Raw("}");
-        }
+        Word("pntxtb");
+        WriteText(def.Prefix, RtfCodePage::Ansi);
         Raw("}");
     }
+    if (!def.Suffix.isEmpty()) {
+        Raw("{");
+        Word("pntxta");
+        WriteText(def.Suffix, RtfCodePage::Ansi);
+        Raw("}");
+    }
+    Raw("}");
+    // After the old-style numbering: readers that know both take the one
+    // they meet last.
+    Word("ls", *listNumber);
+    if (level > 0)
+        Word("ilvl", level);
+}
+
+void RtfWriter::WriteListTable()
+{
+    if (FLists.isEmpty())
+        return;
+    Raw("{\\*");
+    Word("listtable");
+    for (qsizetype i = 0; i < FLists.size(); ++i) {
+        const ListDef &def = FLists.at(i);
+        Raw("{");
+        Word("list");
+        // Every level up to the list's own, so that readers find that one;
+        // each shows its own number alone.
+        for (int level = 0; level <= def.Level; ++level) {
+            Raw("{");
+            Word("listlevel");
+            Word("levelnfc", LevelFormat(def.Style));
+            Word("levelstartat", def.Start);
+            Raw("{");
+            Word("leveltext");
+            Hex(int(def.Prefix.size() + 1 + def.Suffix.size()));
+            WriteText(def.Prefix, RtfCodePage::Ansi);
+            Hex(level);
+            WriteText(def.Suffix, RtfCodePage::Ansi);
+            Literal(';');
+            Raw("}{");
+            Word("levelnumbers");
+            Hex(int(def.Prefix.size() + 1));
+            Literal(';');
+            Raw("}}");
+        }
+        Word("listid", int(i + 1));
+        Raw("}");
+    }
+    Raw("}\r\n{\\*");
+    Word("listoverridetable");
+    for (qsizetype i = 0; i < FLists.size(); ++i) {
+        Raw("{");
+        Word("listoverride");
+        Word("listid", int(i + 1));
+        Word("ls", int(i + 1));
+        Raw("}");
+    }
+    Raw("}\r\n");
 }
 
 // Runs --------------------------------------------------------------------------
@@ -776,6 +856,14 @@ void RtfWriter::Word(const char *name, int param)
     FOut += name;
     FOut += QByteArray::number(param);
     FNeedSpace = true;
+}
+
+void RtfWriter::Hex(int byte)
+{
+    FOut += "\\'";
+    FOut += kHexDigits[(byte >> 4) & 15];
+    FOut += kHexDigits[byte & 15];
+    FNeedSpace = false;
 }
 
 void RtfWriter::Raw(const char *text)

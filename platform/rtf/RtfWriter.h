@@ -21,6 +21,13 @@ class QTextTable;
 // (\pn), tables as \trowd rows and pictures as \pict groups. Every run's
 // format is written in full (\plain, font, size, ...) where it changes, so
 // reading the output back and writing it again gives the same bytes.
+//
+// Old-style numbering cannot say which list an item belongs to: readers
+// join neighbouring items of the same look into one list and start a new
+// one after any other paragraph. So each numbered list is also a list of
+// the list table (\listtable, \lsN), which readers that know it take
+// instead: a list split by other paragraphs stays one list, two lists of
+// the same look side by side stay two.
 class RtfWriter {
 public:
     explicit RtfWriter(const QTextDocument &doc);
@@ -44,7 +51,8 @@ private:
     };
 
     // Old-style numbering (\pn) joins neighbouring items of equal numbering
-    // into one list when read; the writer numbers its items the same way.
+    // into one list when read: a run of items at one level that count on
+    // shares its first number (\pnstart).
     struct ListRun {
         const QTextList *List = nullptr;
         QTextListFormat::Style Style = QTextListFormat::ListDisc;
@@ -52,7 +60,15 @@ private:
         QString Suffix;
         int Start = 1;
         int Next = 1;
-        int Piece = 0;  // the list the run's pieces belong to (RtfFormat::ListPieceOf)
+    };
+
+    // A numbered list of the list table, at the level its items are at.
+    struct ListDef {
+        QTextListFormat::Style Style = QTextListFormat::ListDecimal;
+        QString Prefix;
+        QString Suffix;
+        int Start = 1;
+        int Level = 0;
     };
 
     RunFormat ToRun(const QTextCharFormat &format);
@@ -65,6 +81,7 @@ private:
     void WriteBlock(const QTextBlock &block, bool inTable, const char *end);
     void WriteParagraphFormat(const QTextBlock &block, bool inTable);
     void WriteListMarker(const QTextBlock &block);
+    void WriteListTable();
     void WriteRunFormat(const RunFormat &format);
     // Writes the block's runs; false when it has none to write.
     bool WriteFragments(const QTextBlock &block);
@@ -74,6 +91,7 @@ private:
 
     void Word(const char *name);
     void Word(const char *name, int param);
+    void Hex(int byte);
     void Raw(const char *text);
     void Literal(char c);
 
@@ -87,4 +105,7 @@ private:
     QList<QColor> FColors;
     QList<ListRun> FListRuns;  // open runs of list items, by level
     QHash<int, int> FPieceNumbers;  // the next number of each list written in pieces
+    QList<ListDef> FLists;  // the list table: \lsN is FLists[N - 1]
+    QHash<const QTextList *, int> FQtLists;  // \lsN by Qt list
+    QHash<int, int> FPiecedLists;  // \lsN by list read in pieces (RtfFormat::ListPieceOf)
 };

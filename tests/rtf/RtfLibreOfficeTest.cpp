@@ -1,6 +1,7 @@
 // LibreOffice opens what we write: every fixture, read and written by us,
-// is converted to text by LibreOffice and must show the same paragraphs.
-// Skipped where LibreOffice is not installed.
+// is converted to text by LibreOffice and must show the same paragraphs,
+// and lists as we show them must show the same numbers. Skipped where
+// LibreOffice is not installed.
 
 #include "common/TestEnv.h"
 
@@ -16,7 +17,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 
 namespace {
 
@@ -75,12 +78,27 @@ QStringList ExportedLines(const QString &path)
     return lines;
 }
 
+QString Office()
+{
+    const QString office = QStandardPaths::findExecutable("soffice");
+    return office.isEmpty() ? QStandardPaths::findExecutable("libreoffice") : office;
+}
+
+// Has LibreOffice convert the files in dir to text files beside them.
+void ConvertToText(const QString &dir, const QStringList &files)
+{
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    process.start(Office(),
+                  QStringList{"-env:UserInstallation=file://" + dir + "/profile", "--headless", "--convert-to",
+                              "txt:Text (encoded):UTF8", "--outdir", dir}
+                      + files);
+    ASSERT_TRUE(process.waitForFinished(240000)) << "LibreOffice did not finish";
+}
+
 TEST(RtfLibreOffice, OpensWhatWeWrite)
 {
-    QString office = QStandardPaths::findExecutable("soffice");
-    if (office.isEmpty())
-        office = QStandardPaths::findExecutable("libreoffice");
-    if (office.isEmpty())
+    if (Office().isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
 
     const QString dir = TestEnv::NewDir();
@@ -96,11 +114,7 @@ TEST(RtfLibreOffice, OpensWhatWeWrite)
         expected.insert(QFileInfo(name).completeBaseName(), Lines(doc));
     }
 
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    process.start(office, QStringList{"-env:UserInstallation=file://" + dir + "/profile", "--headless",
-                                      "--convert-to", "txt:Text (encoded):UTF8", "--outdir", dir} + written);
-    ASSERT_TRUE(process.waitForFinished(240000)) << "LibreOffice did not finish";
+    ConvertToText(dir, written);
 
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         const QString exported = dir + "/" + it.key() + ".txt";
@@ -108,6 +122,96 @@ TEST(RtfLibreOffice, OpensWhatWeWrite)
         EXPECT_EQ(ExportedLines(exported).join('\n').toStdString(), it.value().join('\n').toStdString())
             << it.key().toStdString();
     }
+}
+
+// LibreOffice's text export with the labels of list items: a line each.
+QString LabelledLines(const QString &path)
+{
+    QString text = QString::fromUtf8(ReadFile(path));
+    text.remove(QChar::ByteOrderMark);
+    QStringList lines;
+    for (const QString &line : text.split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line.simplified();
+    return lines.join('\n');
+}
+
+// The non-empty paragraphs as we show them, each after its number.
+QString ShownLines(const QTextDocument &doc)
+{
+    QStringList lines;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QString number = block.textList() ? block.textList()->itemText(block) + ' ' : QString();
+        if (!block.text().isEmpty())
+            lines << number + block.text();
+    }
+    return lines.join('\n');
+}
+
+// Lists in the list-table form other programs write, and one split as the
+// editor splits them: a list split by other paragraphs counts on, one that
+// starts anew starts anew, neighbouring lists of the same look stay two,
+// levels count on their own, numbers go past 32767.
+TEST(RtfLibreOffice, NumbersOurListsAsWeShowThem)
+{
+    if (Office().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n{\\*\\listtable";
+    const char *const levels[] = {
+        "\\levelnfc0{\\leveltext\\'02\\'00.;}}{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01);}",
+        "\\levelnfc0{\\leveltext\\'02\\'00.;}", "\\levelnfc4\\levelstartat25{\\leveltext\\'02\\'00.;}",
+        "\\levelnfc4\\levelstartat25{\\leveltext\\'02\\'00.;}",
+        "\\levelnfc0\\levelstartat32767{\\leveltext\\'02\\'00.;}"};
+    for (int i = 0; i < 5; ++i)
+        rtf += "{\\list{\\listlevel" + QByteArray(levels[i]) + "}\\listid" + QByteArray::number(i + 1) + "}";
+    rtf += "}\r\n{\\*\\listoverridetable";
+    for (int i = 1; i <= 5; ++i)
+        rtf += "{\\listoverride\\listid" + QByteArray::number(i) + "\\ls" + QByteArray::number(i) + "}";
+    rtf += "}\r\n";
+    const char *const paragraphs[] = {"\\ls1 Punkt 1",
+                                      "\\ls1 Punkt 2",
+                                      "\\ls1\\ilvl1 Punkt 2a",
+                                      "\\ls1\\ilvl1 Punkt 2b",
+                                      "\\ls1 Punkt 3",
+                                      "\\ls1 Punkt 4",
+                                      "\\ls1 Punkt 5",
+                                      "\\ls1 Punkt 6",
+                                      "\\ls2 Neu 1",
+                                      "\\ls2 Neu 2",
+                                      " dazwischen",
+                                      "\\ls2 Neu 3",
+                                      "\\ls3 y",
+                                      "\\ls3 z",
+                                      "\\ls4 y",
+                                      "\\ls4 z",
+                                      "\\ls5 Hoch 1",
+                                      " dazwischen",
+                                      "\\ls5 Hoch 2"};
+    for (const char *paragraph : paragraphs)
+        rtf += "\\pard" + QByteArray(paragraph) + "\\par\r\n";
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtf(rtf + "}", &doc));
+    // Split after "Punkt 3", "Punkt 5" left without a number inside.
+    QTextCursor cursor(doc.findBlockByNumber(4));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertBlock();
+    cursor.setBlockFormat(QTextBlockFormat());
+    const QTextBlock unnumbered = doc.findBlockByNumber(7);
+    ASSERT_TRUE(unnumbered.textList());
+    unnumbered.textList()->remove(unnumbered);
+    ASSERT_EQ(ShownLines(doc).toStdString(),
+              "1. Punkt 1\n2. Punkt 2\na) Punkt 2a\nb) Punkt 2b\n3. Punkt 3\n4. Punkt 4\nPunkt 5\n5. Punkt 6\n"
+              "1. Neu 1\n2. Neu 2\ndazwischen\n3. Neu 3\ny. y\nz. z\ny. y\nz. z\n32767. Hoch 1\ndazwischen\n"
+              "32768. Hoch 2");
+
+    const QString dir = TestEnv::NewDir();
+    QFile file(dir + "/lists.rtf");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WriteRtf(doc));
+    file.close();
+    ConvertToText(dir, {file.fileName()});
+    EXPECT_EQ(LabelledLines(dir + "/lists.txt").toStdString(), ShownLines(doc).toStdString());
 }
 
 }  // namespace

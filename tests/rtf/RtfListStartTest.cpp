@@ -144,3 +144,23 @@ TEST(RtfListStart, NumbersFromZeroAndLargeNumbers)
     const QStringList roman = {"MMMMCMXCIX.", "MMMMM.", "MMMMMI."};
     ExpectKeptMarkers(ListTableList(kStyles[4], 4999, 3), roman);
 }
+
+// Lists that start or go on past 32767, up to 65535 as LibreOffice and
+// the Windows control take it: a list counting past it across a paragraph
+// between, in the list table and as the organiser wrote it with old-style
+// numbering alone; lists that start there.
+TEST(RtfListStart, NumbersPast32767)
+{
+    const Style &decimal = kStyles[0];
+    const QStringList across = {"32767.", QString(), "32768."};
+    const QByteArray listTable = ListTable(decimal, 32767)
+        + "\\pard\\ls5 A\\par\\pard dazwischen\\par\\pard\\ls5 B\\par}";
+    const QByteArray oldStyle = kFonts + OldStyleItem(decimal, 32767, 32767, "A") + "\\pard dazwischen\\par\r\n"
+        + OldStyleItem(decimal, 32768, 32768, "B") + "}";
+    for (const QByteArray &rtf : {listTable, oldStyle}) {
+        SCOPED_TRACE(rtf.toStdString());
+        ExpectKeptMarkers(rtf, across);
+    }
+    ExpectKeptMarkers(OldStyleList(decimal, 65535, 3), {"65535.", "65536.", "65537."});
+    ExpectKeptMarkers(ListTableList(kStyles[2], 40000, 2), {"BGDL.", "BGDM."});
+}

@@ -239,6 +239,27 @@ TEST(RtfRoundTrip, NestedListContinuesAroundItsSublist)
     EXPECT_EQ(again->findBlockByNumber(4).textList()->itemNumber(again->findBlockByNumber(4)), 1);
 }
 
+// Lists nested deeper than the nine levels readers take: their items stay
+// where they were.
+TEST(RtfRoundTrip, ListsDeeperThanNineLevelsKeepTheirPlace)
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText("Listen", Font("Liberation Sans", 10));
+    AddList(cursor, QTextListFormat::ListDecimal, 12, {"eins", "zwei"},
+            [](QTextListFormat &f) { f.setNumberSuffix("."); });
+    AddList(cursor, QTextListFormat::ListDisc, 11, {"Punkt"});
+
+    const auto again = RoundTrip(doc);
+    for (int n = 1; n <= 3; ++n) {
+        const QTextBlock block = again->findBlockByNumber(n);
+        ASSERT_TRUE(block.textList());
+        EXPECT_EQ(block.blockFormat().leftMargin() + block.textList()->format().indent() * again->indentWidth(),
+                  doc.findBlockByNumber(n).textList()->format().indent() * doc.indentWidth())
+            << block.text().toStdString();
+    }
+}
+
 void Fill(QTextTable *table, const QString &prefix)
 {
     for (int r = 0; r < table->rows(); ++r)

@@ -492,6 +492,152 @@ TEST(RichEditLists, SplitListShowsTheSameNumbersWhenOpenedAgain)
 
 namespace {
 
+// Items "Punkt 1" to "Punkt <Items>" in the \pn form of the Windows
+// control, as "Öffnen..." imports them: those numbered in Deeper one level
+// deeper (a list of their own under the item before them), and from
+// Restart on a list of its own, after an empty paragraph, that starts anew.
+QString ImportedList(int Items, const QList<int> &Deeper = {}, int Restart = 0)
+{
+    QString Rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n");
+    int Number[2] = {0, 0};  // by level
+    for (int I = 1; I <= Items; ++I) {
+        if (I == Restart) {
+            Rtf += QStringLiteral("\\pard\\par\r\n");
+            Number[0] = 0;
+        }
+        const int Level = Deeper.contains(I) ? 1 : 0;
+        if (Level == 0)
+            Number[1] = 0;
+        Rtf += QStringLiteral("\\pard%1{\\pntext\\f0 %2.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec"
+                              "{\\pntxta .}}\\fi-360\\li%3 Punkt %4\\par\r\n")
+                   .arg(Level > 0 ? QStringLiteral("\\ilvl1") : QString())
+                   .arg(++Number[Level])
+                   .arg(720 * (Level + 1))
+                   .arg(I);
+    }
+    return Rtf + u'}';
+}
+
+QTextBlock BlockWithText(const TRichEdit &Editor, const QString &Text)
+{
+    for (QTextBlock Block = Editor.document()->begin(); Block.isValid(); Block = Block.next()) {
+        if (Block.text() == Text)
+            return Block;
+    }
+    ADD_FAILURE() << "no paragraph " << Text.toStdString();
+    return {};
+}
+
+void CaretAt(TRichEdit &Editor, const QString &Text, QTextCursor::MoveOperation Where)
+{
+    QTextCursor Cursor(BlockWithText(Editor, Text));
+    Cursor.movePosition(Where);
+    Editor.setTextCursor(Cursor);
+}
+
+// Ends a list after an item as a user does: Enter, then Enter on the new
+// empty item, which leaves an empty paragraph that is no item.
+void SplitAfter(TRichEdit &Editor, const QString &Item)
+{
+    CaretAt(Editor, Item, QTextCursor::EndOfBlock);
+    QTest::keyClick(&Editor, Qt::Key_Return);
+    QTest::keyClick(&Editor, Qt::Key_Return);
+}
+
+// Backspace at the start of an item: it stays inside the list, without a
+// number.
+void Unnumber(TRichEdit &Editor, const QString &Item)
+{
+    CaretAt(Editor, Item, QTextCursor::StartOfBlock);
+    QTest::keyClick(&Editor, Qt::Key_Backspace);
+}
+
+void InsertAfter(TRichEdit &Editor, const QString &Item)
+{
+    CaretAt(Editor, Item, QTextCursor::EndOfBlock);
+    QTest::keyClick(&Editor, Qt::Key_Return);
+    QTest::keyClicks(&Editor, QStringLiteral("Neu"));
+    QTest::qWait(TRichEdit::RenumberDelay + 100);
+}
+
+// Each paragraph as shown, a line each: its number, its text and where the
+// text starts.
+std::string Shown(TRichEdit &Editor)
+{
+    QStringList Lines;
+    for (QTextBlock Block = Editor.document()->begin(); Block.isValid(); Block = Block.next()) {
+        Lines.append(QStringLiteral("%1 %2 at %3")
+                         .arg(Block.textList() ? Block.textList()->itemText(Block) : QStringLiteral("-"), Block.text())
+                         .arg(Editor.cursorRect(QTextCursor(Block)).left()));
+    }
+    return Lines.join(u'\n').toStdString();
+}
+
+}  // namespace
+
+// Numbered lists split, un-numbered and started anew with real keys are
+// saved and opened again (the body as the entry stores and loads it): every
+// paragraph shows the same number at the same place, and an item inserted
+// into the first half renumbers the lists as it did before saving.
+TEST(RichEditLists, SplitListsCountOnAfterReopeningAsBefore)
+{
+    const struct {
+        const char *Text;
+        QString Rtf;
+        std::function<void(TRichEdit &)> Edit;
+    } Cases[] = {
+        {"split once", ImportedList(12),
+         [](TRichEdit &Editor) {
+             SplitAfter(Editor, QStringLiteral("Punkt 6"));
+             Unnumber(Editor, QStringLiteral("Punkt 10"));
+         }},
+        {"split twice", ImportedList(12),
+         [](TRichEdit &Editor) {
+             SplitAfter(Editor, QStringLiteral("Punkt 4"));
+             SplitAfter(Editor, QStringLiteral("Punkt 8"));
+             Unnumber(Editor, QStringLiteral("Punkt 10"));
+         }},
+        {"split, the second half a list that starts anew", ImportedList(12, {}, 7),
+         [](TRichEdit &Editor) { Unnumber(Editor, QStringLiteral("Punkt 10")); }},
+        {"nested levels, split", ImportedList(12, {4, 5, 8, 9}),
+         [](TRichEdit &Editor) {
+             SplitAfter(Editor, QStringLiteral("Punkt 6"));
+             Unnumber(Editor, QStringLiteral("Punkt 10"));
+         }},
+        {"split once, read in pieces", ImportedList(450),
+         [](TRichEdit &Editor) {
+             SplitAfter(Editor, QStringLiteral("Punkt 6"));
+             Unnumber(Editor, QStringLiteral("Punkt 10"));
+         }},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        TRichEdit Editor, Reopened;
+        for (TRichEdit *Shows : {&Editor, &Reopened}) {
+            Shows->resize(500, 400);
+            Shows->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(Shows));
+        }
+        Editor.SetText(Case.Rtf);
+        Case.Edit(Editor);
+        QTest::qWait(TRichEdit::RenumberDelay + 100);
+        Reopened.SetText(Editor.Text());
+        EXPECT_EQ(Shown(Reopened), Shown(Editor)) << "opened again";
+
+        InsertAfter(Editor, QStringLiteral("Punkt 3"));
+        InsertAfter(Reopened, QStringLiteral("Punkt 3"));
+        EXPECT_EQ(Shown(Reopened), Shown(Editor)) << "after an insert into the first half";
+        for (QTextBlock Block = Editor.document()->begin(); Block.isValid(); Block = Block.next()) {
+            if (!Block.textList())
+                continue;
+            EXPECT_TRUE(ShownMarkerOf(Reopened, Block.blockNumber()) == ShownMarkerOf(Editor, Block.blockNumber()))
+                << "the number of " << Block.text().toStdString();
+        }
+    }
+}
+
+namespace {
+
 // Whether the text of block number N is drawn once the caret is put there:
 // the block has its place in the layout, the editor scrolls to it, and
 // right of the caret there is ink.
