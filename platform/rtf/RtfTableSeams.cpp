@@ -42,9 +42,11 @@ void AddSeams(const QTextDocument &doc, const QTextFrame *frame, QList<int> &num
     const QList<QTextFrame *> children = frame->childFrames();
     for (qsizetype i = 0; i < children.size(); ++i) {
         // Two pieces stand one position of a seam apart.
-        if (i > 0 && children.at(i)->firstPosition() == children.at(i - 1)->lastPosition() + 2) {
-            const QTextBlock block = doc.findBlock(children.at(i - 1)->lastPosition() + 1);
-            if (RtfTableSeams::IsSeam(block))
+        const QTextFrame *before = i > 0 ? children.at(i - 1) : nullptr;
+        if (before && children.at(i)->firstPosition() == before->lastPosition() + 2
+            && qobject_cast<const QTextTable *>(before) && qobject_cast<const QTextTable *>(children.at(i))) {
+            const QTextBlock block = doc.findBlock(before->lastPosition() + 1);
+            if (block.length() == 1 && block.blockFormat().boolProperty(RtfFormat::TableSeam))
                 numbers.append(block.blockNumber());
         }
         AddSeams(doc, children.at(i), numbers);
@@ -71,13 +73,6 @@ QPointF CaretPoint(const QTextCursor &cursor)
     return rect.topLeft() + QPointF(line.cursorToX(cursor.positionInBlock()), line.y() + line.height() / 2);
 }
 
-QList<int> SeamNumbers(const QTextDocument &doc)
-{
-    QList<int> numbers;
-    AddSeams(doc, doc.rootFrame(), numbers);
-    return numbers;
-}
-
 }  // namespace
 
 namespace RtfTableSeams {
@@ -87,27 +82,26 @@ bool IsSeam(const QTextBlock &block)
     return PiecesAround(block).Before != nullptr;
 }
 
-int LineCount(const QTextDocument &doc)
+QList<int> Seams(const QTextDocument &doc)
 {
-    return doc.blockCount() - int(SeamNumbers(doc).size());
+    QList<int> numbers;
+    AddSeams(doc, doc.rootFrame(), numbers);
+    return numbers;
 }
 
-int LineAt(const QTextDocument &doc, int position)
+int LineAt(const QTextDocument &doc, const QList<int> &seams, int position)
 {
     const QTextBlock block = doc.findBlock(std::max(position, 0));
-    if (!block.isValid())
-        return LineCount(doc) - 1;
-    const QList<int> seams = SeamNumbers(doc);
-    const int number = block.blockNumber();
+    const int number = block.isValid() ? block.blockNumber() : doc.blockCount() - 1;
     return number - int(std::lower_bound(seams.begin(), seams.end(), number) - seams.begin());
 }
 
-QTextBlock LineBlock(const QTextDocument &doc, int line)
+QTextBlock LineBlock(const QTextDocument &doc, const QList<int> &seams, int line)
 {
     if (line < 0)
         return {};
     int number = line;
-    for (const int seam : SeamNumbers(doc)) {
+    for (const int seam : seams) {
         if (seam > number)
             break;
         ++number;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
 
 class QTextBlock;
@@ -15,14 +16,14 @@ namespace RtfTableSeams {
 // Whether block is the hidden paragraph between two pieces of one table.
 bool IsSeam(const QTextBlock &block);
 
-// The lines of doc are its paragraphs and table cells without the seams,
-// counted from 0.
-int LineCount(const QTextDocument &doc);
-// The line at position (the last line past the end); a position in a seam
-// counts to the line after it.
-int LineAt(const QTextDocument &doc, int position);
+// The block numbers of the seams of doc, ascending.
+QList<int> Seams(const QTextDocument &doc);
+// The lines of doc are its paragraphs and table cells without its seams,
+// counted from 0. The line at position (the last line past the end); a
+// position in a seam counts to the line after it.
+int LineAt(const QTextDocument &doc, const QList<int> &seams, int position);
 // The paragraph or cell of line; invalid for no such line.
-QTextBlock LineBlock(const QTextDocument &doc, int line);
+QTextBlock LineBlock(const QTextDocument &doc, const QList<int> &seams, int line);
 
 // Where a caret in seam goes instead, by the way it came. Moving on:
 // forward to the start of the next piece's first cell, back to the end of

@@ -112,8 +112,10 @@ TRichEdit::TRichEdit(QWidget *Parent) : QTextEdit(Parent)
     connect(&FRenumberTimer, &QTimer::timeout, this, &TRichEdit::RenumberLists);
     FPendingTimer.setInterval(0);
     connect(&FPendingTimer, &QTimer::timeout, this, [this] { InsertPending(false); });
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int Position, int, int Added) { ContentsChanged(Position, Added); });
+    connect(document(), &QTextDocument::contentsChange, this, [this](int Position, int, int Added) {
+        FSeamsBlockCount = -1;
+        ContentsChanged(Position, Added);
+    });
 }
 
 void TRichEdit::ContentsChanged(int Position, int Added)
@@ -403,30 +405,41 @@ void TRichEdit::SetModified(bool Value)
     document()->setModified(Value);
 }
 
+const QList<int> &TRichEdit::Seams() const
+{
+    // Also edits inside an edit block, which tells of its changes at its
+    // end, change the block count where they add or remove paragraphs.
+    if (FSeamsBlockCount != document()->blockCount()) {
+        FSeams = RtfTableSeams::Seams(*document());
+        FSeamsBlockCount = document()->blockCount();
+    }
+    return FSeams;
+}
+
 int TRichEdit::LineCount() const
 {
-    return RtfTableSeams::LineCount(*document());
+    return document()->blockCount() - int(Seams().size());
 }
 
 int TRichEdit::LineFromChar(int Pos) const
 {
-    return RtfTableSeams::LineAt(*document(), Pos);
+    return RtfTableSeams::LineAt(*document(), Seams(), Pos);
 }
 
 int TRichEdit::LineIndex(int Line) const
 {
-    const QTextBlock Block = RtfTableSeams::LineBlock(*document(), Line);
+    const QTextBlock Block = RtfTableSeams::LineBlock(*document(), Seams(), Line);
     return Block.isValid() ? Block.position() : -1;
 }
 
 QString TRichEdit::LineText(int Line) const
 {
-    return RtfTableSeams::LineBlock(*document(), Line).text();
+    return RtfTableSeams::LineBlock(*document(), Seams(), Line).text();
 }
 
 int TRichEdit::LineLength(int Line) const
 {
-    const QTextBlock Block = RtfTableSeams::LineBlock(*document(), Line);
+    const QTextBlock Block = RtfTableSeams::LineBlock(*document(), Seams(), Line);
     return Block.isValid() ? Block.length() - 1 : 0;
 }
 

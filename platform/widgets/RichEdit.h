@@ -2,6 +2,7 @@
 
 #include "platform/core/Classes.h"
 
+#include <QList>
 #include <QPointF>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -156,12 +157,17 @@ private:
     void HandleInput(const std::function<void()> &Handle, const TCaretMove &Move);
     void KeepCaretOffSeams(const TCaretMove &Move);
     void CaretMoved();
+    // The block numbers of the hidden paragraphs (RtfTableSeams::Seams),
+    // found again after a change.
+    const QList<int> &Seams() const;
 
     mutable bool FLoading = false;
     bool FRenumbering = false;
     int FHandlingInput = 0;
     int FCaret = 0;  // where the caret was after its last move
     std::optional<TCaretMove> FDrop;  // while text is dropped
+    mutable QList<int> FSeams;
+    mutable int FSeamsBlockCount = -1;  // of the document FSeams were found in; -1 after a change
     QTimer FRenumberTimer;
     QTimer FPendingTimer;
 };
