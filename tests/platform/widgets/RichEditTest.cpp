@@ -708,6 +708,12 @@ TEST_F(RichEditTableSeams, KeysMoveTheCaretAcrossAsWithinOneTable)
         {"Backspace at the start of a piece", 200, 0, 0, {TKey{Qt::Key_Backspace}}, "Zeile 200 / 0 : 0"},
         {"Delete at the end of a piece", 199, 1, -1, {TKey{Qt::Key_Delete}}, "Zeile 199 / 1 : 4"},
         {"Shift+Down and Shift+Up back", 199, 1, 2, {ShiftDown, ShiftDown, ShiftUp, ShiftUp}, "Zeile 199 / 1 : 2"},
+        {"undo of a key typed over the pieces Shift+Down selected",
+         399,
+         1,
+         2,
+         {ShiftDown, ShiftDown, TKey{Qt::Key_X}, TKey{Qt::Key_Z, Qt::ControlModifier}},
+         "Zeile 600 / 0 : 0"},
     };
     for (const auto &Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -717,6 +723,16 @@ TEST_F(RichEditTableSeams, KeysMoveTheCaretAcrossAsWithinOneTable)
         EXPECT_EQ(CaretPlace(Editor), Case.Caret);
         EXPECT_EQ(Editor.toPlainText(), Text);
     }
+
+    // The tool bar's undo, with no key: the caret at the end of the rows it
+    // brought back.
+    PlaceCaret(399, 1, 2);
+    QTest::keyClick(&Editor, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&Editor, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&Editor, Qt::Key_X);
+    Editor.undo();
+    EXPECT_EQ(CaretPlace(Editor), "Zeile 599 / 1 : 4");
+    EXPECT_EQ(Editor.toPlainText(), Text);
 }
 
 // Page Up and Page Down keep the caret's column across the seam, and take
