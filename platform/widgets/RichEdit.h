@@ -142,9 +142,10 @@ private:
 
     // How the caret moved, which says where it goes when it came to rest
     // in the hidden paragraph between two pieces of a table: on the way it
-    // came from From, up or down from Before, or to the row beside which
-    // Point (in the document) was clicked. A selection Qt ends there as it
-    // ends one that leaves a table.
+    // came from From, up or down from Before (whose column a move by a page
+    // through that paragraph keeps too), or to the row beside which Point
+    // (in the document) was clicked. A selection Qt ends there as it ends
+    // one that leaves a table.
     struct TCaretMove {
         enum { Along, Across, Click } Kind = Along;
         int From = 0;
