@@ -1,8 +1,10 @@
 // A body with a 20,000-row table shown in the editor, and a key typed 300 ms
 // after the click that loads it, while the rows still go in: the time from
 // the key to the paint that shows it, and the longest pause of the window
-// from the click to the last paint, beside the same text as paragraphs.
-// Rounds alternate the two; medians.
+// from the click to the last paint; then, all rows in, a key typed in the
+// last row; beside the same text as paragraphs. The editor's status (the
+// caret's line and column, the line count) is worked out after every move
+// as the editor frame does. Rounds alternate the two; medians.
 
 #include "BenchRounds.h"
 
@@ -15,6 +17,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -73,7 +76,20 @@ struct Figures {
     double Key;  // ms from the key to the end of the paint that shows it
     double Longest;  // ms, the longest time the window did not answer
     double LastPaint;  // ms from the click
+    double LastRowKey;  // ms from a key in the last row, all rows in, to its paint
 };
+
+// Sends a typed key to the editor, which has the focus; returns the time it
+// was sent.
+double Type(TViewportPaints &App, TRichEdit &Editor, Qt::Key Key, const QString &Text)
+{
+    const double At = App.Clock.nsecsElapsed() / 1e6;
+    QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+    QKeyEvent Release(QEvent::KeyRelease, Key, Qt::NoModifier, Text);
+    QApplication::sendEvent(&Editor, &Press);
+    QApplication::sendEvent(&Editor, &Release);
+    return At;
+}
 
 Figures Show(TViewportPaints &App, QPushButton &Button, TRichEdit &Editor, const QString &Text, const QString &Empty)
 {
@@ -105,11 +121,7 @@ Figures Show(TViewportPaints &App, QPushButton &Button, TRichEdit &Editor, const
         Handle();
 
     // The key goes to the editor, which has the focus, as a typed one does.
-    const double KeyAt = App.Clock.nsecsElapsed() / 1e6;
-    QKeyEvent KeyPress(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    QKeyEvent KeyRelease(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    QApplication::sendEvent(&Editor, &KeyPress);
-    QApplication::sendEvent(&Editor, &KeyRelease);
+    const double KeyAt = Type(App, Editor, Qt::Key_X, QStringLiteral("x"));
     const double Handled = App.Clock.nsecsElapsed() / 1e6;
     Longest = std::max(Longest, Handled - KeyAt);
     // The key shows once the caret's place is painted after it.
@@ -122,7 +134,27 @@ Figures Show(TViewportPaints &App, QPushButton &Button, TRichEdit &Editor, const
     // Until nothing is painted for a second and nothing waits.
     while (App.Clock.elapsed() < 30000 && (Editor.Loading() || App.Clock.nsecsElapsed() / 1e6 - App.LastPaint < 1000))
         Handle();
-    return {Key, Longest, App.LastPaint};
+    const double LastPaint = App.LastPaint;
+
+    // The end of the last row, shown, then a key there.
+    QTextBlock Row = Editor.document()->lastBlock();
+    while (Row.isValid() && !Row.text().startsWith(QStringLiteral("Nachher")))
+        Row = Row.previous();
+    Row = Row.previous();
+    QTextCursor End(Row);
+    End.movePosition(QTextCursor::EndOfBlock);
+    Editor.setTextCursor(End);
+    QElapsedTimer Shown;
+    Shown.start();
+    while (Shown.elapsed() < 300)
+        QApplication::processEvents();
+    const double RowKeyAt = Type(App, Editor, Qt::Key_Y, QStringLiteral("y"));
+    const double RowKeyHandled = App.Clock.nsecsElapsed() / 1e6;
+    while (App.LastCaretPaint < RowKeyHandled && App.Clock.elapsed() < 40000)
+        QApplication::processEvents();
+    if (!Row.text().endsWith(u'y'))
+        qFatal("the key did not land in the last row");
+    return {Key, Longest, LastPaint, App.LastCaretPaint - RowKeyAt};
 }
 
 }  // namespace
@@ -147,9 +179,19 @@ int main(int argc, char **argv)
 
     const QString Table = Body(true), Paragraphs = Body(false);
     const QString Empty = QStringLiteral("{\\rtf1 leer\\par}");
+    // What the editor frame's status bar shows after every move.
+    QString Status;
+    Editor->OnSelectionChange = [&](TObject *) {
+        const int Start = Editor->SelStart();
+        const int Line = Editor->LineFromChar(Start);
+        Status = QStringLiteral("%1 : %2, %3 Zeile(n)")
+                     .arg(Line + 1)
+                     .arg(Start - Editor->LineIndex(Line) + 1)
+                     .arg(Editor->LineCount());
+    };
     const auto Side = [&](const QString &Text) {
         const Figures F = Show(App, *Button, *Editor, Text, Empty);
-        return std::vector<double>{F.Key, F.Longest, F.LastPaint};
+        return std::vector<double>{F.Key, F.Longest, F.LastPaint, F.LastRowKey};
     };
     const std::vector<BenchRounds::TRounds> Rounds = BenchRounds::AlternateFigures(
         [&] { return Side(Table); }, [&] { return Side(Paragraphs); }, kRounds);
@@ -160,5 +202,8 @@ int main(int argc, char **argv)
     BenchRounds::PrintWithin(Typed + ", longest pause from the click to the last paint", Rounds[1].Ours, 500);
     BenchRounds::PrintRatio(What + ", longest pause", Rounds[1], "as paragraphs");
     BenchRounds::PrintRatio(What + ", the last paint", Rounds[2], "as paragraphs");
+    const std::string LastRow = What + ", all rows in, a key typed in the last row, from the key to its paint";
+    BenchRounds::PrintWithin(LastRow, Rounds[3].Ours, 500);
+    BenchRounds::PrintRatio(LastRow, Rounds[3], "as paragraphs");
     return 0;
 }

@@ -396,7 +396,9 @@ void TEditFrame::UpdateStatusBar()
 {
     const int Start = Editor->SelStart();
     const int Line = Editor->LineFromChar(Start);
-    const int Column = Start - Editor->LineIndex(Line);
+    // A selection that Qt starts in the hidden paragraph before a piece of
+    // a long table starts at the piece's first line.
+    const int Column = std::max(Start - Editor->LineIndex(Line), 0);
     StatusPanels[0]->setText(QString::asprintf("%3d : %3d", Line + 1, Column + 1));
     StatusPanels[1]->setText(QStringLiteral("%1 Zeile(n)").arg(Editor->LineCount()));
 }

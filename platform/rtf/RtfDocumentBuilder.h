@@ -24,7 +24,9 @@ class QTextTable;
 // Qt lays a table out whole whenever anything in it changes, and lays the
 // document out lazily only between tables. A long table is therefore made
 // of tables of at most MaxPieceRows rows, one under the other, with the
-// empty paragraph Qt hides between them; the writer joins them again.
+// empty paragraph Qt hides between them; the writer joins them again, and
+// the editor keeps the caret and its lines off that paragraph
+// (RtfTableSeams).
 //
 // With SetDeferring, the first piece of the first long table is the last
 // thing inserted while reading: the rest of the table and all that follows

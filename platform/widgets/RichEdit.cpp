@@ -2,6 +2,7 @@
 
 #include "platform/rtf/Rtf.h"
 #include "platform/rtf/RtfLists.h"
+#include "platform/rtf/RtfTableSeams.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -101,6 +104,7 @@ TRichEdit::TRichEdit(QWidget *Parent) : QTextEdit(Parent)
 {
     setAcceptRichText(true);
     connect(this, &QTextEdit::textChanged, this, &TRichEdit::RaiseChange);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::CaretMoved);
     connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::RaiseSelectionChange);
     connect(this, &QTextEdit::selectionChanged, this, &TRichEdit::RaiseSelectionChange);
     FRenumberTimer.setSingleShot(true);
@@ -108,8 +112,10 @@ TRichEdit::TRichEdit(QWidget *Parent) : QTextEdit(Parent)
     connect(&FRenumberTimer, &QTimer::timeout, this, &TRichEdit::RenumberLists);
     FPendingTimer.setInterval(0);
     connect(&FPendingTimer, &QTimer::timeout, this, [this] { InsertPending(false); });
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int Position, int, int Added) { ContentsChanged(Position, Added); });
+    connect(document(), &QTextDocument::contentsChange, this, [this](int Position, int, int Added) {
+        FSeamsBlockCount = -1;
+        ContentsChanged(Position, Added);
+    });
 }
 
 void TRichEdit::ContentsChanged(int Position, int Added)
@@ -193,8 +199,12 @@ void TRichEdit::InsertPending(bool All) const
     InsertPendingRtf(Document);
     Document->setModified(WasModified);
     FLoading = WasLoading;
-    if (!HasPendingRtf(*Document))
+    if (!HasPendingRtf(*Document)) {
         const_cast<QTimer &>(FPendingTimer).stop();
+        // The caret's line and the line count, which the caret's place is
+        // shown with, now count the whole text.
+        const_cast<TRichEdit *>(this)->RaiseSelectionChange();
+    }
 }
 
 void TRichEdit::FinishLoadingAtCaret()
@@ -207,13 +217,80 @@ void TRichEdit::FinishLoadingAtCaret()
 void TRichEdit::keyPressEvent(QKeyEvent *Event)
 {
     FinishLoadingAtCaret();
-    QTextEdit::keyPressEvent(Event);
+    const int Key = Event->key();
+    const bool Vertical = Key == Qt::Key_Up || Key == Qt::Key_Down || Key == Qt::Key_PageUp || Key == Qt::Key_PageDown;
+    const QTextCursor Before = textCursor();
+    HandleInput([&] { QTextEdit::keyPressEvent(Event); },
+                {Vertical ? TCaretMove::Across : TCaretMove::Along, Before.position(), Before, {}});
 }
 
 void TRichEdit::inputMethodEvent(QInputMethodEvent *Event)
 {
     FinishLoadingAtCaret();
     QTextEdit::inputMethodEvent(Event);
+}
+
+void TRichEdit::mousePressEvent(QMouseEvent *Event)
+{
+    HandleInput([&] { QTextEdit::mousePressEvent(Event); }, ClickAt(Event->position()));
+}
+
+void TRichEdit::mouseReleaseEvent(QMouseEvent *Event)
+{
+    HandleInput([&] { QTextEdit::mouseReleaseEvent(Event); }, ClickAt(Event->position()));
+}
+
+void TRichEdit::mouseDoubleClickEvent(QMouseEvent *Event)
+{
+    HandleInput([&] { QTextEdit::mouseDoubleClickEvent(Event); }, ClickAt(Event->position()));
+}
+
+TRichEdit::TCaretMove TRichEdit::ClickAt(QPointF Point) const
+{
+    const QPointF Offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return {TCaretMove::Click, textCursor().position(), {}, Point + Offset};
+}
+
+void TRichEdit::HandleInput(const std::function<void()> &Handle, const TCaretMove &Move)
+{
+    ++FHandlingInput;
+    Handle();
+    --FHandlingInput;
+    KeepCaretOffSeams(Move);
+}
+
+void TRichEdit::CaretMoved()
+{
+    // Input events see to the caret once Qt has handled them.
+    if (FHandlingInput == 0)
+        KeepCaretOffSeams({TCaretMove::Along, FCaret, {}, {}});
+}
+
+void TRichEdit::KeepCaretOffSeams(const TCaretMove &Move)
+{
+    QTextCursor Cursor = textCursor();
+    const QTextBlock Block = Cursor.block();
+    if (!Cursor.hasSelection() && !FLoading) {
+        const int X = Cursor.verticalMovementX();
+        int Position = Cursor.position();
+        if (!RtfTableSeams::IsSeam(Block)) {
+            if (Move.Kind == TCaretMove::Across)
+                Position = RtfTableSeams::InColumn(Move.Before, Cursor);
+        } else if (Move.Kind == TCaretMove::Along) {
+            Position = RtfTableSeams::Past(Block, Move.From < Block.position());
+        } else if (Move.Kind == TCaretMove::Across) {
+            Position = RtfTableSeams::Across(Block, Move.Before, X);
+        } else {
+            Position = RtfTableSeams::Nearest(Block, Move.Point);
+        }
+        if (Position != Cursor.position()) {
+            Cursor.setPosition(Position);
+            if (Move.Kind == TCaretMove::Across)
+                Cursor.setVerticalMovementX(X);
+            setTextCursor(Cursor);
+        }
+    }
+    FCaret = textCursor().position();
 }
 
 void TRichEdit::SetText(const QString &Value)
@@ -328,31 +405,41 @@ void TRichEdit::SetModified(bool Value)
     document()->setModified(Value);
 }
 
+const QList<int> &TRichEdit::Seams() const
+{
+    // Also edits inside an edit block, which tells of its changes at its
+    // end, change the block count where they add or remove paragraphs.
+    if (FSeamsBlockCount != document()->blockCount()) {
+        FSeams = RtfTableSeams::Seams(*document());
+        FSeamsBlockCount = document()->blockCount();
+    }
+    return FSeams;
+}
+
 int TRichEdit::LineCount() const
 {
-    return document()->blockCount();
+    return document()->blockCount() - int(Seams().size());
 }
 
 int TRichEdit::LineFromChar(int Pos) const
 {
-    const QTextBlock Block = document()->findBlock(std::max(Pos, 0));
-    return Block.isValid() ? Block.blockNumber() : document()->blockCount() - 1;
+    return RtfTableSeams::LineAt(*document(), Seams(), Pos);
 }
 
 int TRichEdit::LineIndex(int Line) const
 {
-    const QTextBlock Block = document()->findBlockByNumber(Line);
+    const QTextBlock Block = RtfTableSeams::LineBlock(*document(), Seams(), Line);
     return Block.isValid() ? Block.position() : -1;
 }
 
 QString TRichEdit::LineText(int Line) const
 {
-    return document()->findBlockByNumber(Line).text();
+    return RtfTableSeams::LineBlock(*document(), Seams(), Line).text();
 }
 
 int TRichEdit::LineLength(int Line) const
 {
-    const QTextBlock Block = document()->findBlockByNumber(Line);
+    const QTextBlock Block = RtfTableSeams::LineBlock(*document(), Seams(), Line);
     return Block.isValid() ? Block.length() - 1 : 0;
 }
 
@@ -412,6 +499,8 @@ void TRichEdit::insertFromMimeData(const QMimeData *Source)
 {
     if (OnlyLocalFiles(Source))
         return;
+    if (FDrop)
+        KeepCaretOffSeams(*FDrop);
     FinishLoadingAtCaret();
     const QString RtfFormat = RtfFormatOf(Source);
     if (!RtfFormat.isEmpty()) {
@@ -483,7 +572,11 @@ void TRichEdit::dropEvent(QDropEvent *Event)
             OnDragDrop(Event->source());
         return;
     }
+    // Qt puts the text where a click at the point puts the caret, which
+    // may be the hidden paragraph beside a piece of a long table.
+    FDrop = ClickAt(Event->position());
     QTextEdit::dropEvent(Event);
+    FDrop.reset();
 }
 
 void TRichEdit::RaiseChange()

@@ -2,10 +2,14 @@
 
 #include "platform/core/Classes.h"
 
+#include <QList>
+#include <QPointF>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QMimeData;
@@ -15,7 +19,10 @@ class QTextDocument;
 // through the RTF layer and answers the questions the organiser asks a
 // Windows rich edit control. Lines are the document's paragraphs (table
 // cells included), counted from 0; character positions count from 0 with
-// one position per paragraph end.
+// one position per paragraph end. A long table goes in as pieces with a
+// hidden paragraph between them (RtfTableSeams): that paragraph is no line,
+// and the caret does not stop there, so that the pieces are one table to
+// the user.
 class TRichEdit : public QTextEdit, public TObject {
     Q_OBJECT
 
@@ -67,7 +74,8 @@ public:
 
     int LineCount() const;
     // The line holding character Pos (the last line for positions past
-    // the end).
+    // the end; the line after it for a position in the hidden paragraph
+    // between two pieces of a table, which only a selection reaches).
     int LineFromChar(int Pos) const;
     // The position of the first character of Line; -1 for no such line.
     int LineIndex(int Line) const;
@@ -89,7 +97,8 @@ public:
 
     // Raised after every change of the content or of its formatting.
     TNotifyEvent OnChange;
-    // Raised when the caret or the selection moves.
+    // Raised when the caret or the selection moves, and once the rest of a
+    // loaded text has gone in, which changes the lines.
     TNotifyEvent OnSelectionChange;
     // Asked whether a drag whose source is Source may be dropped here; a
     // drop it accepts goes to OnDragDrop instead of being inserted as text.
@@ -99,6 +108,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *Event) override;
     void inputMethodEvent(QInputMethodEvent *Event) override;
+    void mousePressEvent(QMouseEvent *Event) override;
+    void mouseReleaseEvent(QMouseEvent *Event) override;
+    void mouseDoubleClickEvent(QMouseEvent *Event) override;
     // Copies and drags carry the selection also as RTF, pictures included.
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *Source) const override;
@@ -128,8 +140,35 @@ private:
     // first where the edit reaches the place it is to go.
     void FinishLoadingAtCaret();
 
+    // How the caret moved, which says where it goes when it came to rest
+    // in the hidden paragraph between two pieces of a table: on the way it
+    // came from From, up or down from Before (whose column a move by a page
+    // through that paragraph keeps too), or to the row beside which Point
+    // (in the document) was clicked. A selection Qt ends there as it ends
+    // one that leaves a table.
+    struct TCaretMove {
+        enum { Along, Across, Click } Kind = Along;
+        int From = 0;
+        QTextCursor Before;
+        QPointF Point;
+    };
+    TCaretMove ClickAt(QPointF Point) const;
+    // Runs Qt's handling of an input event, then keeps the caret off the
+    // hidden paragraphs.
+    void HandleInput(const std::function<void()> &Handle, const TCaretMove &Move);
+    void KeepCaretOffSeams(const TCaretMove &Move);
+    void CaretMoved();
+    // The block numbers of the hidden paragraphs (RtfTableSeams::Seams),
+    // found again after a change.
+    const QList<int> &Seams() const;
+
     mutable bool FLoading = false;
     bool FRenumbering = false;
+    int FHandlingInput = 0;
+    int FCaret = 0;  // where the caret was after its last move
+    std::optional<TCaretMove> FDrop;  // while text is dropped
+    mutable QList<int> FSeams;
+    mutable int FSeamsBlockCount = -1;  // of the document FSeams were found in; -1 after a change
     QTimer FRenumberTimer;
     QTimer FPendingTimer;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 // An RTF body of the paragraph "Anfang", a table of Rows rows of two cells
 // ("Zeile N" and "Wert") and the paragraph "Ende". A thousand rows are
@@ -12,4 +15,19 @@ inline QString LongTableRtf(int Rows = 1000)
         Rtf += QStringLiteral("\\trowd\\cellx2000\\cellx4000\\pard\\intbl Zeile %1\\cell Wert\\cell\\row\r\n").arg(Row);
     Rtf += QStringLiteral("\\pard Ende\\par}");
     return Rtf;
+}
+
+// A cursor at Offset in the cell of Row and Column (0 or 1) of a document
+// of LongTableRtf; an Offset of -1 stands for the end of the cell's text.
+inline QTextCursor LongTableCell(const QTextDocument &Document, int Row, int Column, int Offset)
+{
+    const QString First = QStringLiteral("Zeile %1").arg(Row);
+    QTextBlock Block = Document.begin();
+    while (Block.isValid() && Block.text() != First)
+        Block = Block.next();
+    if (Column > 0)
+        Block = Block.next();
+    QTextCursor Cursor(Block);
+    Cursor.setPosition(Block.position() + (Offset < 0 ? Block.length() - 1 : Offset));
+    return Cursor;
 }

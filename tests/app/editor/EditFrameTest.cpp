@@ -158,6 +158,39 @@ TEST_F(EditFrameTest, StatusBarShowsLineColumnAndLineCount)
     EXPECT_EQ(Frame->StatusPanels[1]->text(), QStringLiteral("3 Zeile(n)"));
 }
 
+// A long table goes in as pieces with paragraphs between them that Qt
+// hides: the status bar counts the lines shown, and the lines after a
+// piece are numbered on from the lines before it.
+TEST_F(EditFrameTest, StatusBarCountsTheLinesOfALongTableShown)
+{
+    Show();
+    Frame->SetText(LongTableRtf());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Editor().Loading(); }, 5000));
+    EXPECT_EQ(Frame->StatusPanels[1]->text().toStdString(), "2002 Zeile(n)");
+    Editor().setTextCursor(LongTableCell(*Editor().document(), 199, 1, -1));
+    EXPECT_EQ(Frame->StatusPanels[0]->text(), QStringLiteral("401 :   5"));
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char *Status;
+    } Steps[] = {
+        {Qt::Key_Right, Qt::NoModifier, "402 :   1"},
+        {Qt::Key_Right, Qt::NoModifier, "402 :   2"},
+        {Qt::Key_Down, Qt::NoModifier, "404 :   2"},
+        {Qt::Key_Up, Qt::NoModifier, "402 :   2"},
+        {Qt::Key_Up, Qt::NoModifier, "400 :   2"},
+        {Qt::Key_Down, Qt::NoModifier, "402 :   2"},
+        // Up out of a piece, Qt selects the piece whole; it starts at its
+        // first line.
+        {Qt::Key_Up, Qt::ShiftModifier, "402 :   1"},
+        {Qt::Key_End, Qt::ControlModifier, "2002 :   5"},
+    };
+    for (const auto &Step : Steps) {
+        QTest::keyClick(Frame->Editor, Step.Key, Step.Modifiers);
+        EXPECT_EQ(Frame->StatusPanels[0]->text().toStdString(), Step.Status);
+    }
+}
+
 // ---------------------------------------------------------------- enabling
 
 struct TEnableCase {

@@ -282,6 +282,43 @@ TEST_F(EntryEditorTest, KeysTypedWhileALongTableLoadsLandAtTheCaret)
     EXPECT_EQ(StoredBody(First), QStringLiteral("Neu: ") + RtfToPlainText(LongTableRtf().toLatin1()));
 }
 
+// Keys typed beside the seam of two pieces of a long table, reached with
+// the arrow keys or a click beside a piece, land in the cells; the stored
+// body keeps the table one table, with no line between its rows.
+TEST_F(EntryEditorTest, KeysAtTheSeamsOfALongTableLandInItsCells)
+{
+    WriteSampleFile(FileName);
+    Open();
+    const QString First = Entry(0)->Name();
+    ShowLoading(LongTableRtf());
+    TRichEdit *Editor = Frame->Editor;
+    Editor->FinishLoading();
+    Editor->setFocus();
+    const auto TypeAfter = [&](int Row, int Column, int Offset, Qt::Key Key, const QString &Text) {
+        Editor->setTextCursor(LongTableCell(*Editor->document(), Row, Column, Offset));
+        QTest::keyClick(Editor, Key);
+        QTest::keyClicks(Editor, Text);
+    };
+    TypeAfter(199, 1, -1, Qt::Key_Right, QStringLiteral("a"));
+    TypeAfter(400, 0, 0, Qt::Key_Left, QStringLiteral("b"));
+    TypeAfter(599, 1, 2, Qt::Key_Down, QStringLiteral("c"));
+    TypeAfter(800, 1, 2, Qt::Key_Up, QStringLiteral("d"));
+    Editor->setTextCursor(LongTableCell(*Editor->document(), 201, 0, 0));
+    Editor->ensureCursorVisible();
+    QTest::mouseClick(Editor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(Editor->viewport()->width() - 10, Editor->cursorRect().center().y()));
+    QTest::keyClicks(Editor, QStringLiteral("e"));
+
+    CloseAndKeep();
+    QString Expected = RtfToPlainText(LongTableRtf().toLatin1());
+    Expected.replace(QStringLiteral("\nZeile 200\t"), QStringLiteral("\naZeile 200\t"));
+    Expected.replace(QStringLiteral("Zeile 399\tWert"), QStringLiteral("Zeile 399\tWertb"));
+    Expected.replace(QStringLiteral("Zeile 600\tWert"), QStringLiteral("Zeile 600\tWecrt"));
+    Expected.replace(QStringLiteral("Zeile 799\tWert"), QStringLiteral("Zeile 799\tWedrt"));
+    Expected.replace(QStringLiteral("Zeile 201\tWert"), QStringLiteral("Zeile 201\tWerte"));
+    EXPECT_EQ(StoredBody(First).toStdString(), Expected.toStdString());
+}
+
 // Keys typed right after Ctrl+F go into the find dialog, also those that
 // reach the main window before the dialog is active, while a long table of
 // the body still goes in.

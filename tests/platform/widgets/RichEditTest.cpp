@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
 #include <QTest>
@@ -16,11 +17,15 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextList>
+#include <QTextTable>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -770,4 +775,173 @@ TEST(RichEditLoading, FinishingServesTheWindowBetweenSteps)
     Editor.FinishLoading();
     EXPECT_FALSE(Editor.Loading());
     EXPECT_GT(ServedWhileLoading, 0);
+}
+
+namespace {
+
+// Where the caret is: in a cell of LongTableRtf, the first cell's text of
+// its row, its column and its offset in the cell; else the text of its
+// paragraph and its offset there. A selection is shown after a "+".
+std::string CaretPlace(const TRichEdit &Editor)
+{
+    const QTextCursor Cursor = Editor.textCursor();
+    const int Offset = Cursor.position() - Cursor.block().position();
+    QString Place = QStringLiteral("'%1' : %2").arg(Cursor.block().text()).arg(Offset);
+    if (const QTextTable *Table = Cursor.currentTable()) {
+        const QTextTableCell Cell = Table->cellAt(Cursor);
+        Place = QStringLiteral("%1 / %2 : %3")
+                    .arg(Table->cellAt(Cell.row(), 0).firstCursorPosition().block().text())
+                    .arg(Cell.column())
+                    .arg(Offset);
+    }
+    return (Cursor.hasSelection() ? Place + QStringLiteral(" + ") + Editor.SelText() : Place).toStdString();
+}
+
+// An editor showing LongTableRtf() whole: five pieces of 200 rows.
+class RichEditTableSeams : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Editor.resize(500, 300);
+        Editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
+        Editor.SetText(LongTableRtf());
+        Editor.FinishLoading();
+        Editor.setFocus();
+    }
+
+    void PlaceCaret(int Row, int Column, int Offset)
+    {
+        Editor.setTextCursor(LongTableCell(*Editor.document(), Row, Column, Offset));
+    }
+
+    TRichEdit Editor;
+};
+
+}  // namespace
+
+// A long table goes in as tables of 200 rows with a paragraph between them
+// that Qt hides. The caret goes from one piece to the next as from row to
+// row of one table, and keys there change nothing.
+TEST_F(RichEditTableSeams, KeysMoveTheCaretAcrossAsWithinOneTable)
+{
+    const QString Text = Editor.toPlainText();
+    struct TKey {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
+    };
+    const TKey Right{Qt::Key_Right}, Left{Qt::Key_Left}, Up{Qt::Key_Up}, Down{Qt::Key_Down};
+    const TKey ShiftUp{Qt::Key_Up, Qt::ShiftModifier}, ShiftDown{Qt::Key_Down, Qt::ShiftModifier};
+    const struct {
+        const char *Name;
+        int Row, Column, Offset;
+        std::vector<TKey> Keys;
+        const char *Caret;
+    } Cases[] = {
+        {"Right at the end of a piece", 199, 1, -1, {Right}, "Zeile 200 / 0 : 0"},
+        {"Right, Right", 199, 1, -1, {Right, Right}, "Zeile 200 / 0 : 1"},
+        {"Left at the start of a piece", 200, 0, 0, {Left}, "Zeile 199 / 1 : 4"},
+        {"Right and Left back", 199, 1, -1, {Right, Left}, "Zeile 199 / 1 : 4"},
+        {"Down from the last row", 199, 1, 2, {Down}, "Zeile 200 / 1 : 2"},
+        {"Down from its first column", 199, 0, 7, {Down}, "Zeile 200 / 0 : 7"},
+        {"Down, Down", 199, 1, 2, {Down, Down}, "Zeile 201 / 1 : 2"},
+        {"Up from the first row", 400, 1, 3, {Up}, "Zeile 399 / 1 : 3"},
+        {"Down and Up back", 599, 1, 1, {Down, Up}, "Zeile 599 / 1 : 1"},
+        {"End after the seam", 199, 1, -1, {Right, TKey{Qt::Key_End}}, "Zeile 200 / 0 : 9"},
+        {"Home before the seam", 200, 0, 0, {Left, TKey{Qt::Key_Home}}, "Zeile 199 / 1 : 0"},
+        {"Ctrl+End", 199, 1, -1, {TKey{Qt::Key_End, Qt::ControlModifier}}, "'Ende' : 4"},
+        {"Ctrl+Home", 200, 0, 0, {TKey{Qt::Key_Home, Qt::ControlModifier}}, "'Anfang' : 0"},
+        {"Backspace at the start of a piece", 200, 0, 0, {TKey{Qt::Key_Backspace}}, "Zeile 200 / 0 : 0"},
+        {"Delete at the end of a piece", 199, 1, -1, {TKey{Qt::Key_Delete}}, "Zeile 199 / 1 : 4"},
+        {"Shift+Down and Shift+Up back", 199, 1, 2, {ShiftDown, ShiftDown, ShiftUp, ShiftUp}, "Zeile 199 / 1 : 2"},
+        {"undo of a key typed over the pieces Shift+Down selected",
+         399,
+         1,
+         2,
+         {ShiftDown, ShiftDown, TKey{Qt::Key_X}, TKey{Qt::Key_Z, Qt::ControlModifier}},
+         "Zeile 600 / 0 : 0"},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        PlaceCaret(Case.Row, Case.Column, Case.Offset);
+        for (const TKey &Key : Case.Keys)
+            QTest::keyClick(&Editor, Key.Key, Key.Modifiers);
+        EXPECT_EQ(CaretPlace(Editor), Case.Caret);
+        EXPECT_EQ(Editor.toPlainText(), Text);
+    }
+
+    // The tool bar's undo, with no key: the caret at the end of the rows it
+    // brought back.
+    PlaceCaret(399, 1, 2);
+    QTest::keyClick(&Editor, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&Editor, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&Editor, Qt::Key_X);
+    Editor.undo();
+    EXPECT_EQ(CaretPlace(Editor), "Zeile 599 / 1 : 4");
+    EXPECT_EQ(Editor.toPlainText(), Text);
+}
+
+// Page Up and Page Down keep the caret's column across the seam, and take
+// it back to where it was.
+TEST_F(RichEditTableSeams, PageKeysKeepTheColumn)
+{
+    PlaceCaret(190, 1, 2);
+    QTest::keyClick(&Editor, Qt::Key_PageDown);
+    const QTextCursor Cursor = Editor.textCursor();
+    ASSERT_NE(Cursor.currentTable(), nullptr);
+    EXPECT_EQ(Cursor.currentTable()->cellAt(Cursor).column(), 1);
+    EXPECT_GT(Cursor.blockNumber(), LongTableCell(*Editor.document(), 200, 0, 0).blockNumber());
+    QTest::keyClick(&Editor, Qt::Key_PageUp);
+    EXPECT_EQ(CaretPlace(Editor), "Zeile 190 / 1 : 2");
+}
+
+// A click beside a piece, where Qt would put the caret after the piece,
+// puts it at the end of the row beside which it was; text dropped there
+// goes there too.
+TEST_F(RichEditTableSeams, ClickOrDropBesideAPieceGoesToItsRow)
+{
+    // The caret in the row's first cell, a point beside the row.
+    const auto Beside = [&](int Row) {
+        PlaceCaret(Row, 0, 0);
+        return QPoint(Editor.viewport()->width() - 10, Editor.cursorRect().center().y());
+    };
+    for (const int Row : {5, 199, 200, 399, 600}) {
+        SCOPED_TRACE(Row);
+        QTest::mouseClick(Editor.viewport(), Qt::LeftButton, Qt::NoModifier, Beside(Row));
+        EXPECT_EQ(CaretPlace(Editor), QStringLiteral("Zeile %1 / 1 : 4").arg(Row).toStdString());
+    }
+
+    QMimeData Dropped;
+    Dropped.setText(QStringLiteral("x"));
+    const QPoint Point = Beside(300);
+    QDragEnterEvent Enter(Point, Qt::CopyAction, &Dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Editor.viewport(), &Enter);
+    QDragMoveEvent Move(Point, Qt::CopyAction, &Dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Editor.viewport(), &Move);
+    QDropEvent Drop(Point, Qt::CopyAction, &Dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Editor.viewport(), &Drop);
+    EXPECT_EQ(CaretPlace(Editor), "Zeile 300 / 1 : 5");
+    EXPECT_EQ(LongTableCell(*Editor.document(), 300, 1, 0).block().text().toStdString(), "Wertx");
+}
+
+// The lines are the paragraphs and cells the user sees: the paragraphs
+// between the pieces are none of them.
+TEST_F(RichEditTableSeams, LinesAreTheParagraphsAndCellsShown)
+{
+    EXPECT_EQ(Editor.LineCount(), 2002);
+    const struct {
+        int Line;
+        const char *Text;
+    } Lines[] = {{0, "Anfang"},      {1, "Zeile 0"},      {400, "Wert"},  {401, "Zeile 200"}, {402, "Wert"},
+                 {801, "Zeile 400"}, {1999, "Zeile 999"}, {2000, "Wert"}, {2001, "Ende"}};
+    for (const auto &Line : Lines) {
+        SCOPED_TRACE(Line.Line);
+        EXPECT_EQ(Editor.LineText(Line.Line).toStdString(), Line.Text);
+        EXPECT_EQ(Editor.LineLength(Line.Line), int(strlen(Line.Text)));
+        const int Index = Editor.LineIndex(Line.Line);
+        EXPECT_EQ(Editor.LineFromChar(Index), Line.Line);
+        EXPECT_EQ(Editor.LineFromChar(Index + Editor.LineLength(Line.Line)), Line.Line);
+    }
+    EXPECT_EQ(Editor.LineIndex(2002), -1);
+    EXPECT_EQ(Editor.LineFromChar(LongTableCell(*Editor.document(), 200, 0, 3).position()), 401);
 }
