@@ -140,6 +140,19 @@ TEST_F(KeptFilesWindow, EverySaveKeepsALinkALink)
     }
 }
 
+// A save writes its temporary files beside the file that the data file's
+// link leads to; what a kill left there goes at the next start.
+TEST_F(KeptFilesWindow, TheStartClearsWhatAKilledSaveLeftWhereTheLinkLeads)
+{
+    QDir().mkpath(Dir + "sync");
+    WriteSampleFile(Dir + "sync/todo.thm");
+    ASSERT_EQ(::symlink("sync/todo.thm", QFile::encodeName(FileName).constData()), 0);
+    Plant(Dir + "sync/~0001.tmp", Contents(Dir + "sync/todo.thm"));
+    Form = NewForm();
+    EXPECT_FALSE(QFileInfo::exists(Dir + "sync/~0001.tmp"));
+    EXPECT_EQ(EntriesIn(FileName).size(), 7);
+}
+
 // The data file was missing at the start; a sync brings it and its backup
 // while the session runs: the first save keeps both and says so.
 TEST_F(KeptFilesWindow, ADataFileThatArrivesAfterTheStartIsKept)
