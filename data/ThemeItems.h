@@ -152,6 +152,9 @@ public:
     // under which. Once the data file is written, it is the one the next
     // save expects, even when its backup then fails.
     void SaveToFile(const QString &Fn, const TEntryRowList *Lb2);
+    // The data file loaded, last written by SaveToFile or begun by New;
+    // empty when none.
+    const QString &FileName() const { return FFileName; }
     // Writes all entries as SaveToFile does to the new file Fn, without a
     // backup; the open file stays the one loaded or saved. Bodies still
     // pending in the editor are written as they are, without being stored

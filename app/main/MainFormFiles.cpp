@@ -363,7 +363,10 @@ void TMainForm::SaveFileAs1Click()
         ThemeItems->SaveToFile(Name, ThemeList);
     } catch (const Exception &E) {
         FDialogs->ShowError(this, E.Message());
-        return;
+        // Where only the backup failed, the data file was written under the
+        // new name, which is the open one from now on.
+        if (ThemeItems->FileName() != Name)
+            return;
     }
     KeepLock(std::move(Lock));
     FDataFileName = Name;

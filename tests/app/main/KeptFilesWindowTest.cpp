@@ -210,5 +210,40 @@ TEST_F(KeptFilesWindow, AFailedBackupLeavesNoStrayCopy)
     Form.reset();
 }
 
+// Save as onto a disk that is full once the data file is written: the new
+// file is the open one, and the next save goes there.
+TEST_F(KeptFilesWindow, SaveAsWhoseBackupFailsOpensTheNewFile)
+{
+    TSmallDisk Disk(Dir + "disk", 16);
+    if (!Disk.Mounted())
+        GTEST_SKIP() << Disk.Reason();
+    WriteSampleFile(FileName);
+    const QByteArray Before = Contents(FileName);
+    Form = NewForm();
+    Form->show();
+    // Three pages with the sample entries: the data file fits beside the
+    // lock, its backup does not.
+    for (int Index = 0; Index < 20; ++Index)
+        AddEntry(QString(200, u'x') + QString::number(Index));
+    ASSERT_TRUE(Disk.LeaveFree(4));
+    const QString Other = Dir + "disk/neu.thm";
+    Dialogs->SaveAnswer = Other;
+    Form->SaveFileAs1Click();
+    ASSERT_EQ(Dialogs->Errors.size(), 1);
+    EXPECT_TRUE(Dialogs->Errors[0].contains("wurde gespeichert, aber ihre Sicherungskopie"))
+        << Dialogs->Errors[0].toStdString();
+    EXPECT_EQ(Form->DataFileName(), Other);
+
+    Disk.MakeRoom();
+    AddEntry("Eins");
+    QTest::keyClick(Form->ThemeList, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(EntriesIn(Other).contains("Eins"));
+    EXPECT_EQ(Contents(TThemeItems::BackupFileName(Other)), Contents(Other));
+    EXPECT_EQ(Contents(FileName), Before);
+    EXPECT_EQ(Dialogs->Errors.size(), 1);
+    EXPECT_TRUE(Dialogs->Informations.isEmpty()) << Dialogs->Informations.join("\n").toStdString();
+    Form.reset();
+}
+
 }  // namespace
 }  // namespace MainTest
