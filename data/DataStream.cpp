@@ -125,6 +125,7 @@ void TDataWriter::Write(const char *Data, qint64 Count)
 
 void TDataWriter::Flush()
 {
+    FContent.Add(FBuffer.constData(), FBuffer.size());
     for (const TTarget &target : FTargets)
         if (target.Device->write(FBuffer) != FBuffer.size())
             throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")

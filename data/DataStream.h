@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ContentHash.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -85,7 +87,8 @@ private:
 };
 
 // Buffered writing of the same bytes to one or more files at once. A failed
-// write raises EInOutError naming that file.
+// write raises EInOutError naming that file. The bytes written are hashed as
+// they go.
 class TDataWriter {
 public:
     TDataWriter() = default;
@@ -96,6 +99,8 @@ public:
     void Write(const char *Data, qint64 Count);
     // Hands the buffered bytes to every target.
     void Flush();
+    // The bytes handed to the targets so far.
+    const TContentHash &Content() const { return FContent; }
 
 private:
     struct TTarget {
@@ -104,4 +109,5 @@ private:
     };
     std::vector<TTarget> FTargets;
     QByteArray FBuffer;
+    TContentHash FContent;
 };

@@ -12,7 +12,7 @@ TFileIdentity TFileIdentity::Of(const QString &FileName)
     return Of(status);
 }
 
-TFileIdentity TFileIdentity::Of(const QFile &File)
+TFileIdentity TFileIdentity::Of(const QFileDevice &File)
 {
     struct stat status { };
     if (!File.isOpen() || ::fstat(File.handle(), &status) != 0)
@@ -24,4 +24,19 @@ TFileIdentity TFileIdentity::Of(const struct stat &Status)
 {
     return {true, quint64(Status.st_dev), quint64(Status.st_ino), qint64(Status.st_size),
             qint64(Status.st_mtim.tv_sec) * 1000000000 + Status.st_mtim.tv_nsec};
+}
+
+bool TExpectedFile::Matches(const QString &FileName, const TFileIdentity &Found) const
+{
+    if (Found == Identity)
+        return true;
+    if (!Identity.Exists || !Found.Exists || Found.Size != Identity.Size)
+        return false;
+    std::optional<TContentHash> expected = Content;
+    if (!expected && !ContentFile.isEmpty())
+        expected = TContentHash::OfFile(ContentFile);
+    if (!expected)
+        return false;
+    const std::optional<TContentHash> found = TContentHash::OfFile(FileName);
+    return found && *found == *expected;
 }

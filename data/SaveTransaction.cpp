@@ -1,14 +1,17 @@
 #include "data/SaveTransaction.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/LinkTarget.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/WriteFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +29,8 @@ void OpenForSave(QSaveFile &File)
                               .arg(NativeName(File.fileName()),
                                    WriteFailureReason(File.fileName(), File.errorString())));
 }
+
+const QString ReplacedNote = QStringLiteral("extern geändert");
 
 }  // namespace
 
@@ -59,11 +64,19 @@ public:
     QIODevice &Device() { return FTemp; }
     const QString &FileName() const { return FFileName; }
 
-    void Commit()
+    // Writes out what is buffered; the new backup as it is then.
+    TFileIdentity Flush()
     {
         if (!FTemp.flush())
             Fail(SavedButNot(WriteFailureReason(FFileName, FTemp.errorString())));
+        const TFileIdentity written = TFileIdentity::Of(FTemp);
         FTemp.close();
+        return written;
+    }
+
+    // Puts the new backup in the place of the old one.
+    void Replace()
+    {
         std::error_code error;
         std::filesystem::rename(QFile::encodeName(FTemp.fileName()).toStdString(),
                                 QFile::encodeName(FFileName).toStdString(), error);
@@ -72,6 +85,8 @@ public:
                 WriteFailureReason(FFileName, QString::fromLocal8Bit(error.message()), error.value())));
         FCommitted = true;
     }
+
+    [[noreturn]] void FailSaved(const QString &Reason) const { Fail(SavedButNot(Reason)); }
 
 private:
     QString WriteError(const QString &Reason) const
@@ -94,18 +109,24 @@ private:
 };
 
 TSaveTransaction::TSaveTransaction(const QString &FileName, TBackup Backup)
-    : FFileName(FileName), FData(FileName)
+    : FFileName(LinkTarget(FileName)), FData(FFileName)
 {
     OpenForSave(FData);
-    FStream.AddTarget(FData, FileName);
-    const QString backup = BackupFileName(FileName);
-    if (Backup == WithBackup && backup != FileName) {
-        FBackup = std::make_unique<TBackupFile>(FileName, backup);
+    FStream.AddTarget(FData, FFileName);
+    const QString backup = BackupFileName(FFileName);
+    if (Backup == WithBackup && backup != FFileName) {
+        FBackup = std::make_unique<TBackupFile>(FFileName, backup);
         FStream.AddTarget(FBackup->Device(), FBackup->FileName());
     }
 }
 
 TSaveTransaction::~TSaveTransaction() = default;
+
+void TSaveTransaction::SetExpected(const TSavedFiles &Expected)
+{
+    FExpected = Expected;
+    FLeft = Expected;
+}
 
 void TSaveTransaction::Commit()
 {
@@ -113,10 +134,22 @@ void TSaveTransaction::Commit()
     // QSaveFile::commit() does not report a failure of writing out its own
     // buffer (a full disk), so the bytes are written out here first.
     const bool written = FData.flush();
-    KeepReplacedFile();
+    const TFileIdentity writtenFile = TFileIdentity::Of(FData);
+    if (written && FExpected) {
+        const TFileIdentity found = TFileIdentity::Of(FFileName);
+        if (found.Exists && !FExpected->Data.Matches(FFileName, found)) {
+            FKeptName = KeepAside(FFileName, false, QString());
+            if (FKeptName.isEmpty())
+                throw EInOutError(QStringLiteral("Die Datei \"%1\" wurde nicht gespeichert: Ein anderes Programm hat "
+                                                 "sie geändert oder ersetzt, und ihre neue Fassung kann nicht neben "
+                                                 "ihr aufbewahrt werden.")
+                                      .arg(NativeName(FFileName)));
+        }
+    }
     if (!written || !FData.commit()) {
-        // Nothing took the other program's file's place: it goes back there.
-        if (!FKeptName.isEmpty() && QFile::rename(FKeptName, FFileName))
+        // Nothing took the other program's file's place: it keeps its name
+        // alone.
+        if (!FKeptName.isEmpty() && (FKeptByRename ? QFile::rename(FKeptName, FFileName) : QFile::remove(FKeptName)))
             FKeptName.clear();
         QString message = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
                               .arg(NativeName(FFileName), WriteFailureReason(FFileName, FData.errorString()));
@@ -126,36 +159,70 @@ void TSaveTransaction::Commit()
                            .arg(NativeName(FKeptName));
         throw EInOutError(message);
     }
+    FDataCommitted = true;
+    FLeft.Data = {writtenFile, FStream.Content(), QString()};
     if (FBackup)
-        FBackup->Commit();
+        CommitBackup();
 }
 
-void TSaveTransaction::KeepReplacedFile()
+void TSaveTransaction::CommitBackup()
 {
-    if (!FExpected)
-        return;
-    const TFileIdentity found = TFileIdentity::Of(FFileName);
-    if (!found.Exists || found == *FExpected)
-        return;
-    const QString kept = FreeFileName(FFileName, QStringLiteral("extern geändert"));
-    // The rename never replaces a file, so a name taken meanwhile fails
-    // instead of losing that file.
-    if (!QFile::rename(FFileName, kept))
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" wurde nicht gespeichert: Ein anderes Programm hat sie "
-                                         "geändert oder ersetzt, und ihre neue Fassung kann nicht unter \"%2\" "
-                                         "aufbewahrt werden.")
-                              .arg(NativeName(FFileName), NativeName(kept)));
-    FKeptName = kept;
+    const QString &backup = FBackup->FileName();
+    const TFileIdentity found = TFileIdentity::Of(backup);
+    const bool replaced = FExpected && found.Exists && !FExpected->Backup.Matches(backup, found);
+    // Until the new backup takes its place, the one found is what the next
+    // save is to expect: one of this session's, or one kept aside.
+    if (!replaced) {
+        FLeft.Backup = FExpected ? FExpected->Backup : TExpectedFile();
+        FLeft.Backup.Identity = found;
+    }
+    const TFileIdentity written = FBackup->Flush();
+    if (replaced) {
+        FKeptBackupName = KeepAside(backup, true, FKeptName.isEmpty() ? QString() : BackupFileName(FKeptName));
+        if (FKeptBackupName.isEmpty())
+            FBackup->FailSaved(QStringLiteral("An ihrer Stelle liegt eine Datei, die nicht von dieser Sitzung "
+                                              "stammt und nicht neben ihr aufbewahrt werden kann."));
+        FLeft.Backup = {found, std::nullopt, QString()};
+    }
+    FBackup->Replace();
+    FLeft.Backup = {written, FStream.Content(), QString()};
 }
 
-QString TSaveTransaction::FreeFileName(const QString &FileName, const QString &Note)
+QString TSaveTransaction::KeepAside(const QString &FileName, bool Backup, QString Name)
+{
+    const QByteArray from = QFile::encodeName(FileName);
+    for (;;) {
+        if (Name.isEmpty()) {
+            Name = FreeFileName(FFileName, ReplacedNote, true);
+            if (Backup)
+                Name = BackupFileName(Name);
+        }
+        // A second name that never replaces a file: one that took the name
+        // meanwhile makes way for the next free name.
+        if (::link(from.constData(), QFile::encodeName(Name).constData()) == 0)
+            return Name;
+        if (errno != EEXIST)
+            break;
+        Name.clear();
+    }
+    // A file system without hard links: the file moves to its new name, and
+    // the rename never replaces a file either.
+    if (!QFile::rename(FileName, Name))
+        return QString();
+    if (!Backup)
+        FKeptByRename = true;
+    return Name;
+}
+
+QString TSaveTransaction::FreeFileName(const QString &FileName, const QString &Note, bool WithBackup)
 {
     const QFileInfo info(FileName);
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     const QString base = info.path() + u'/' + info.completeBaseName() + QStringLiteral(" (") + Note;
+    const auto free = [](const QString &Name) { return !QFileInfo::exists(Name) && !QFileInfo(Name).isSymLink(); };
     for (int number = 1;; ++number) {
         const QString name = base + (number > 1 ? u' ' + QString::number(number) : QString()) + u')' + suffix;
-        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+        if (free(name) && (!WithBackup || free(BackupFileName(name))))
             return name;
     }
 }

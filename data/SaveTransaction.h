@@ -16,6 +16,9 @@ class TBackupFile;
 // (forced to disk), then the backup. Nothing is replaced unless Commit() is
 // reached; every failure raises EInOutError or EOSError naming the file.
 // A copy written elsewhere (WithoutBackup) gets no backup.
+//
+// A data file that is a symbolic link stays one: the file written is the one
+// the link leads to (FileName()), and the backup lies beside that file.
 class TSaveTransaction {
 public:
     enum TBackup { WithBackup, WithoutBackup };
@@ -26,30 +29,54 @@ public:
     TSaveTransaction &operator=(const TSaveTransaction &) = delete;
 
     TDataWriter &Stream() { return FStream; }
-    // The file that this save replaces is to be Expected. A file found in
-    // its place that is not (another program replaced or changed it) is not
-    // destroyed: Commit() first renames it to a free name beside it
-    // (FreeFileName with "extern geändert"), which KeptName() then gives;
-    // when that fails, nothing is replaced and EInOutError is raised, and
-    // when the save itself fails, the file is put back in its place.
-    void SetExpected(const TFileIdentity &Expected) { FExpected = Expected; }
+    // The file written: the one that the name given leads to.
+    const QString &FileName() const { return FFileName; }
+
+    // The data file and the backup that this save replaces are to be as
+    // Expected. A file found in the place of either that is not (another
+    // program put it there, replaced or changed it) is not destroyed:
+    // Commit() first gives it a second name beside the data file
+    // (FreeFileName with "extern geändert", the backup's matching the data
+    // file's), which KeptName() and KeptBackupName() then give. It keeps its
+    // own name until this save's file takes its place, so that a crash
+    // meanwhile leaves it there. When it cannot be kept, it is not replaced
+    // and EInOutError is raised; when the save fails, the second name goes.
+    void SetExpected(const TSavedFiles &Expected);
     void Commit();
-    // The name the replaced file was kept under by Commit(); empty when
-    // there was none to keep.
+    // Commit() replaced the data file, whether or not the backup followed.
+    bool DataCommitted() const { return FDataCommitted; }
+    // After Commit(), also one that failed: the data file and the backup as
+    // they are now, for the next save to expect.
+    const TSavedFiles &Left() const { return FLeft; }
+    // Where the file replaced by Commit() was kept; empty when there was
+    // none to keep.
     const QString &KeptName() const { return FKeptName; }
+    // The same for the backup.
+    const QString &KeptBackupName() const { return FKeptBackupName; }
 
     // FileName with its extension replaced by ".pvb".
     static QString BackupFileName(const QString &FileName);
     // A name beside FileName that no file has: its base name followed by
-    // " (Note)", or " (Note 2)" and so on, and its extension.
-    static QString FreeFileName(const QString &FileName, const QString &Note);
+    // " (Note)", or " (Note 2)" and so on, and its extension; WithBackup,
+    // also its BackupFileName is free.
+    static QString FreeFileName(const QString &FileName, const QString &Note, bool WithBackup = false);
 
 private:
-    void KeepReplacedFile();
+    // Gives the file at FileName (the data file or the backup) a second
+    // name: Name when given and free, else a free one beside the data file
+    // for both. Empty when it cannot.
+    QString KeepAside(const QString &FileName, bool Backup, QString Name);
+    void CommitBackup();
 
     QString FFileName;
-    std::optional<TFileIdentity> FExpected;
+    std::optional<TSavedFiles> FExpected;
+    TSavedFiles FLeft;
+    bool FDataCommitted = false;
     QString FKeptName;
+    QString FKeptBackupName;
+    // A file system without hard links: the data file kept aside was
+    // renamed, not linked.
+    bool FKeptByRename = false;
     QSaveFile FData;
     TDataWriter FStream;
     std::unique_ptr<TBackupFile> FBackup;

@@ -6,6 +6,7 @@
 #include "data/SaveTransaction.h"
 #include "data/WorkingCopy.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LinkTarget.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/TextFile.h"
 
@@ -223,14 +224,14 @@ int TThemeItems::RemoveItem(TRowList &Themes, TEntryRowList &Todos)
     return Todos.ItemIndex();
 }
 
-void TThemeItems::New(TRowList *Lb1, TEntryRowList *Lb2)
+void TThemeItems::New(const QString &Fn, TRowList *Lb1, TEntryRowList *Lb2)
 {
     // Nothing reads the working copy after a restart: an empty one need not
     // wait for the disk.
     ReplaceFileUnsynced(WorkingCopyName(), {});
     FOwnsWorkingCopy = true;
-    FFileName.clear();
-    FFileIdentity = {};
+    FFileName = Fn;
+    FExpected = {};
     SetTheme(QString());
     Items.Clear();
     if (Lb1) {
@@ -252,7 +253,11 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *
     copy.Install();
     FOwnsWorkingCopy = true;
     FFileName = Fn;
-    FFileIdentity = copy.SourceIdentity();
+    // The backup found now belongs to the file loaded; both are known by
+    // the bytes loaded too.
+    const QString backup = BackupFileName(LinkTarget(Fn));
+    FExpected = {{copy.SourceIdentity(), std::nullopt, WorkingCopyName()},
+                 {TFileIdentity::Of(backup), std::nullopt, WorkingCopyName()}};
 
     std::swap(Items, file.Items);
     file.Items.Clear();
@@ -283,12 +288,24 @@ void TThemeItems::SaveToFile(const QString &Fn, const TEntryRowList *Lb2)
     }
     TSaveTransaction save(Fn);
     if (Fn == FFileName)
-        save.SetExpected(FFileIdentity);
-    Write(save, Fn, Lb2);
+        save.SetExpected(FExpected);
+    try {
+        Write(save, Fn, Lb2);
+    } catch (...) {
+        Saved(save, Fn);
+        throw;
+    }
+    Saved(save, Fn);
+}
+
+void TThemeItems::Saved(const TSaveTransaction &Save, const QString &Fn)
+{
+    if (!Save.DataCommitted())
+        return;
     FFileName = Fn;
-    FFileIdentity = TFileIdentity::Of(Fn);
-    if (!save.KeptName().isEmpty() && OnReplacedFileKept)
-        OnReplacedFileKept(Fn, save.KeptName());
+    FExpected = Save.Left();
+    if ((!Save.KeptName().isEmpty() || !Save.KeptBackupName().isEmpty()) && OnReplacedFileKept)
+        OnReplacedFileKept({Fn, Save.FileName(), Save.KeptName(), Save.KeptBackupName()});
 }
 
 void TThemeItems::SaveCopyToFile(const QString &Fn, const TEntryRowList *Lb2)

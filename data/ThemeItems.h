@@ -30,6 +30,20 @@ class TEntryRowList;
 class TRowList;
 class TSaveTransaction;
 
+// What a save kept of the files that another program had put in the place
+// of the data file and its backup.
+struct TKeptFiles {
+    // The data file as the session names it.
+    QString FileName;
+    // The file written for it: FileName, or where its symbolic links lead.
+    QString Target;
+    // Where the other program's data file was kept; empty when none.
+    QString Kept;
+    // Where a backup beside it that this session had not written was kept;
+    // empty when none.
+    QString KeptBackup;
+};
+
 // The theme filter of search-result mode: the entry list shows the results
 // of a search, not a theme.
 inline const QString SearchResultTheme = QStringLiteral("\t");
@@ -107,8 +121,11 @@ public:
     int RemoveItem(TRowList &Themes, TEntryRowList &Todos);
 
     // Empties the working copy, the filter and the entries and refills the
-    // theme list lb1 and the entry list lb2, selecting "Alle".
-    void New(TRowList *Lb1, TEntryRowList *Lb2);
+    // theme list lb1 and the entry list lb2, selecting "Alle". Fn is the
+    // data file that the new document is to be saved to, which has no file
+    // yet (empty for a document bound to no file): a data file or backup
+    // found there at the first save is another program's and is kept.
+    void New(const QString &Fn, TRowList *Lb1, TEntryRowList *Lb2);
     // Loads the data file Fn, makes a working copy of it, refills lb1 and
     // lb2 and selects the stored filter and entry row; true when loaded.
     // A missing Fn removes all entries and gives false. A file that cannot
@@ -125,11 +142,19 @@ public:
     // EInOutError or EOSError; when the body of an entry cannot be read
     // because its working copy or body file has gone, or the backup cannot
     // be begun, neither file is touched.
-    // Saving to the file loaded or last saved replaces only that file: one
-    // that another program put in its place or changed since is renamed to
-    // a free name beside it first (TSaveTransaction::SetExpected), and
-    // OnReplacedFileKept tells under which.
+    // Where Fn is a symbolic link, the file it leads to is written and the
+    // backup goes beside that file; the link stays.
+    // Saving to the file loaded, last saved or begun by New replaces only
+    // that file and the backup that this session found or wrote: one that
+    // another program put in the place of either or changed since (unless it
+    // holds the same bytes) is kept under a free name beside the data file
+    // first (TSaveTransaction::SetExpected), and OnReplacedFileKept tells
+    // under which. Once the data file is written, it is the one the next
+    // save expects, even when its backup then fails.
     void SaveToFile(const QString &Fn, const TEntryRowList *Lb2);
+    // The data file loaded, last written by SaveToFile or begun by New;
+    // empty when none.
+    const QString &FileName() const { return FFileName; }
     // Writes all entries as SaveToFile does to the new file Fn, without a
     // backup; the open file stays the one loaded or saved. Bodies still
     // pending in the editor are written as they are, without being stored
@@ -144,9 +169,9 @@ public:
     // Raised for the list's own changes, and with the entry as the sender
     // for every change of an entry that the list made, loaded or copied.
     TNotifyEvent OnChange;
-    // A save found the data file FileName replaced or changed by another
-    // program and kept that file as KeptName before writing its own.
-    std::function<void(const QString &FileName, const QString &KeptName)> OnReplacedFileKept;
+    // A save found the data file or its backup replaced or changed by
+    // another program and kept that file before writing its own.
+    std::function<void(const TKeptFiles &Kept)> OnReplacedFileKept;
     TThemeItemList Items;
     THashList Hash{100};
 
@@ -157,11 +182,15 @@ private:
     TNotifyEvent EntryHandler();
     // Writes the entries into Save and commits it.
     void Write(TSaveTransaction &Save, const QString &Fn, const TEntryRowList *Lb2);
+    // Takes note of the files that Save, for Fn, left, once it wrote the
+    // data file, and reports those it kept.
+    void Saved(const TSaveTransaction &Save, const QString &Fn);
 
     QString FTheme;
-    // The data file loaded or last saved, as it was then.
+    // The data file loaded, last saved or begun, and what the next save to
+    // it expects to find there.
     QString FFileName;
-    TFileIdentity FFileIdentity;
+    TSavedFiles FExpected;
     bool FOwnsWorkingCopy = false;
     mutable TThemeItemOrder FOrder{Items};
 };

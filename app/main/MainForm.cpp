@@ -72,9 +72,7 @@ TMainForm::TMainForm(TMainFormSetup Setup)
     FAutoSave = StartAutoSave(*this, Setup.AutoSaveTimes);
     // The entries pass their changes on to the list's handler.
     ThemeItems->OnChange = [this](TObject *Sender) { ThemeItemsChange(Sender); };
-    ThemeItems->OnReplacedFileKept = [this](const QString &FileName, const QString &KeptName) {
-        ReplacedFileKept(FileName, KeptName);
-    };
+    ThemeItems->OnReplacedFileKept = [this](const TKeptFiles &Kept) { ReplacedFileKept(Kept); };
     FThemeNames->SetThemeItems(ThemeItems);
     StartDataFile();
     qApp->installEventFilter(this);

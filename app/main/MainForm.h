@@ -25,6 +25,7 @@ class QToolButton;
 class TEntryEditor;
 class THint;
 class TEntryListBox;
+struct TKeptFiles;
 class TListBox;
 class TStringList;
 class TMainDialogs;
@@ -262,9 +263,10 @@ private:
     // Makes Lock, when given, the lock of the open data file, releasing the
     // one held before.
     void KeepLock(std::unique_ptr<TDataFileLock> Lock);
-    // Another program replaced or changed FileName; it was kept as
-    // KeptName before this session's entries were saved.
-    void ReplacedFileKept(const QString &FileName, const QString &KeptName);
+    // Another program put a data file or backup in the place of the open
+    // one's; it was kept as Kept tells before this session's entries were
+    // saved.
+    void ReplacedFileKept(const TKeptFiles &Kept);
 
     std::shared_ptr<TMainDialogs> FDialogs;
     std::unique_ptr<TDateAlarm> FDateAlarm;

@@ -16,6 +16,7 @@
 #include "data/ThemeItems.h"
 #include "library/FormManager.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LinkTarget.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -39,7 +40,9 @@ void TMainForm::StartDataFile()
     FStartNotice = TFormManager::ReadOption(StartNoticeValue, QString());
     if (!FStartNotice.isEmpty())
         TFormManager::WriteOption(StartNoticeValue, QString());
-    RemoveStaleSaveFiles(QFileInfo(FStoredDataFile).absolutePath());
+    // A save writes its temporary files beside the file that the data
+    // file's links lead to.
+    RemoveStaleSaveFiles(QFileInfo(LinkTarget(FStoredDataFile)).absolutePath());
     const QString Error = LoadDataFile(FStoredDataFile);
     if (Error.isEmpty())
         return;
@@ -51,7 +54,7 @@ void TMainForm::StartDataFile()
     // error is shown once the window is up.
     FDataFileName.clear();
     FDateAlarm->Clear();
-    ThemeItems->New(ThemeView, ThemeList);
+    ThemeItems->New(QString(), ThemeView, ThemeList);
     UpdateForm();
 }
 
@@ -71,7 +74,7 @@ QString TMainForm::LoadDataFile(const QString &FileName)
     FDateAlarm->Clear();
     try {
         if (!QFileInfo::exists(FileName) || !ThemeItems->LoadFromFile(FileName, ThemeView, ThemeList))
-            ThemeItems->New(ThemeView, ThemeList);
+            ThemeItems->New(FileName, ThemeView, ThemeList);
     } catch (const Exception &E) {
         return E.Message();
     }
@@ -136,13 +139,25 @@ void TMainForm::KeepLock(std::unique_ptr<TDataFileLock> Lock)
         FDataFileLock = std::move(Lock);
 }
 
-void TMainForm::ReplacedFileKept(const QString &FileName, const QString &KeptName)
+void TMainForm::ReplacedFileKept(const TKeptFiles &Kept)
 {
-    const QString Text = QStringLiteral("Die Datendatei \"%1\" wurde von einem anderen Programm ersetzt oder "
-                                        "geändert, seit Plenvo sie geöffnet oder zuletzt gespeichert hat. Jene "
-                                        "Fassung ist nun unter \"%2\" aufbewahrt; in \"%1\" stehen die Todos "
-                                        "dieser Sitzung.")
-                             .arg(NativeName(FileName), NativeName(KeptName));
+    QString Text;
+    const QString Data = Kept.Target == Kept.FileName ? QStringLiteral("\"%1\"").arg(NativeName(Kept.FileName))
+                                                      : QStringLiteral("\"%1\" (eine Verknüpfung mit \"%2\")")
+                                                            .arg(NativeName(Kept.FileName), NativeName(Kept.Target));
+    if (!Kept.Kept.isEmpty()) {
+        Text = QStringLiteral("Die Datendatei %1 wurde von einem anderen Programm angelegt, ersetzt oder geändert, "
+                              "seit Plenvo sie geöffnet oder zuletzt gespeichert hat. Jene Fassung ist nun unter "
+                              "\"%2\" aufbewahrt; in \"%3\" stehen die Todos dieser Sitzung.")
+                   .arg(Data, NativeName(Kept.Kept), NativeName(Kept.Target));
+        if (!Kept.KeptBackup.isEmpty())
+            Text += QStringLiteral(" Die Sicherungskopie, die daneben lag, ist unter \"%1\" aufbewahrt.")
+                        .arg(NativeName(Kept.KeptBackup));
+    } else {
+        Text = QStringLiteral("Neben der Datendatei %1 lag eine Sicherungskopie, die nicht von dieser Sitzung "
+                              "stammt. Sie ist nun unter \"%2\" aufbewahrt.")
+                   .arg(Data, NativeName(Kept.KeptBackup));
+    }
     if (FTerminating)
         AddStartNotice(Text);
     else
@@ -296,7 +311,7 @@ void TMainForm::NewFile1Click()
     }
     FDateAlarm->Clear();
     try {
-        ThemeItems->New(ThemeView, ThemeList);
+        ThemeItems->New(Name, ThemeView, ThemeList);
     } catch (const Exception &E) {
         FDialogs->ShowError(this, E.Message());
         return;
@@ -350,7 +365,10 @@ void TMainForm::SaveFileAs1Click()
         ThemeItems->SaveToFile(Name, ThemeList);
     } catch (const Exception &E) {
         FDialogs->ShowError(this, E.Message());
-        return;
+        // Where only the backup failed, the data file was written under the
+        // new name, which is the open one from now on.
+        if (ThemeItems->FileName() != Name)
+            return;
     }
     KeepLock(std::move(Lock));
     FDataFileName = Name;

@@ -124,7 +124,7 @@ protected:
 TEST_F(DataFile, ANewDocumentSavesAsSixteenBytes)
 {
     Plant(DataDir + "temp.bak", OneEntryFile);
-    List->New(&Themes, &Todos);
+    List->New(Path("a.thm"), &Themes, &Todos);
     EXPECT_EQ(Themes.Rows().ToStringList(), QStringList({"Alle"}));
     EXPECT_EQ(Themes.ItemIndex(), 0);
     EXPECT_EQ(Todos.Count(), 0);
@@ -779,9 +779,7 @@ TEST_F(DataFile, AFileReplacedByAnotherProgramIsKeptBesideIt)
         ASSERT_TRUE(QDir(Dir).removeRecursively() && QDir().mkpath(DataDir));
         ASSERT_TRUE(Load("todo.thm", SampleFile()));
         QStringList Kept;
-        List->OnReplacedFileKept = [&Kept](const QString &FileName, const QString &KeptName) {
-            Kept << FileName + " > " + KeptName;
-        };
+        List->OnReplacedFileKept = [&Kept](const TKeptFiles &Files) { Kept << Files.FileName + " > " + Files.Kept; };
         Save("todo.thm");
         Item(0).SetName("eigene Änderung");
         const QByteArray Ours = Save("todo.thm");
@@ -827,7 +825,7 @@ TEST_F(DataFile, ACopyIsWrittenWithoutBackupAndLeavesTheOpenFileAsItWas)
     EXPECT_EQ(Contents(Path("kopie.thm")), SampleFile());
     EXPECT_FALSE(QFileInfo::exists(Path("kopie.pvb")));
     bool Kept = false;
-    List->OnReplacedFileKept = [&Kept](const QString &, const QString &) { Kept = true; };
+    List->OnReplacedFileKept = [&Kept](const TKeptFiles &) { Kept = true; };
     Save("todo.thm");
     EXPECT_FALSE(Kept);
 }
@@ -844,7 +842,7 @@ TEST_F(DataFile, NewForgetsTheEntriesAndTheFilter)
 {
     ASSERT_TRUE(Load("rich.thm", SampleFile()));
     ListChanges = 0;
-    List->New(&Themes, &Todos);
+    List->New(Path("neu.thm"), &Themes, &Todos);
     EXPECT_EQ(List->Items.Count(), 0);
     EXPECT_EQ(List->Theme(), "");
     EXPECT_EQ(ListChanges, 1);
