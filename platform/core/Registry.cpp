@@ -34,11 +34,13 @@
 // The file has one section per key, "[Software\Zentavo\Plenvo\1.0]", and one
 // line "Name=type:data" per value; the root's values come before the first
 // section. In names and data "%", CR and LF are written as "%25", "%0D" and
-// "%0A", and "=" and "[" in names as "%3D" and "%5B". Anything else in the
-// file (lines of other programs, values of unknown types, damaged key paths)
-// is skipped when read; a file larger than MaxFileSize, or one that is no
-// regular file, reads as empty. Whatever the store writes reads back: a
-// change that would make the file larger than that is refused.
+// "%0A", and "=" and "[" in names as "%3D" and "%5B". The file is UTF-8;
+// only its first bytes can be a byte-order mark, and it gets one when a
+// name would begin it with U+FEFF. Anything else in the file (lines of
+// other programs, values of unknown types, damaged key paths) is skipped
+// when read; a file larger than MaxFileSize, or one that is no regular
+// file, reads as empty. Whatever the store writes reads back: a change that
+// would make the file larger than that is refused.
 namespace {
 
 // A key path deeper than MaxKeyDepth, or with a name longer than
@@ -452,6 +454,17 @@ private:
     std::size_t FMask = 0;
 };
 
+// A line, or part of one, as it stands: a U+FEFF at its start is a
+// character of a name or value, which QString::fromUtf8 would drop as a
+// byte-order mark.
+QString Decoded(QByteArrayView Bytes)
+{
+    QString Text = QString::fromUtf8(Bytes);
+    if (Bytes.startsWith("\xEF\xBB\xBF"))
+        Text.prepend(QChar(0xFEFF));
+    return Text;
+}
+
 // Reads the lines of a file into its entries.
 class TFileReader {
 public:
@@ -471,7 +484,7 @@ public:
     {
         if (Text.count('\\') >= MaxKeyDepth)
             return std::nullopt;
-        const QString Line = QString::fromUtf8(Text);
+        const QString Line = Decoded(Text);
         const std::optional<QString> Path = UnescapeText(QStringView(Line).mid(1, Line.size() - 2));
         if (!Path || Path->isEmpty())
             return std::nullopt;
@@ -527,12 +540,12 @@ public:
         if (!Text.contains('%')) {
             // A line without escapes is its value's text but for the
             // separator.
-            Value = QString::fromUtf8(Text);
+            Value = Decoded(Text);
             NameSize = Value.indexOf(u'=');
             Value[NameSize] = NameSeparator;
         } else {
-            const std::optional<QString> Name = UnescapeText(QString::fromUtf8(Text.first(Equals)));
-            const std::optional<QString> Data = UnescapeText(QString::fromUtf8(Text.sliced(Colon + 1)));
+            const std::optional<QString> Name = UnescapeText(Decoded(Text.first(Equals)));
+            const std::optional<QString> Data = UnescapeText(Decoded(Text.sliced(Colon + 1)));
             if (!Name || !Data)
                 return;
             Value = *Name % NameSeparator % QLatin1StringView(Text.sliced(Equals + 1, Colon - Equals)) % *Data;
@@ -588,12 +601,14 @@ private:
 
 TFileEntries ParseFile(const QByteArray &Bytes)
 {
+    // Only the file's first bytes can be a byte-order mark.
+    const qsizetype Begin = Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     // The entries take their room at once: the section lines, the keys they
     // name at most and the lines of values.
     qsizetype Sections = 0;
     qsizetype Keys = 0;
     qsizetype Values = 0;
-    ForEachLine(Bytes, 0, [&](QByteArrayView Text) {
+    ForEachLine(Bytes, Begin, [&](QByteArrayView Text) {
         if (IsSection(Text)) {
             ++Sections;
             Keys += std::min(Text.count('\\') + 1, MaxKeyDepth);
@@ -604,7 +619,7 @@ TFileEntries ParseFile(const QByteArray &Bytes)
     TFileReader Reader(Bytes.size(), Sections, Keys, Values);
     // Values before the first section belong to the root.
     std::optional<TSlice> Group = TSlice();
-    ForEachLine(Bytes, 0, [&](QByteArrayView Text) {
+    ForEachLine(Bytes, Begin, [&](QByteArrayView Text) {
         if (IsSection(Text)) {
             Group = Reader.Section(Text);
             return;
@@ -617,11 +632,13 @@ TFileEntries ParseFile(const QByteArray &Bytes)
     return Reader.Take();
 }
 
-// The bytes of a value's line in the file.
+// The bytes of a value's line in the file. A name that begins with U+FEFF
+// may begin the file, after a byte-order mark.
 qsizetype LineSize(QStringView Value)
 {
     const qsizetype Separator = Value.indexOf(NameSeparator);
-    return EscapedSize(Value.left(Separator), true) + EscapedSize(Value.mid(Separator), false) + 1;
+    const qsizetype Mark = Value.startsWith(QChar(0xFEFF)) ? 3 : 0;
+    return Mark + EscapedSize(Value.left(Separator), true) + EscapedSize(Value.mid(Separator), false) + 1;
 }
 
 // Appends the line of a value to the file's text.
@@ -942,6 +959,10 @@ private:
             }
             AppendValues(Path, Name.has_value());
         }
+        // A file that begins with U+FEFF would lose it as a byte-order mark:
+        // it gets one before it.
+        if (Out.startsWith(QChar(0xFEFF)))
+            Out.prepend(QChar(0xFEFF));
         return Out.toUtf8();
     }
 

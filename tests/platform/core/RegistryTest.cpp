@@ -582,6 +582,40 @@ TEST_F(Registry, NamesWithTheStoresSeparatorAreRefused)
     EXPECT_FALSE(Writer.ValueExists(Odd));
 }
 
+// Only the file's first bytes can be a byte-order mark: names and values
+// that begin with U+FEFF keep it, the first line of the file among them,
+// and a file that starts with a byte-order mark reads.
+TEST_F(Registry, OnlyTheFilesFirstBytesCanBeAByteOrderMark)
+{
+    const QString Mark(QChar(0xFEFF));
+    TRegistry Writer;
+    ASSERT_TRUE(Writer.OpenKey(QString(), false));
+    ASSERT_TRUE(Writer.WriteString(Mark + "Wurzel", "erste Zeile"));
+    ASSERT_TRUE(Writer.OpenKey(ProgramKey + "\\Options", true));
+    ASSERT_TRUE(Writer.WriteString(QString(), "leer"));
+    ASSERT_TRUE(Writer.WriteString(Mark, "nur die Marke"));
+    ASSERT_TRUE(Writer.WriteString(Mark + "Farbe", "rot"));
+    ASSERT_TRUE(Writer.WriteString(Mark + "100%", Mark + "a\r\nb"));
+    ReadAgain();
+    TRegistry Reader;
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(QString()));
+    EXPECT_EQ(Reader.ReadString(Mark + "Wurzel"), "erste Zeile");
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(ProgramKey + "\\Options"));
+    EXPECT_EQ(Reader.ReadString(QString()), "leer");
+    EXPECT_EQ(Reader.ReadString(Mark), "nur die Marke");
+    EXPECT_EQ(Reader.ReadString(Mark + "Farbe"), "rot");
+    EXPECT_FALSE(Reader.ValueExists("Farbe"));
+    EXPECT_EQ(Reader.ReadString(Mark + "100%"), Mark + "a\r\nb");
+
+    const QByteArray Bom = "\xef\xbb\xbf";
+    for (const QByteArray &Text :
+         {Bom + "[Software\\Zentavo\\Plenvo\\1.0]\r\nFarbe=str:blau\r\n", Bom + "Farbe=str:blau\n"}) {
+        PlantSettings(Text);
+        EXPECT_TRUE(Reader.OpenKeyReadOnly(Text.contains('[') ? ProgramKey : QString())) << Text.constData();
+        EXPECT_EQ(Reader.ReadString("Farbe"), "blau") << Text.constData();
+    }
+}
+
 // A value the file could not hold within its read limit is refused, at once
 // or deferred; what the file held before still reads.
 TEST_F(Registry, AValueTheFileCannotHoldIsRefused)
