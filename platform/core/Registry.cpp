@@ -284,27 +284,19 @@ public:
         return QStringView(FBlocks[Slice.Begin / BlockSize].get() + Slice.Begin % BlockSize, qsizetype(Slice.Size));
     }
 
-    // Room for Size characters after the text kept so far, of which Keep
-    // then keeps the first as a piece.
-    char16_t *Room(qsizetype Size)
+    // Keeps Text as a piece.
+    TSlice Add(QStringView Text)
     {
+        const qsizetype Size = Text.size();
         if (FLength != BlockSize || FUsed + Size > BlockSize) {
             FLength = Size > BlockSize / 8 ? Size : BlockSize;
             FBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(FLength));
             FUsed = 0;
         }
-        return FBlocks.back().get() + FUsed;
-    }
-    TSlice Keep(qsizetype Size)
-    {
+        std::copy(Text.utf16(), Text.utf16() + Size, FBlocks.back().get() + FUsed);
         const TSlice Slice{quint32(qsizetype(FBlocks.size() - 1) * BlockSize + FUsed), quint32(Size)};
         FUsed += Size;
         return Slice;
-    }
-    TSlice Add(QStringView Text)
-    {
-        std::copy(Text.utf16(), Text.utf16() + Text.size(), Room(Text.size()));
-        return Keep(Text.size());
     }
 
 private:
@@ -312,6 +304,7 @@ private:
     static_assert(MaxKeyDepth * (3 * MaxKeyNameLength + 1) < BlockSize);
 
     std::vector<std::unique_ptr<char16_t[]>> FBlocks;
+    // The characters taken and the length of the last block.
     qsizetype FUsed = 0;
     qsizetype FLength = 0;
 };
@@ -362,10 +355,10 @@ struct TFileEntries {
     }
     std::optional<QStringView> Value(QStringView Group, QStringView Entry) const
     {
-        const auto Value = ValueFrom(Group, Entry);
-        if (Value == Values.end() || Text.View(Value->Group) != Group || Text.View(Value->Entry) != Entry)
+        const auto Found = ValueFrom(Group, Entry);
+        if (Found == Values.end() || Text.View(Found->Group) != Group || Text.View(Found->Entry) != Entry)
             return std::nullopt;
-        return Text.View(Value->Text);
+        return Text.View(Found->Text);
     }
 };
 
