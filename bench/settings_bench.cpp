@@ -18,6 +18,14 @@
 //
 // Goal: the deep file reads in at most 1.5 times the time of the short-key
 // file, and either takes at most 24 bytes of memory for a byte of the file.
+//
+// Last, files of 63 MB, near the read limit, of nothing but short lines, as
+// a damaged or hostile file may be: short sections, a value in each
+// section, tiny values, each shape read in a process of its own, which
+// gives the time of the read and the growth of its peak memory.
+//
+// Goal: no shape takes more than 10 bytes of peak memory for a byte of the
+// file.
 
 #include "BenchRounds.h"
 
@@ -50,6 +58,9 @@ constexpr int ReadRounds = 15;
 constexpr int ShortValues = 16000;
 constexpr double ReadGoal = 1.5;
 constexpr double MemoryGoal = 24;
+constexpr qsizetype NearLimitSize = 63 * 1024 * 1024;
+constexpr int PeakRounds = 5;
+constexpr double PeakGoal = 10;
 
 // Ends the process once the window has painted: at once after the paint,
 // or through the window's own close for a whole session.
@@ -159,6 +170,13 @@ QByteArray ReadText(bool Deep, int Values)
     return Text;
 }
 
+// The bytes taken on the heap, the blocks of their own among them.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 Info = mallinfo2();
+    return Info.uordblks + Info.hblkhd;
+}
+
 // Milliseconds to read Text as the settings file, and the bytes of memory
 // it then takes for a byte of the file. The file is put in place under a
 // new name, as another process writes it, so the store reads it anew.
@@ -176,9 +194,9 @@ std::vector<double> ReadOnce(const QByteArray &Text)
     Put("[Leer]\n");
     TRegistry().KeyExists(QStringLiteral("Leer"));
     Put(Text);
-    const std::size_t Before = mallinfo2().uordblks;
+    const std::size_t Before = HeapInUse();
     const double Ms = BenchRounds::Milliseconds([] { TRegistry().KeyExists(QStringLiteral("Software")); });
-    const double Memory = double(mallinfo2().uordblks - Before) / double(Text.size());
+    const double Memory = double(HeapInUse() - Before) / double(Text.size());
     return {Ms, Memory};
 }
 
@@ -207,16 +225,98 @@ void CompareReads()
     std::printf("(the file is %.2f times as large)\n", double(Deeper.size()) / double(Deep.size()));
 }
 
+struct TShape {
+    const char *What;
+    QByteArray (*Line)(int I);
+};
+
+const TShape Shapes[] = {
+    {"short sections", [](int I) { return '[' + QByteArray::number(I) + "]\n"; }},
+    {"a value in each section", [](int I) { return '[' + QByteArray::number(I) + "]\nv=int:1\n"; }},
+    {"tiny distinct values", [](int I) { return QByteArray::number(I) + "=int:1\n"; }},
+    {"sections of two levels of capitalised names",
+     [](int I) { return "[K" + QByteArray::number(I) + "]\n[K" + QByteArray::number(I) + "\\L]\n"; }},
+    {"escaped values of capitalised names", [](int I) { return 'W' + QByteArray::number(I) + "=str:%25\n"; }},
+};
+
+// The memory of this process in KB, -1 where it is not known.
+long ResidentKb()
+{
+    QFile Status(QStringLiteral("/proc/self/status"));
+    if (!Status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &Line : Status.readAll().split('\n'))
+        if (Line.startsWith("VmRSS:"))
+            return Line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// In a process of its own: reads the settings file, and prints the
+// milliseconds taken and by how many KB the read raised the process's peak
+// memory.
+int RunPeakChild(int argc, char **argv)
+{
+    QCoreApplication App(argc, argv);
+    QFile Peak(QStringLiteral("/proc/self/clear_refs"));
+    if (!Peak.open(QIODevice::WriteOnly) || Peak.write("5") != 1)
+        return 1;
+    Peak.close();
+    const long Before = ResidentKb();
+    const double Ms = BenchRounds::Milliseconds([] { TRegistry().KeyExists(QStringLiteral("Software")); });
+    std::printf("%f %ld\n", Ms, BenchRounds::PeakKb() - Before);
+    return 0;
+}
+
+void ComparePeaks()
+{
+    QTemporaryDir Home;
+    const QString Config = Home.filePath(QStringLiteral("config"));
+    qputenv("XDG_CONFIG_HOME", Config.toLocal8Bit());
+    QDir().mkpath(QFileInfo(TRegistry::FileName()).path());
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Config);
+    for (const TShape &Shape : Shapes) {
+        QByteArray Text;
+        for (int I = 0; Text.size() < NearLimitSize; ++I)
+            Text += Shape.Line(I);
+        BenchRounds::WriteFile(TRegistry::FileName(), Text);
+        BenchRounds::TTimes Times;
+        BenchRounds::TTimes Peaks;
+        for (int Round = 0; Round < PeakRounds; ++Round) {
+            QProcess Child;
+            Child.setProcessEnvironment(Environment);
+            Child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak")});
+            const QList<QByteArray> Words = Child.waitForFinished(-1) && Child.exitCode() == 0
+                ? Child.readAllStandardOutput().simplified().split(' ')
+                : QList<QByteArray>();
+            Times.Ms.push_back(Words.size() == 2 ? Words[0].toDouble() : -1);
+            Peaks.Ms.push_back(Words.size() == 2 ? Words[1].toDouble() * 1024 / double(Text.size()) : -1);
+        }
+        const std::string What = std::string("near the limit, ") + Shape.What;
+        const std::string Figure = BenchRounds::Format("%.2f", Peaks.Median());
+        const char *Word = Peaks.Complete()
+            ? BenchRounds::Judge(What, Figure + " bytes a byte", "<= 10", Peaks.Max() <= PeakGoal)
+            : BenchRounds::Note(What, "no figure", "<= 10", "error");
+        std::printf("%s: %.1f MB, read %s, peak memory %s bytes a byte of the file (%.2f-%.2f) (goal <= %.0f: %s)\n",
+                    What.c_str(), double(Text.size()) / 1048576, BenchRounds::Times(Times).c_str(), Figure.c_str(),
+                    Peaks.Min(), Peaks.Max(), PeakGoal, Word);
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
         return RunChild(argc, argv, std::strcmp(argv[2], "session") == 0);
+    if (argc == 2 && std::strcmp(argv[1], "--peak") == 0)
+        return RunPeakChild(argc, argv);
     QCoreApplication App(argc, argv);
     std::printf("settings file: %lld bytes\n", static_cast<long long>(SettingsText(true).size()));
     BenchRounds::PrintVerdict("start, 1 MB settings", Compare(false), "empty settings", Goal);
     BenchRounds::PrintRatio("session, 1 MB settings", Compare(true), "empty settings");
     CompareReads();
+    ComparePeaks();
     return 0;
 }

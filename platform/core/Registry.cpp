@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,11 +34,13 @@
 // The file has one section per key, "[Software\Zentavo\Plenvo\1.0]", and one
 // line "Name=type:data" per value; the root's values come before the first
 // section. In names and data "%", CR and LF are written as "%25", "%0D" and
-// "%0A", and "=" and "[" in names as "%3D" and "%5B". Anything else in the
-// file (lines of other programs, values of unknown types, damaged key paths)
-// is skipped when read; a file larger than MaxFileSize, or one that is no
-// regular file, reads as empty. Whatever the store writes reads back: a
-// change that would make the file larger than that is refused.
+// "%0A", and "=" and "[" in names as "%3D" and "%5B". The file is UTF-8;
+// only its first bytes can be a byte-order mark, and it gets one when a
+// name would begin it with U+FEFF. Anything else in the file (lines of
+// other programs, values of unknown types, damaged key paths) is skipped
+// when read; a file larger than MaxFileSize, or one that is no regular
+// file, reads as empty. Whatever the store writes reads back: a change that
+// would make the file larger than that is refused.
 namespace {
 
 // A key path deeper than MaxKeyDepth, or with a name longer than
@@ -258,77 +261,128 @@ bool IsKeyPath(const QStringList &Names)
            });
 }
 
-// One group: its key's name as created, when the key exists, and its values
-// by encoded name. Values without their key are changes of this process
-// waiting while another process has deleted the key; they do not reach the
-// file.
-struct TGroup {
-    std::optional<QString> Name;
-    std::map<QString, QString> Values;
+// A piece of the text of a TTextPool: where it begins and its length.
+struct TSlice {
+    quint32 Begin = 0;
+    quint32 Size = 0;
 };
 
-// The groups by path; the root's path is empty.
-using TGroups = std::map<QString, TGroup>;
-
-// The group of a section line, with its keys that are new to Groups when
-// they fit the budget left; none for a damaged section or one beyond the
-// budget. Every key read has its parents.
-TGroup *SectionGroup(TGroups &Groups, QByteArrayView Text, qsizetype &KeyBudget)
-{
-    if (Text.count('\\') >= MaxKeyDepth)
-        return nullptr;
-    const QString Line = QString::fromUtf8(Text);
-    const std::optional<QString> Path = UnescapeText(QStringView(Line).mid(1, Line.size() - 2));
-    if (!Path || Path->isEmpty())
-        return nullptr;
-    const QStringList Names = Path->split(u'\\');
-    if (!IsKeyPath(Names))
-        return nullptr;
-    QStringList Encoded;
-    for (const QString &Name : Names)
-        Encoded.append(EncodeName(Name));
-    const QString Group = Encoded.join(u'/');
-    const auto KeyOf = [&Groups](const QString &Path) {
-        const auto Found = Groups.find(Path);
-        return Found != Groups.end() && Found->second.Name ? &Found->second : nullptr;
-    };
-    if (TGroup *Known = KeyOf(Group))
-        return Known;
-    // The new keys, from the deepest up to the first that is known. Each is
-    // charged the section line the store writes for it: the line up to the
-    // end of its name, closed by "]" and the line break.
-    std::vector<std::pair<QString, qsizetype>> New;
-    qsizetype Cost = 0;
-    qsizetype GroupEnd = Group.size();
-    qsizetype LineEnd = Text.size() - 1;
-    for (qsizetype Level = Names.size() - 1; Level >= 0; --Level) {
-        QString Parent = Group.left(GroupEnd);
-        if (KeyOf(Parent))
-            break;
-        Cost += LineEnd + 2;
-        New.emplace_back(std::move(Parent), Level);
-        GroupEnd -= Encoded[Level].size() + 1;
-        LineEnd = Text.lastIndexOf('\\', LineEnd - 1);
+// Text in large blocks that never move, for many short pieces without a
+// heap block each; a piece longer than an eighth of a block has a block of
+// its own. A piece begins at its block's number times the block size plus
+// its place in the block. No key's path is as long as a block, so that a
+// piece within a path is in the path's block. The file's read limit keeps
+// the blocks far fewer than the beginnings can count: a block of its own
+// takes a line of thousands of bytes, and every byte of the file is at
+// most four characters here.
+class TTextPool {
+public:
+    QStringView View(TSlice Slice) const
+    {
+        if (Slice.Size == 0)
+            return {};
+        return QStringView(FBlocks[Slice.Begin / BlockSize].get() + Slice.Begin % BlockSize, qsizetype(Slice.Size));
     }
-    if (Cost > KeyBudget)
-        return nullptr;
-    KeyBudget -= Cost;
-    for (auto &[Parent, Level] : New)
-        Groups[std::move(Parent)].Name = Names[Level];
-    return &Groups[Group];
+
+    // Keeps Text as a piece.
+    TSlice Add(QStringView Text)
+    {
+        const qsizetype Size = Text.size();
+        if (FLength != BlockSize || FUsed + Size > BlockSize) {
+            FLength = Size > BlockSize / 8 ? Size : BlockSize;
+            FBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(FLength));
+            FUsed = 0;
+        }
+        std::copy(Text.utf16(), Text.utf16() + Size, FBlocks.back().get() + FUsed);
+        const TSlice Slice{quint32(qsizetype(FBlocks.size() - 1) * BlockSize + FUsed), quint32(Size)};
+        FUsed += Size;
+        return Slice;
+    }
+
+private:
+    static constexpr qsizetype BlockSize = 65536;
+    static_assert(MaxKeyDepth * (3 * MaxKeyNameLength + 1) < BlockSize);
+
+    std::vector<std::unique_ptr<char16_t[]>> FBlocks;
+    // The characters taken and the length of the last block.
+    qsizetype FUsed = 0;
+    qsizetype FLength = 0;
+};
+
+// A key read: its group's path and its name as created.
+struct TKeyRecord {
+    TSlice Path;
+    TSlice Name;
+};
+
+// A value read: its group's path, its encoded name and its text.
+struct TValueRecord {
+    TSlice Group;
+    TSlice Entry;
+    TSlice Text;
+};
+
+// The keys and values of the file as read, the keys in the order of their
+// paths, the values in that of their groups and names, all their text in
+// one pool. The root's path is empty.
+struct TFileEntries {
+    TTextPool Text;
+    std::vector<TKeyRecord> Keys;
+    std::vector<TValueRecord> Values;
+
+    // The first key whose path is not before Path.
+    std::vector<TKeyRecord>::const_iterator KeyFrom(QStringView Path) const
+    {
+        return std::lower_bound(Keys.begin(), Keys.end(), Path, [this](const TKeyRecord &Key, QStringView Wanted) {
+            return Text.View(Key.Path) < Wanted;
+        });
+    }
+    // The first value not before the entry of Group.
+    std::vector<TValueRecord>::const_iterator ValueFrom(QStringView Group, QStringView Entry = {}) const
+    {
+        return std::lower_bound(Values.begin(), Values.end(), Group,
+                                [this, Entry](const TValueRecord &Value, QStringView Wanted) {
+                                    const int Order = Text.View(Value.Group).compare(Wanted);
+                                    return Order < 0 || (Order == 0 && Text.View(Value.Entry) < Entry);
+                                });
+    }
+    std::optional<QStringView> Name(QStringView Path) const
+    {
+        const auto Key = KeyFrom(Path);
+        if (Key == Keys.end() || Text.View(Key->Path) != Path)
+            return std::nullopt;
+        return Text.View(Key->Name);
+    }
+    std::optional<QStringView> Value(QStringView Group, QStringView Entry) const
+    {
+        const auto Found = ValueFrom(Group, Entry);
+        if (Found == Values.end() || Text.View(Found->Group) != Group || Text.View(Found->Entry) != Entry)
+            return std::nullopt;
+        return Text.View(Found->Text);
+    }
+};
+
+bool IsSection(QByteArrayView Text)
+{
+    return Text.startsWith('[') && Text.endsWith(']');
 }
 
-TGroups ParseFile(const QByteArray &Bytes)
+// Where the "=" of a value's line is, and the ":" after its type; none for
+// any other line. Both are single bytes in UTF-8, never part of another
+// character.
+std::optional<std::pair<qsizetype, qsizetype>> ValueLine(QByteArrayView Text)
 {
-    TGroups Groups;
-    // A key takes its path in memory, as long as its section line. A file
-    // that this store wrote has a line of its own for each key: charged that
-    // line, its keys take no more than the file's size. Deep keys of new
-    // names in every section would take many times more.
-    qsizetype KeyBudget = Bytes.size() + 65536;
-    // Values before the first section belong to the root.
-    TGroup *Group = &Groups[QString()];
-    qsizetype Begin = 0;
+    const qsizetype Equals = IndexOf(Text, '=', 0);
+    const qsizetype Colon = IndexOf(Text, ':', Equals + 1);
+    if (Equals < 0 || Colon < 0 || !KnownType(QLatin1StringView(Text.sliced(Equals + 1, Colon - Equals - 1))))
+        return std::nullopt;
+    return std::pair(Equals, Colon);
+}
+
+// Calls Line with each line of Bytes from Begin on, without its line break
+// and the carriage returns before it.
+template <typename TLine> void ForEachLine(const QByteArray &Bytes, qsizetype Begin, const TLine &Line)
+{
     while (Begin < Bytes.size()) {
         qsizetype End = Bytes.indexOf('\n', Begin);
         if (End < 0)
@@ -337,102 +391,261 @@ TGroups ParseFile(const QByteArray &Bytes)
         Begin = End + 1;
         while (Text.endsWith('\r'))
             Text.chop(1);
-        if (Text.startsWith('[') && Text.endsWith(']')) {
-            Group = SectionGroup(Groups, Text, KeyBudget);
-            continue;
-        }
-        // "=" and ":" are single bytes in UTF-8, never part of another
-        // character.
-        const qsizetype Equals = IndexOf(Text, '=', 0);
-        const qsizetype Colon = IndexOf(Text, ':', Equals + 1);
-        if (!Group || Equals < 0 || Colon < 0
-            || !KnownType(QLatin1StringView(Text.sliced(Equals + 1, Colon - Equals - 1))))
-            continue;
-        // A line without escapes is its value's text but for the separator.
-        QString Value;
-        qsizetype NameLength = 0;
-        if (!Text.contains('%')) {
-            Value = QString::fromUtf8(Text);
-            NameLength = Value.indexOf(u'=');
-            Value[NameLength] = NameSeparator;
-        } else {
-            const std::optional<QString> Name = UnescapeText(QString::fromUtf8(Text.first(Equals)));
-            const std::optional<QString> Data = UnescapeText(QString::fromUtf8(Text.sliced(Colon + 1)));
-            if (!Name || !Data)
-                continue;
-            Value = *Name % NameSeparator % QLatin1StringView(Text.sliced(Equals + 1, Colon - Equals)) % *Data;
-            NameLength = Name->size();
-        }
-        const QStringView Name = QStringView(Value).first(NameLength);
-        if (!IsValueName(Name))
-            continue;
-        // The file lists the values of a key in order: each goes in at the
-        // end.
-        Group->Values.insert_or_assign(Group->Values.end(), EncodeName(Name.toString()), std::move(Value));
+        Line(Text);
     }
-    if (Groups[QString()].Values.empty())
-        Groups.erase(QString());
-    return Groups;
 }
 
-// The bytes of a value's line in the file.
-qsizetype LineSize(const QString &Value)
+// The keys of a file being read, found by their path: a table of their
+// places among the keys, open addressing, a few bytes a key.
+class TKeyIndex {
+public:
+    TKeyIndex(const TFileEntries &Entries, qsizetype Expected) : FEntries(Entries) { Resize(Expected); }
+
+    // The place of the key of Path among the keys, or -1.
+    qsizetype Find(QStringView Path) const
+    {
+        for (std::size_t Slot = qHash(Path, FSeed) & FMask; FSlots[Slot] != Empty; Slot = (Slot + 1) & FMask)
+            if (FEntries.Text.View(FEntries.Keys[FSlots[Slot]].Path) == Path)
+                return FSlots[Slot];
+        return -1;
+    }
+    // Takes in the last of the keys.
+    void AddLast()
+    {
+        if (2 * FEntries.Keys.size() > FSlots.size())
+            Resize(qsizetype(FEntries.Keys.size()));
+        else
+            Insert(quint32(FEntries.Keys.size() - 1));
+    }
+
+private:
+    static constexpr quint32 Empty = ~quint32(0);
+
+    // At most half the slots are taken.
+    void Resize(qsizetype Keys)
+    {
+        std::size_t Slots = 16;
+        while (Slots < 2 * std::size_t(Keys))
+            Slots *= 2;
+        FSlots.assign(Slots, Empty);
+        FMask = Slots - 1;
+        for (std::size_t Key = 0; Key < FEntries.Keys.size(); ++Key)
+            Insert(quint32(Key));
+    }
+    void Insert(quint32 Key)
+    {
+        std::size_t Slot = qHash(FEntries.Text.View(FEntries.Keys[Key].Path), FSeed) & FMask;
+        while (FSlots[Slot] != Empty)
+            Slot = (Slot + 1) & FMask;
+        FSlots[Slot] = Key;
+    }
+
+    const TFileEntries &FEntries;
+    // Seeded per process, so that no file can make its keys collide.
+    const std::size_t FSeed = QHashSeed::globalSeed();
+    std::vector<quint32> FSlots;
+    std::size_t FMask = 0;
+};
+
+// A line, or part of one, as it stands: a U+FEFF at its start is a
+// character of a name or value, which QString::fromUtf8 would drop as a
+// byte-order mark.
+QString Decoded(QByteArrayView Bytes)
+{
+    QString Text = QString::fromUtf8(Bytes);
+    if (Bytes.startsWith("\xEF\xBB\xBF"))
+        Text.prepend(QChar(0xFEFF));
+    return Text;
+}
+
+// Reads the lines of a file into its entries.
+class TFileReader {
+public:
+    // Room for the keys and values of the lines counted.
+    TFileReader(qsizetype FileSize, qsizetype Sections, qsizetype Keys, qsizetype Values)
+        : FIndex(FEntries, Sections), FKeyBudget(FileSize + 65536)
+    {
+        // No key is charged less than four bytes.
+        FEntries.Keys.reserve(std::min(Keys, FKeyBudget / 4));
+        FEntries.Values.reserve(Values);
+    }
+
+    // The group of a section line, with its keys that are new when they fit
+    // the budget left; none for a damaged section or one beyond the budget.
+    // Every key read has its parents.
+    std::optional<TSlice> Section(QByteArrayView Text)
+    {
+        if (Text.count('\\') >= MaxKeyDepth)
+            return std::nullopt;
+        const QString Line = Decoded(Text);
+        const std::optional<QString> Path = UnescapeText(QStringView(Line).mid(1, Line.size() - 2));
+        if (!Path || Path->isEmpty())
+            return std::nullopt;
+        const QStringList Names = Path->split(u'\\');
+        if (!IsKeyPath(Names))
+            return std::nullopt;
+        QStringList Encoded;
+        for (const QString &Name : Names)
+            Encoded.append(EncodeName(Name));
+        const QString Group = Encoded.join(u'/');
+        if (const qsizetype Known = FIndex.Find(Group); Known >= 0)
+            return FEntries.Keys[Known].Path;
+        // The new keys, from the deepest up to the first that is known. Each
+        // is charged the section line the store writes for it: the line up
+        // to the end of its name, closed by "]" and the line break.
+        qsizetype FirstNew = Names.size();
+        qsizetype Cost = 0;
+        qsizetype GroupEnd = Group.size();
+        qsizetype LineEnd = Text.size() - 1;
+        while (FirstNew > 0 && (FirstNew == Names.size() || FIndex.Find(QStringView(Group).first(GroupEnd)) < 0)) {
+            --FirstNew;
+            Cost += LineEnd + 2;
+            GroupEnd -= Encoded[FirstNew].size() + 1;
+            LineEnd = Text.lastIndexOf('\\', LineEnd - 1);
+        }
+        if (Cost > FKeyBudget)
+            return std::nullopt;
+        FKeyBudget -= Cost;
+        // The keys share the path of the deepest; a name that is its own
+        // encoding is read from the path.
+        TTextPool &Pool = FEntries.Text;
+        const TSlice Whole = Pool.Add(Group);
+        quint32 NameBegin = Whole.Begin;
+        for (qsizetype Level = 0; Level < Names.size(); ++Level) {
+            const quint32 NameSize = quint32(Encoded[Level].size());
+            if (Level >= FirstNew) {
+                const TSlice Name = Names[Level] == Encoded[Level] ? TSlice{NameBegin, NameSize}
+                                                                   : Pool.Add(Names[Level]);
+                FEntries.Keys.push_back({{Whole.Begin, NameBegin + NameSize - Whole.Begin}, Name});
+                FIndex.AddLast();
+            }
+            NameBegin += NameSize + 1;
+        }
+        return Whole;
+    }
+
+    // Takes in the value of a line of Group, with the places of its "=" and
+    // ":".
+    void AddValue(TSlice Group, QByteArrayView Text, qsizetype Equals, qsizetype Colon)
+    {
+        QString Value;
+        qsizetype NameSize = 0;
+        if (!Text.contains('%')) {
+            // A line without escapes is its value's text but for the
+            // separator.
+            Value = Decoded(Text);
+            NameSize = Value.indexOf(u'=');
+            Value[NameSize] = NameSeparator;
+        } else {
+            const std::optional<QString> Name = UnescapeText(Decoded(Text.first(Equals)));
+            const std::optional<QString> Data = UnescapeText(Decoded(Text.sliced(Colon + 1)));
+            if (!Name || !Data)
+                return;
+            Value = *Name % NameSeparator % QLatin1StringView(Text.sliced(Equals + 1, Colon - Equals)) % *Data;
+            NameSize = Name->size();
+        }
+        const QStringView Name = QStringView(Value).first(NameSize);
+        if (!IsValueName(Name))
+            return;
+        // A name that is its own encoding is read from the value's text.
+        const QString Entry = EncodeName(Name.toString());
+        TTextPool &Pool = FEntries.Text;
+        const TSlice Stored = Pool.Add(Value);
+        FEntries.Values.push_back(
+            {Group, Entry == Name ? TSlice{Stored.Begin, quint32(NameSize)} : Pool.Add(Entry), Stored});
+    }
+
+    // The entries in order. A file this store wrote lists its keys and
+    // values in order; in another, a value's later line counts.
+    TFileEntries Take()
+    {
+        const TTextPool &Pool = FEntries.Text;
+        std::vector<TKeyRecord> &Keys = FEntries.Keys;
+        const auto KeyBefore = [&Pool](const TKeyRecord &A, const TKeyRecord &B) {
+            return Pool.View(A.Path) < Pool.View(B.Path);
+        };
+        if (!std::is_sorted(Keys.begin(), Keys.end(), KeyBefore))
+            std::sort(Keys.begin(), Keys.end(), KeyBefore);
+        std::vector<TValueRecord> &Values = FEntries.Values;
+        const auto Order = [&Pool](const TValueRecord &A, const TValueRecord &B) {
+            const bool SameGroup = A.Group.Begin == B.Group.Begin && A.Group.Size == B.Group.Size;
+            const int Groups = SameGroup ? 0 : Pool.View(A.Group).compare(Pool.View(B.Group));
+            return Groups != 0 ? Groups : Pool.View(A.Entry).compare(Pool.View(B.Entry));
+        };
+        const auto ValueBefore = [&Order](const TValueRecord &A, const TValueRecord &B) { return Order(A, B) < 0; };
+        if (!std::is_sorted(Values.begin(), Values.end(), ValueBefore))
+            std::stable_sort(Values.begin(), Values.end(), ValueBefore);
+        const auto Kept = std::unique(
+            Values.rbegin(), Values.rend(),
+            [&Order](const TValueRecord &A, const TValueRecord &B) { return Order(A, B) == 0; });
+        Values.erase(Values.begin(), Kept.base());
+        return std::move(FEntries);
+    }
+
+private:
+    TFileEntries FEntries;
+    TKeyIndex FIndex;
+    // A key takes its path in memory, as long as its section line. A file
+    // that this store wrote has a line of its own for each key: charged that
+    // line, its keys take no more than the file's size. Deep keys of new
+    // names in every section would take many times more.
+    qsizetype FKeyBudget;
+};
+
+TFileEntries ParseFile(const QByteArray &Bytes)
+{
+    // Only the file's first bytes can be a byte-order mark.
+    const qsizetype Begin = Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    // The entries take their room at once: the section lines, the keys they
+    // name at most and the lines of values.
+    qsizetype Sections = 0;
+    qsizetype Keys = 0;
+    qsizetype Values = 0;
+    ForEachLine(Bytes, Begin, [&](QByteArrayView Text) {
+        if (IsSection(Text)) {
+            ++Sections;
+            Keys += std::min(Text.count('\\') + 1, MaxKeyDepth);
+        } else if (ValueLine(Text)) {
+            ++Values;
+        }
+    });
+    TFileReader Reader(Bytes.size(), Sections, Keys, Values);
+    // Values before the first section belong to the root.
+    std::optional<TSlice> Group = TSlice();
+    ForEachLine(Bytes, Begin, [&](QByteArrayView Text) {
+        if (IsSection(Text)) {
+            Group = Reader.Section(Text);
+            return;
+        }
+        if (!Group)
+            return;
+        if (const std::optional<std::pair<qsizetype, qsizetype>> Places = ValueLine(Text))
+            Reader.AddValue(*Group, Text, Places->first, Places->second);
+    });
+    return Reader.Take();
+}
+
+// The bytes of a value's line in the file. A name that begins with U+FEFF
+// may begin the file, after a byte-order mark.
+qsizetype LineSize(QStringView Value)
 {
     const qsizetype Separator = Value.indexOf(NameSeparator);
-    return EscapedSize(QStringView(Value).left(Separator), true) + EscapedSize(QStringView(Value).mid(Separator), false)
-        + 1;
+    const qsizetype Mark = Value.startsWith(QChar(0xFEFF)) ? 3 : 0;
+    return Mark + EscapedSize(Value.left(Separator), true) + EscapedSize(Value.mid(Separator), false) + 1;
 }
 
-QByteArray FileText(const TGroups &Groups)
+// Appends the line of a value to the file's text.
+void AppendLine(QString &Out, QStringView Text)
 {
-    qsizetype Size = 0;
-    for (const auto &[Path, Group] : Groups) {
-        Size += Path.size() + 4;
-        for (const auto &[Entry, Text] : Group.Values)
-            Size += Text.size() + 2;
-    }
-    QString Out;
-    Out.reserve(Size);
-    const auto AppendValues = [&Out](const TGroup &Group) {
-        for (const auto &[Entry, Text] : Group.Values) {
-            const qsizetype Separator = Text.indexOf(NameSeparator);
-            const qsizetype Colon = Text.indexOf(u':', Separator + 1);
-            if (Separator < 0 || Colon < Separator)
-                continue;
-            AppendEscaped(Out, QStringView(Text).left(Separator), true);
-            Out += u'=';
-            Out += QStringView(Text).mid(Separator + 1, Colon - Separator);
-            AppendEscaped(Out, QStringView(Text).mid(Colon + 1), false);
-            Out += u'\n';
-        }
-    };
-    // The root's values come first; a key's section shows the names of it
-    // and its parents as they were created.
-    if (const auto Root = Groups.find(QString()); Root != Groups.end())
-        AppendValues(Root->second);
-    for (const auto &[Path, Group] : Groups) {
-        if (!Group.Name)
-            continue;
-        if (!Out.isEmpty())
-            Out += u'\n';
-        Out += u'[';
-        for (qsizetype Begin = 0; Begin < Path.size();) {
-            qsizetype End = Path.indexOf(u'/', Begin);
-            if (End < 0)
-                End = Path.size();
-            const auto Parent = Groups.find(Path.left(End));
-            if (Begin > 0)
-                Out += u'\\';
-            AppendEscaped(Out,
-                          Parent != Groups.end() && Parent->second.Name ? QStringView(*Parent->second.Name)
-                                                                        : QStringView(Path).mid(Begin, End - Begin),
-                          false);
-            Begin = End + 1;
-        }
-        Out += QLatin1StringView("]\n");
-        AppendValues(Group);
-    }
-    return Out.toUtf8();
+    const qsizetype Separator = Text.indexOf(NameSeparator);
+    const qsizetype Colon = Text.indexOf(u':', Separator + 1);
+    if (Separator < 0 || Colon < Separator)
+        return;
+    AppendEscaped(Out, Text.left(Separator), true);
+    Out += u'=';
+    Out += Text.mid(Separator + 1, Colon - Separator);
+    AppendEscaped(Out, Text.mid(Colon + 1), false);
+    Out += u'\n';
 }
 
 std::optional<QString> MachineValue(const QString &Group, const QString &Name)
@@ -490,11 +703,31 @@ struct TChange {
     std::optional<QString> Text;
 };
 
+// An entry of a group: the group's path and the entry.
+using TEntry = std::pair<QString, QString>;
+
+// Orders entries by group, then entry; one may be given as views.
+struct TEntryOrder {
+    using is_transparent = void;
+    template <typename TLeft, typename TRight> bool operator()(const TLeft &Left, const TRight &Right) const
+    {
+        const int Groups = QStringView(Left.first).compare(QStringView(Right.first));
+        return Groups < 0 || (Groups == 0 && QStringView(Left.second) < QStringView(Right.second));
+    }
+};
+
+// A change of this process since the file was read: the entry's text, or
+// none where it was removed; pending until it is written.
+struct TChanged {
+    std::optional<QString> Text;
+    bool Pending = true;
+};
+
 // The current user's file as this process knows it, shared by every
 // registry object: read once, and again only when the file has changed on
 // disk since it was last read or written (another process wrote it). The
-// changes not yet written are kept apart, so that a file read again keeps
-// them.
+// entries read are kept as read, and this process's changes apart from
+// them, so that a file read again keeps those not yet written.
 class TStore {
 public:
     static TStore &Instance()
@@ -504,34 +737,50 @@ public:
         if (Store.FFileName != FileName) {
             Store.FFileName = FileName;
             Store.FLoaded = false;
-            Store.FPending.clear();
+            Store.FChanges.clear();
         }
         Store.Refresh();
         return Store;
     }
 
-    bool Contains(const QString &Group, const QString &Entry) const { return Find(Group, Entry) != nullptr; }
-    std::optional<QString> Value(const QString &Group, const QString &Entry) const
+    bool Contains(QStringView Group, QStringView Entry) const { return Find(Group, Entry).has_value(); }
+    std::optional<QString> Value(QStringView Group, QStringView Entry) const
     {
-        const QString *Text = Find(Group, Entry);
-        return Text ? std::optional<QString>(*Text) : std::nullopt;
+        const std::optional<QStringView> Text = Find(Group, Entry);
+        return Text ? std::optional<QString>(Text->toString()) : std::nullopt;
     }
     // The entries of Group and of all its subkeys, the key's own marker
     // among them.
-    std::vector<std::pair<QString, QString>> EntriesBelow(const QString &Group) const
+    std::vector<TEntry> EntriesBelow(const QString &Group) const
     {
-        std::vector<std::pair<QString, QString>> Result;
-        const auto Add = [&Result](const QString &Path, const TGroup &Entries) {
-            if (Entries.Name)
-                Result.emplace_back(Path, KeyMarker);
-            for (const auto &[Entry, Text] : Entries.Values)
-                Result.emplace_back(Path, Entry);
-        };
-        if (const auto Found = FGroups.find(Group); Found != FGroups.end())
-            Add(Found->first, Found->second);
+        std::vector<TEntry> Result;
         const QString Prefix = Group + u'/';
-        for (auto It = FGroups.lower_bound(Prefix); It != FGroups.end() && It->first.startsWith(Prefix); ++It)
-            Add(It->first, It->second);
+        const TTextPool &Pool = FEntries.Text;
+        const auto AddRead = [this, &Result](QStringView Path, QStringView Entry) {
+            if (!FChanges.contains(std::pair(Path, Entry)))
+                Result.emplace_back(Path.toString(), Entry.toString());
+        };
+        // The group's own entries, then those of its subkeys: other paths
+        // may come between ("a-b" between "a" and "a/b").
+        if (FEntries.Name(Group))
+            AddRead(Group, KeyMarker);
+        for (auto Key = FEntries.KeyFrom(Prefix); Key != FEntries.Keys.end() && Pool.View(Key->Path).startsWith(Prefix);
+             ++Key)
+            AddRead(Pool.View(Key->Path), KeyMarker);
+        for (auto Value = FEntries.ValueFrom(Group); Value != FEntries.Values.end() && Pool.View(Value->Group) == Group;
+             ++Value)
+            AddRead(Group, Pool.View(Value->Entry));
+        for (auto Value = FEntries.ValueFrom(Prefix);
+             Value != FEntries.Values.end() && Pool.View(Value->Group).startsWith(Prefix); ++Value)
+            AddRead(Pool.View(Value->Group), Pool.View(Value->Entry));
+        for (auto Change = FChanges.lower_bound(std::pair(QStringView(Group), QStringView()));
+             Change != FChanges.end() && Change->first.first == Group; ++Change)
+            if (Change->second.Text)
+                Result.push_back(Change->first);
+        for (auto Change = FChanges.lower_bound(std::pair(QStringView(Prefix), QStringView()));
+             Change != FChanges.end() && Change->first.first.startsWith(Prefix); ++Change)
+            if (Change->second.Text)
+                Result.push_back(Change->first);
         return Result;
     }
 
@@ -550,24 +799,20 @@ public:
                     Size += 3 * C.Group.size() + 4;
                 continue;
             }
-            if (const QString *Old = Find(C.Group, C.Entry))
+            if (const std::optional<QStringView> Old = Find(C.Group, C.Entry))
                 Size -= LineSize(*Old);
             if (C.Text)
                 Size += LineSize(*C.Text);
         }
         if (Size > MaxFileSize)
             return false;
-        std::vector<TChange> Before;
-        std::vector<std::pair<TPendingEntry, std::optional<std::optional<QString>>>> PendingBefore;
+        // What each change replaces among this process's changes.
+        std::vector<std::pair<TEntry, std::optional<TChanged>>> Before;
         for (const TChange &C : Changes) {
-            Before.push_back({C.Group, C.Entry, Value(C.Group, C.Entry)});
-            const TPendingEntry Entry(C.Group, C.Entry);
-            const auto Pending = FPending.find(Entry);
-            PendingBefore.emplace_back(
-                Entry,
-                Pending == FPending.end() ? std::nullopt : std::optional<std::optional<QString>>(Pending->second));
-            Apply(FGroups, C);
-            FPending.insert_or_assign(Entry, C.Text);
+            TEntry Entry(C.Group, C.Entry);
+            const auto Found = FChanges.find(Entry);
+            Before.emplace_back(Entry, Found == FChanges.end() ? std::nullopt : std::optional(Found->second));
+            FChanges.insert_or_assign(std::move(Entry), TChanged{C.Text});
         }
         if (FDeferred && QCoreApplication::instance()) {
             FTextSize = Size;
@@ -576,13 +821,11 @@ public:
         }
         if (Write())
             return true;
-        for (auto It = Before.rbegin(); It != Before.rend(); ++It)
-            Apply(FGroups, *It);
-        for (auto It = PendingBefore.rbegin(); It != PendingBefore.rend(); ++It) {
+        for (auto It = Before.rbegin(); It != Before.rend(); ++It) {
             if (It->second)
-                FPending.insert_or_assign(It->first, *It->second);
+                FChanges.insert_or_assign(It->first, *It->second);
             else
-                FPending.erase(It->first);
+                FChanges.erase(It->first);
         }
         return false;
     }
@@ -590,7 +833,7 @@ public:
     // Writes what is pending; what cannot be written stays pending.
     bool Flush()
     {
-        if (FPending.empty())
+        if (std::none_of(FChanges.begin(), FChanges.end(), [](const auto &Change) { return Change.second.Pending; }))
             return true;
         Refresh();
         return Write();
@@ -611,43 +854,14 @@ public:
     }
 
 private:
-    // A pending change's group and entry.
-    using TPendingEntry = std::pair<QString, QString>;
-
     TStore() = default;
 
-    const QString *Find(const QString &Group, const QString &Entry) const
+    // An entry's text: this process's change, else the entry read.
+    std::optional<QStringView> Find(QStringView Group, QStringView Entry) const
     {
-        const auto Found = FGroups.find(Group);
-        if (Found == FGroups.end())
-            return nullptr;
-        const TGroup &Entries = Found->second;
-        if (Entry == KeyMarker)
-            return Entries.Name ? &*Entries.Name : nullptr;
-        const auto Value = Entries.Values.find(Entry);
-        return Value == Entries.Values.end() ? nullptr : &Value->second;
-    }
-
-    static void Apply(TGroups &Groups, const TChange &Change)
-    {
-        if (Change.Text) {
-            TGroup &Entries = Groups[Change.Group];
-            if (Change.Entry == KeyMarker)
-                Entries.Name = *Change.Text;
-            else
-                Entries.Values.insert_or_assign(Change.Entry, *Change.Text);
-            return;
-        }
-        const auto Found = Groups.find(Change.Group);
-        if (Found == Groups.end())
-            return;
-        TGroup &Entries = Found->second;
-        if (Change.Entry == KeyMarker)
-            Entries.Name.reset();
-        else
-            Entries.Values.erase(Change.Entry);
-        if (!Entries.Name && Entries.Values.empty())
-            Groups.erase(Found);
+        if (const auto Changed = FChanges.find(std::pair(Group, Entry)); Changed != FChanges.end())
+            return Changed->second.Text ? std::optional<QStringView>(*Changed->second.Text) : std::nullopt;
+        return Entry == KeyMarker ? FEntries.Name(Group) : FEntries.Value(Group, Entry);
     }
 
     void Refresh()
@@ -659,18 +873,97 @@ private:
         // is read makes it be read again next time, never go unseen.
         FStamp = Stamp;
         FLoaded = true;
+        // The entries read before are let go first, so that two files never
+        // take memory at once.
+        FEntries = TFileEntries();
         const std::optional<QByteArray> Bytes = ReadRegularFile(FFileName, MaxFileSize);
-        FGroups = Bytes ? ParseFile(*Bytes) : TGroups();
+        if (Bytes)
+            FEntries = ParseFile(*Bytes);
         FTextSize = Bytes ? Bytes->size() : 0;
-        for (const auto &[Entry, Text] : FPending)
-            Apply(FGroups, {Entry.first, Entry.second, Text});
+        // The file holds what this process wrote, or what another process
+        // wrote after it; what this process has not written yet stays.
+        std::erase_if(FChanges, [](const auto &Change) { return !Change.second.Pending; });
+    }
+
+    // The file's text: the entries read with this process's changes, the
+    // root's values first, then a section for each key with its values, in
+    // the order of their paths and names. A key's section shows the names
+    // of it and its parents as they were created. Values without their key
+    // are changes of this process waiting while another process has deleted
+    // the key; they do not reach the file.
+    QByteArray FileText() const
+    {
+        QString Out;
+        Out.reserve(FTextSize);
+        const TTextPool &Pool = FEntries.Text;
+        auto Value = FEntries.Values.begin();
+        auto Change = FChanges.begin();
+        // Passes the values of the group of Path, read and changed, and
+        // appends them where Append.
+        const auto AppendValues = [&](QStringView Path, bool Append) {
+            for (;;) {
+                const bool Read = Value != FEntries.Values.end() && Pool.View(Value->Group) == Path;
+                const bool Changed = Change != FChanges.end() && Change->first.first == Path;
+                if (!Read && !Changed)
+                    return;
+                const int Order = !Read ? -1
+                    : !Changed          ? 1
+                                        : QStringView(Change->first.second).compare(Pool.View(Value->Entry));
+                std::optional<QStringView> Text;
+                if (Order <= 0) {
+                    if (Change->first.second != KeyMarker && Change->second.Text)
+                        Text = *Change->second.Text;
+                    ++Change;
+                    if (Order == 0)
+                        ++Value;
+                } else {
+                    Text = Pool.View(Value->Text);
+                    ++Value;
+                }
+                if (Text && Append)
+                    AppendLine(Out, *Text);
+            }
+        };
+        AppendValues(QStringView(), true);
+        auto Key = FEntries.Keys.begin();
+        while (Key != FEntries.Keys.end() || Change != FChanges.end()) {
+            QStringView Path = Change != FChanges.end() ? QStringView(Change->first.first) : QStringView();
+            if (Key != FEntries.Keys.end() && (Change == FChanges.end() || Pool.View(Key->Path) <= Path))
+                Path = Pool.View(Key->Path);
+            if (Key != FEntries.Keys.end() && Pool.View(Key->Path) == Path)
+                ++Key;
+            const std::optional<QStringView> Name = Find(Path, KeyMarker);
+            if (Name) {
+                if (!Out.isEmpty())
+                    Out += u'\n';
+                Out += u'[';
+                for (qsizetype Begin = 0; Begin < Path.size();) {
+                    qsizetype End = Path.indexOf(u'/', Begin);
+                    if (End < 0)
+                        End = Path.size();
+                    const std::optional<QStringView> Parent = End < Path.size() ? Find(Path.first(End), KeyMarker)
+                                                                                : Name;
+                    if (Begin > 0)
+                        Out += u'\\';
+                    AppendEscaped(Out, Parent ? *Parent : Path.sliced(Begin, End - Begin), false);
+                    Begin = End + 1;
+                }
+                Out += QLatin1StringView("]\n");
+            }
+            AppendValues(Path, Name.has_value());
+        }
+        // A file that begins with U+FEFF would lose it as a byte-order mark:
+        // it gets one before it.
+        if (Out.startsWith(QChar(0xFEFF)))
+            Out.prepend(QChar(0xFEFF));
+        return Out.toUtf8();
     }
 
     // The file names the user's data file: only its owner may reach it. A
     // file larger than can be read is not written.
     bool Write()
     {
-        const QByteArray Text = FileText(FGroups);
+        const QByteArray Text = FileText();
         if (Text.size() > MaxFileSize)
             return false;
         MakePrivateFolder();
@@ -679,7 +972,8 @@ private:
         if (!File.open(QIODevice::WriteOnly) || File.write(Text) != Text.size() || !File.commit())
             return false;
         QFile::setPermissions(FFileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        FPending.clear();
+        for (auto &[Entry, Changed] : FChanges)
+            Changed.Pending = false;
         FStamp = TFileStamp::Of(FFileName);
         FTextSize = Text.size();
         return true;
@@ -710,8 +1004,8 @@ private:
     }
 
     QString FFileName;
-    TGroups FGroups;
-    std::map<TPendingEntry, std::optional<QString>> FPending;
+    TFileEntries FEntries;
+    std::map<TEntry, TChanged, TEntryOrder> FChanges;
     TFileStamp FStamp;
     // The bytes of the file with this process's changes, as far as they
     // are known: those read or written, and what a change adds at most.

@@ -435,6 +435,35 @@ TEST_F(Registry, AHostileFileReadsAsMissingValues)
     EXPECT_TRUE(Reader.WriteString("Neu", "x")) << "the file can be written again";
 }
 
+// A file in another program's order: sections out of order and twice, a
+// value twice, in another case. The later line counts, and the file written
+// again holds each entry once, in order.
+TEST_F(Registry, AFileInAnyOrderReadsAsItsLaterLinesSay)
+{
+    PlantSettings("[Software\\Zentavo\\Plenvo\\1.0\\Options]\n"
+                  "Zoom=int:2\n"
+                  "Alt=int:1\n"
+                  "[Software\\Zentavo\\Plenvo\\1.0]\n"
+                  "DataFile=str:/a.thm\n"
+                  "[software\\zentavo\\plenvo\\1.0\\OPTIONS]\n"
+                  "ZOOM=int:3\n");
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(ProgramKey + "\\Options", false));
+    EXPECT_EQ(Registry.ReadInteger("Zoom"), 3);
+    EXPECT_EQ(Registry.ReadInteger("Alt"), 1);
+    ASSERT_TRUE(Registry.WriteInteger("Neu", 4));
+    EXPECT_EQ(SettingsText(),
+              "[Software]\n"
+              "\n[Software\\Zentavo]\n"
+              "\n[Software\\Zentavo\\Plenvo]\n"
+              "\n[Software\\Zentavo\\Plenvo\\1.0]\n"
+              "DataFile=str:/a.thm\n"
+              "\n[Software\\Zentavo\\Plenvo\\1.0\\Options]\n"
+              "Alt=int:1\n"
+              "Neu=int:4\n"
+              "ZOOM=int:3\n");
+}
+
 // The file of earlier versions (QSettings' own INI) starts afresh without
 // harm: its values read as missing.
 TEST_F(Registry, AFileOfTheOldLayoutReadsAsEmpty)
@@ -553,6 +582,40 @@ TEST_F(Registry, NamesWithTheStoresSeparatorAreRefused)
     EXPECT_FALSE(Writer.ValueExists(Odd));
 }
 
+// Only the file's first bytes can be a byte-order mark: names and values
+// that begin with U+FEFF keep it, the first line of the file among them,
+// and a file that starts with a byte-order mark reads.
+TEST_F(Registry, OnlyTheFilesFirstBytesCanBeAByteOrderMark)
+{
+    const QString Mark(QChar(0xFEFF));
+    TRegistry Writer;
+    ASSERT_TRUE(Writer.OpenKey(QString(), false));
+    ASSERT_TRUE(Writer.WriteString(Mark + "Wurzel", "erste Zeile"));
+    ASSERT_TRUE(Writer.OpenKey(ProgramKey + "\\Options", true));
+    ASSERT_TRUE(Writer.WriteString(QString(), "leer"));
+    ASSERT_TRUE(Writer.WriteString(Mark, "nur die Marke"));
+    ASSERT_TRUE(Writer.WriteString(Mark + "Farbe", "rot"));
+    ASSERT_TRUE(Writer.WriteString(Mark + "100%", Mark + "a\r\nb"));
+    ReadAgain();
+    TRegistry Reader;
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(QString()));
+    EXPECT_EQ(Reader.ReadString(Mark + "Wurzel"), "erste Zeile");
+    ASSERT_TRUE(Reader.OpenKeyReadOnly(ProgramKey + "\\Options"));
+    EXPECT_EQ(Reader.ReadString(QString()), "leer");
+    EXPECT_EQ(Reader.ReadString(Mark), "nur die Marke");
+    EXPECT_EQ(Reader.ReadString(Mark + "Farbe"), "rot");
+    EXPECT_FALSE(Reader.ValueExists("Farbe"));
+    EXPECT_EQ(Reader.ReadString(Mark + "100%"), Mark + "a\r\nb");
+
+    const QByteArray Bom = "\xef\xbb\xbf";
+    for (const QByteArray &Text :
+         {Bom + "[Software\\Zentavo\\Plenvo\\1.0]\r\nFarbe=str:blau\r\n", Bom + "Farbe=str:blau\n"}) {
+        PlantSettings(Text);
+        EXPECT_TRUE(Reader.OpenKeyReadOnly(Text.contains('[') ? ProgramKey : QString())) << Text.constData();
+        EXPECT_EQ(Reader.ReadString("Farbe"), "blau") << Text.constData();
+    }
+}
+
 // A value the file could not hold within its read limit is refused, at once
 // or deferred; what the file held before still reads.
 TEST_F(Registry, AValueTheFileCannotHoldIsRefused)
@@ -572,6 +635,13 @@ TEST_F(Registry, AValueTheFileCannotHoldIsRefused)
     }
 }
 
+// The bytes taken on the heap, the blocks of their own among them.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 Info = mallinfo2();
+    return Info.uordblks + Info.hblkhd;
+}
+
 // The shape that once took 1,400 times the file: one key of 32 names of 256
 // characters, then many short values. Each value takes memory as its line
 // does, not as its key's path.
@@ -584,12 +654,58 @@ TEST_F(Registry, ValuesOfADeepKeyTakeMemoryAsTheirLinesDo)
     for (int I = 0; I < 20000; ++I)
         Text += 'v' + QByteArray::number(I) + "=int:" + QByteArray::number(I) + '\n';
     PlantSettings(Text);
-    const std::size_t Before = mallinfo2().uordblks;
+    const std::size_t Before = HeapInUse();
     TRegistry Reader;
     ASSERT_TRUE(Reader.OpenKeyReadOnly(Names.join(u'\\')));
-    const double Ratio = double(mallinfo2().uordblks - Before) / double(Text.size());
+    const double Ratio = double(HeapInUse() - Before) / double(Text.size());
     EXPECT_EQ(Reader.ReadInteger(QStringLiteral("v19999")), 19999);
     EXPECT_LT(Ratio, 24.0) << "memory taken per byte of the file";
+}
+
+// Files of nothing but short lines, as a damaged or hostile file may be:
+// however short its lines, a file takes at most ten times its size in
+// memory, and reads whole.
+TEST_F(Registry, FilesOfShortLinesTakeAtMostTenTimesTheirSize)
+{
+    struct Shape {
+        const char *What;
+        QByteArray (*Line)(int I);
+        // Whether the key or value of line I reads.
+        bool (*Reads)(TRegistry &Reader, int I);
+    };
+    const Shape Shapes[] = {
+        {"short sections", [](int I) { return '[' + QByteArray::number(I) + "]\n"; },
+         [](TRegistry &Reader, int I) { return Reader.KeyExists(QString::number(I)); }},
+        {"two levels of capitalised names",
+         [](int I) { return "[K" + QByteArray::number(I) + "]\n[K" + QByteArray::number(I) + "\\L]\n"; },
+         [](TRegistry &Reader, int I) { return Reader.KeyExists(QStringLiteral("k%1\\l").arg(I)); }},
+        {"a value in each section", [](int I) { return '[' + QByteArray::number(I) + "]\nv=int:1\n"; },
+         [](TRegistry &Reader, int I) {
+             return Reader.OpenKeyReadOnly(QString::number(I)) && Reader.ReadInteger(QStringLiteral("v")) == 1;
+         }},
+        {"tiny distinct values", [](int I) { return QByteArray::number(I) + "=int:1\n"; },
+         [](TRegistry &Reader, int I) {
+             return Reader.OpenKeyReadOnly(QString()) && Reader.ReadInteger(QString::number(I)) == 1;
+         }},
+        {"escaped values of capitalised names", [](int I) { return 'W' + QByteArray::number(I) + "=str:%25\n"; },
+         [](TRegistry &Reader, int I) {
+             return Reader.OpenKeyReadOnly(QString()) && Reader.ReadString(QStringLiteral("w%1").arg(I)) == u"%";
+         }},
+    };
+    for (const Shape &S : Shapes) {
+        QByteArray Text;
+        int Last = 0;
+        for (; Text.size() < 4 * 1024 * 1024; ++Last)
+            Text += S.Line(Last);
+        PlantSettings("[Leer]\n");
+        ASSERT_TRUE(TRegistry().KeyExists(QStringLiteral("Leer")));
+        PlantSettings(Text);
+        const std::size_t Before = HeapInUse();
+        TRegistry Reader;
+        EXPECT_TRUE(S.Reads(Reader, Last - 1)) << S.What;
+        const double Ratio = double(HeapInUse() - Before) / double(Text.size());
+        EXPECT_LE(Ratio, 10.0) << S.What << ": memory taken per byte of the file";
+    }
 }
 
 // Deferred writes reach the file together once the event loop runs; until
