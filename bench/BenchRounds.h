@@ -454,16 +454,23 @@ private:
 
 using TPaintClock = TPaintClockOf<QApplication>;
 
-// The peak memory of this process in KB, -1 where it is not known.
-inline long PeakKb()
+// A memory figure of this process in KB from /proc/self/status (Field as
+// "VmHWM:" or "VmRSS:"), -1 where it is not known.
+inline long StatusKb(const QByteArray &Field)
 {
     QFile Status(QStringLiteral("/proc/self/status"));
     if (!Status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &Line : Status.readAll().split('\n'))
-        if (Line.startsWith("VmHWM:"))
-            return Line.mid(6).trimmed().split(' ').first().toLong();
+        if (Line.startsWith(Field))
+            return Line.mid(Field.size()).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// The peak memory of this process in KB, -1 where it is not known.
+inline long PeakKb()
+{
+    return StatusKb("VmHWM:");
 }
 
 // Files -----------------------------------------------------------------------

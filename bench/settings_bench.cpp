@@ -239,18 +239,6 @@ const TShape Shapes[] = {
     {"escaped values of capitalised names", [](int I) { return 'W' + QByteArray::number(I) + "=str:%25\n"; }},
 };
 
-// The memory of this process in KB, -1 where it is not known.
-long ResidentKb()
-{
-    QFile Status(QStringLiteral("/proc/self/status"));
-    if (!Status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &Line : Status.readAll().split('\n'))
-        if (Line.startsWith("VmRSS:"))
-            return Line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 // In a process of its own: reads the settings file, and prints the
 // milliseconds taken and by how many KB the read raised the process's peak
 // memory.
@@ -261,7 +249,7 @@ int RunPeakChild(int argc, char **argv)
     if (!Peak.open(QIODevice::WriteOnly) || Peak.write("5") != 1)
         return 1;
     Peak.close();
-    const long Before = ResidentKb();
+    const long Before = BenchRounds::StatusKb("VmRSS:");
     const double Ms = BenchRounds::Milliseconds([] { TRegistry().KeyExists(QStringLiteral("Software")); });
     std::printf("%f %ld\n", Ms, BenchRounds::PeakKb() - Before);
     return 0;
