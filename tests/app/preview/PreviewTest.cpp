@@ -449,7 +449,7 @@ TEST_F(PreviewKind, AReadThatIsOvertakenOrLeftEndsWithItsThread)
         Bytes += QByteArray(TTextPreviewMemo::LineWidth + 100, 'x') + '\n';
     Plant(Dir + "gross.txt", Bytes);
     Plant(Dir + "klein.txt", "klein");
-    // The reading thread signals its end just before it is gone.
+    // Nobody waits for the reading thread: it ends after the piece it is in.
     const auto AllEnded = [](int Threads) {
         return QTest::qWaitFor([Threads] { return RunningThreads() <= Threads; }, 20);
     };
@@ -526,6 +526,8 @@ TEST_F(PreviewKind, PicturesAndPdfsThatCannotBeShownAreNamedAboveTheFallback)
         {"leer.pdf", QByteArray(), Pdf},
         {"gut.png", Png, QString()},
         {"notiz.txt", "Text", QString()},
+        // Shown as the text it is named as; its bytes are not looked at.
+        {"bild.txt", Png, QString()},
         {"daten.bin", QByteArray("\0\1", 2), QString()},
     };
     for (const auto &Case : Cases) {

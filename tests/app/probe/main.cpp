@@ -5,9 +5,11 @@
 #include "data/ProgramState.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/RichEdit.h"
+#include "platform/widgets/TerminationSignals.h"
 
 #include <QTest>
 #include <QTextCursor>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -17,6 +19,10 @@
 //               and goes on running until it is killed; exits with 1 when
 //               it cannot start or no entry is selected.
 //   start       starts as the program does and ends at once.
+//   preview     starts as the program does, shows the preview of the
+//               selected entry's first document, prints "Vorschau" and runs
+//               until a termination signal closes it, then ends as the
+//               program does; exits with 1 when the entry has no document.
 int main(int argc, char **argv)
 {
     TApplication Application(argc, argv);
@@ -38,6 +44,19 @@ int main(int argc, char **argv)
         std::puts("getippt");
         std::fflush(stdout);
         return Application.exec();
+    }
+    if (Args.size() == 2 && Args.at(1) == u"preview") {
+        Form->show();
+        if (Form->TodoList->model()->rowCount() == 0)
+            return 1;
+        Form->TodoList->SetItemIndex(0);
+        Form->FFPreviewSpeed->click();
+        std::puts("Vorschau");
+        std::fflush(stdout);
+        CloseOnTerminationSignals([&Form] { Form->Terminate(); });
+        const int Result = Application.exec();
+        FinishMainForm(std::move(Form));
+        return Result;
     }
     FinishMainForm(std::move(Form));
     return Args.size() == 2 && Args.at(1) == u"start" ? 0 : 2;
