@@ -9,9 +9,10 @@ PACKAGES = g++ cmake ninja-build make \
   libgtest-dev libgmock-dev libbenchmark-dev pkg-config libxcb-damage0-dev \
   qt6-translations-l10n fonts-liberation fonts-dejavu-core xvfb xauth
 # Only for the tests and benchmarks: another program's RTF reader to check
-# what we write against, and the programs the benchmarks compare with. The
-# tests that need them are skipped where they cannot be installed.
-CHECK_PACKAGES = libreoffice-writer-nogui unrtf
+# what we write against, the programs the benchmarks compare with, and
+# strace, which slows the reads of a file as a slow share does. The tests
+# and benchmarks that need them are skipped where they cannot be installed.
+CHECK_PACKAGES = libreoffice-writer-nogui unrtf strace
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: run test build program setup check-setup configure bench clean
