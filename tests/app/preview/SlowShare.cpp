@@ -239,6 +239,11 @@ TSlowShare::TSlowShare(const QString &Folder, const QString &Name, const QByteAr
     }
     FMounted = true;
     void *Shared = ::mmap(nullptr, sizeof(TState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (Shared == MAP_FAILED) {
+        FUnavailable = QStringLiteral("no memory to share with the share's server");
+        ::close(Device);
+        return;
+    }
     FState = new (Shared) TState;
     // Built before the fork, so that the server allocates nothing; what it
     // points to stays in its copy of the memory.
