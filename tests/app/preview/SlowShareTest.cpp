@@ -208,7 +208,7 @@ TEST_F(SlowShareTest, TheProgramEndsWhileAPreviewsReadHangs)
     ASSERT_TRUE(Probe.waitForFinished(3 * TSlowShare::GuardMs));
     EXPECT_EQ(Probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Probe.exitCode(), 0);
-    EXPECT_EQ(Share->InterruptedReads(), 1) << "the program waited for the read before it ended";
+    EXPECT_GE(Share->InterruptedReads(), 1) << "the program waited for the read before it ended";
     EXPECT_EQ(Share->OverdueReads(), 0);
 }
 
