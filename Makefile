@@ -10,8 +10,9 @@ PACKAGES = g++ cmake ninja-build make \
   qt6-translations-l10n fonts-liberation fonts-dejavu-core xvfb xauth
 # Only for the tests and benchmarks: another program's RTF reader to check
 # what we write against, the programs the benchmarks compare with, and
-# strace, which stands in for a file system without locks. The tests that
-# need them are skipped where they cannot be installed.
+# strace, which stands in for a file system without locks and slows the
+# reads of a file as a slow share does. The tests and benchmarks that need
+# them are skipped where they cannot be installed.
 CHECK_PACKAGES = libreoffice-writer-nogui unrtf strace
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -53,7 +53,10 @@ TPreviewChoice ChoosePreview(QWidget *ParentControl, const QString &FileName,
 
 QString PreviewFallbackNote(const QString &FileName, const TBasePreview *Preview)
 {
-    if (!Preview || dynamic_cast<const TDefaultPreview *>(Preview) || dynamic_cast<const TImagePreview *>(Preview))
+    // A text preview is the file's own view: its bytes are not looked at
+    // here, which on a slow share would hold up the window.
+    if (!Preview || dynamic_cast<const TDefaultPreview *>(Preview) || dynamic_cast<const TImagePreview *>(Preview)
+        || dynamic_cast<const TTextPreview *>(Preview))
         return QString();
     if (dynamic_cast<const THexPreview *>(Preview) && IsTextPreviewFile(FileName)
         && QFileInfo(FileName).size() > TTextPreview::MaxTextBytes)

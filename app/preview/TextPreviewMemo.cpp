@@ -10,17 +10,22 @@
 #include <QFile>
 #include <QTextCursor>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
-namespace {
-
-struct TReadResult {
-    std::optional<QString> Text;
-    QString Error;
+// What the memo and the thread that reads for it share. The thread holds
+// its share until it ends, so a read that outlives its memo still finds
+// everything it touches; the memo is told of the end only while it wants
+// the read. The lock is held just to look at Memo or change it, never
+// while reading.
+struct TTextPreviewMemo::TBackgroundRead {
+    std::atomic_bool Cancelled = false;
+    std::mutex Lock;
+    TTextPreviewMemo *Memo = nullptr;
 };
-
-}  // namespace
 
 TTextPreviewMemo::TTextPreviewMemo(QWidget *Parent) : QPlainTextEdit(Parent)
 {
@@ -51,34 +56,45 @@ void TTextPreviewMemo::LoadFile(const QString &FileName)
     File.close();
     ShowBroken(QString());
     FReading = true;
-    auto Result = std::make_shared<TReadResult>();
-    auto Cancelled = std::make_shared<std::atomic_bool>(false);
-    FCancelled = Cancelled;
-    FReader.reset(QThread::create([FileName, Result, Cancelled] {
+    auto Read = std::make_shared<TBackgroundRead>();
+    Read->Memo = this;
+    FRead = Read;
+    // A thread of its own that nothing ever joins: a read that hangs on a
+    // dead share keeps no one waiting, not even the program's end.
+    std::thread([Read, FileName, Load = FLoad] {
+        std::optional<QString> Text;
         try {
-            Result->Text = ReadPreviewText(FileName, LineWidth, *Cancelled);
+            Text = ReadPreviewText(FileName, LineWidth, Read->Cancelled);
         } catch (...) {
-            Result->Error = CurrentExceptionMessage();
+            Text = CurrentExceptionMessage();
         }
-    }));
-    connect(FReader.get(), &QThread::finished, this, [this, Result, Load = FLoad] {
-        if (Load != FLoad)
-            return;
-        StopReading();
-        ShowBroken(Result->Error.isEmpty() ? Result->Text.value_or(QString()) : Result->Error);
-    });
-    FReader->start();
+        const std::lock_guard Guard(Read->Lock);
+        if (Text && Read->Memo)
+            QMetaObject::invokeMethod(
+                Read->Memo, [Memo = Read->Memo, Load, Text = std::move(*Text)] { Memo->ReadEnded(Load, Text); },
+                Qt::QueuedConnection);
+    }).detach();
 }
 
 void TTextPreviewMemo::StopReading()
 {
     FReading = false;
-    if (!FReader)
+    if (!FRead)
         return;
-    *FCancelled = true;
-    FReader->wait();
-    FReader.reset();
-    FCancelled.reset();
+    FRead->Cancelled = true;
+    {
+        const std::lock_guard Guard(FRead->Lock);
+        FRead->Memo = nullptr;
+    }
+    FRead.reset();
+}
+
+void TTextPreviewMemo::ReadEnded(int Load, const QString &Text)
+{
+    if (Load != FLoad)
+        return;
+    StopReading();
+    ShowBroken(Text);
 }
 
 void TTextPreviewMemo::SetText(const QString &Text)

@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLayout>
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -449,9 +451,14 @@ TEST_F(PreviewKind, AReadThatIsOvertakenOrLeftEndsWithItsThread)
         Bytes += QByteArray(TTextPreviewMemo::LineWidth + 100, 'x') + '\n';
     Plant(Dir + "gross.txt", Bytes);
     Plant(Dir + "klein.txt", "klein");
-    // The reading thread signals its end just before it is gone.
-    const auto AllEnded = [](int Threads) {
-        return QTest::qWaitFor([Threads] { return RunningThreads() <= Threads; }, 20);
+    // Nobody waits for the reading thread: it ends after the piece it is in,
+    // long before a whole read of the file would have ended.
+    QElapsedTimer WholeRead;
+    WholeRead.start();
+    ASSERT_TRUE(ReadPreviewText(Dir + "gross.txt", TTextPreviewMemo::LineWidth, std::atomic_bool(false)).has_value());
+    const int Within = std::max(20, int(WholeRead.elapsed() / 2));
+    const auto AllEnded = [Within](int Threads) {
+        return QTest::qWaitFor([Threads] { return RunningThreads() <= Threads; }, Within);
     };
     auto Memo = std::make_unique<TTextPreviewMemo>();
     const int Before = RunningThreads();
@@ -526,6 +533,8 @@ TEST_F(PreviewKind, PicturesAndPdfsThatCannotBeShownAreNamedAboveTheFallback)
         {"leer.pdf", QByteArray(), Pdf},
         {"gut.png", Png, QString()},
         {"notiz.txt", "Text", QString()},
+        // Shown as the text it is named as; its bytes are not looked at.
+        {"bild.txt", Png, QString()},
         {"daten.bin", QByteArray("\0\1", 2), QString()},
     };
     for (const auto &Case : Cases) {

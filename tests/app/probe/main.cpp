@@ -5,9 +5,11 @@
 #include "data/ProgramState.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/RichEdit.h"
+#include "platform/widgets/TerminationSignals.h"
 
 #include <QTest>
 #include <QTextCursor>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -18,6 +20,10 @@
 //               it cannot start or no entry is selected.
 //   start       starts as the program does and ends at once; exits with 3
 //               when it could not open its data file.
+//   preview     starts as the program does, shows the preview of the
+//               selected entry's first document, prints "Vorschau" and runs
+//               until a termination signal closes it, then ends as the
+//               program does; exits with 1 when the entry has no document.
 int main(int argc, char **argv)
 {
     TApplication Application(argc, argv);
@@ -39,6 +45,19 @@ int main(int argc, char **argv)
         std::puts("getippt");
         std::fflush(stdout);
         return Application.exec();
+    }
+    if (Args.size() == 2 && Args.at(1) == u"preview") {
+        Form->show();
+        if (Form->TodoList->model()->rowCount() == 0)
+            return 1;
+        Form->TodoList->SetItemIndex(0);
+        Form->FFPreviewSpeed->click();
+        std::puts("Vorschau");
+        std::fflush(stdout);
+        CloseOnTerminationSignals([&Form] { Form->Terminate(); });
+        const int Result = Application.exec();
+        FinishMainForm(std::move(Form));
+        return Result;
     }
     const bool Opened = !Form->DataFileName().isEmpty();
     FinishMainForm(std::move(Form));
