@@ -1,5 +1,6 @@
 #include "platform/core/Registry.h"
 
+#include "platform/core/RegistryFormat.h"
 #include "platform/core/TextFile.h"
 
 #include <QCoreApplication>
@@ -22,72 +23,25 @@
 #include <utility>
 #include <vector>
 
-// How the current user's keys sit in the store. A key path becomes a
-// group: each name case-folded, with "%", "/", "!" and "=" written as "%25",
-// "%2F", "%21" and "%3D", the names joined by "/". Each group holds its
-// key's name as it was created (the key exists when it has one) and its
-// values, each under its encoded name and holding its text: its name as
-// written, the separator U+001F, its type, ":" and its data. An entry of a
-// group is a value's encoded name or the marker "!" for the key's name,
-// which no encoded name can be.
-//
-// The file has one section per key, "[Software\Zentavo\Plenvo\1.0]", and one
-// line "Name=type:data" per value; the root's values come before the first
-// section. In names and data "%", CR and LF are written as "%25", "%0D" and
-// "%0A", and "=" and "[" in names as "%3D" and "%5B". The file is UTF-8;
-// only its first bytes can be a byte-order mark, and it gets one when a
-// name would begin it with U+FEFF. Anything else in the file (lines of
-// other programs, values of unknown types, damaged key paths) is skipped
-// when read; a file larger than MaxFileSize, or one that is no regular
-// file, reads as empty. Whatever the store writes reads back: a change that
-// would make the file larger than that is refused.
+using RegistryFormat::AppendEscaped;
+using RegistryFormat::AppendLine;
+using RegistryFormat::BinaryType;
+using RegistryFormat::BoolType;
+using RegistryFormat::EncodeName;
+using RegistryFormat::GroupOf;
+using RegistryFormat::IntegerType;
+using RegistryFormat::IsKeyPath;
+using RegistryFormat::IsValueName;
+using RegistryFormat::KeyMarker;
+using RegistryFormat::LineSize;
+using RegistryFormat::MaxFileSize;
+using RegistryFormat::MaxKeyDepth;
+using RegistryFormat::MaxKeyNameLength;
+using RegistryFormat::NameSeparator;
+using RegistryFormat::StringType;
+using RegistryFormat::UnescapeText;
+
 namespace {
-
-// A key path deeper than MaxKeyDepth, or with a name longer than
-// MaxKeyNameLength, is damaged: its section in the file is skipped, and it
-// cannot be opened or created.
-constexpr qsizetype MaxKeyDepth = 32;
-constexpr qsizetype MaxKeyNameLength = 256;
-
-const QString KeyMarker = QStringLiteral("!");
-const QChar NameSeparator = QChar(0x1F);
-
-const QString IntegerType = QStringLiteral("int");
-const QString StringType = QStringLiteral("str");
-const QString BoolType = QStringLiteral("bool");
-const QString BinaryType = QStringLiteral("bin");
-
-QString EncodeName(QString Name)
-{
-    QString Encoded = std::move(Name).toCaseFolded();
-    Encoded.replace(u'%', QStringLiteral("%25"));
-    Encoded.replace(u'/', QStringLiteral("%2F"));
-    Encoded.replace(u'!', QStringLiteral("%21"));
-    Encoded.replace(u'=', QStringLiteral("%3D"));
-    return Encoded;
-}
-
-// The group of a key path; no value for a path with an empty name in it, or
-// one too deep, with too long a name or with the separator in a name.
-std::optional<QString> GroupOf(const QString &Key)
-{
-    QString Path = Key;
-    if (Path.startsWith(u'\\'))
-        Path.remove(0, 1);
-    if (Path.endsWith(u'\\'))
-        Path.chop(1);
-    if (Path.isEmpty())
-        return QString();
-    QStringList Names = Path.split(u'\\');
-    if (Names.size() > MaxKeyDepth)
-        return std::nullopt;
-    for (QString &Name : Names) {
-        if (Name.isEmpty() || Name.size() > MaxKeyNameLength || Name.contains(NameSeparator))
-            return std::nullopt;
-        Name = EncodeName(Name);
-    }
-    return Names.join(u'/');
-}
 
 QString Child(const QString &Group, const QString &Entry)
 {
@@ -150,115 +104,15 @@ bool MachineKeyExists(const QString &Group)
     return false;
 }
 
-// The most read of the file at all.
-constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
-
-bool Escaped(QChar C, bool InName)
-{
-    return C == u'%' || C == u'\r' || C == u'\n' || (InName && (C == u'=' || C == u'['));
-}
-
-void AppendEscaped(QString &Out, QStringView Text, bool InName)
-{
-    const auto Plain = [InName](QChar C) { return !Escaped(C, InName); };
-    if (std::all_of(Text.begin(), Text.end(), Plain)) {
-        Out += Text;
-        return;
-    }
-    for (const QChar C : Text) {
-        if (C == u'%')
-            Out += QLatin1StringView("%25");
-        else if (C == u'\r')
-            Out += QLatin1StringView("%0D");
-        else if (C == u'\n')
-            Out += QLatin1StringView("%0A");
-        else if (InName && C == u'=')
-            Out += QLatin1StringView("%3D");
-        else if (InName && C == u'[')
-            Out += QLatin1StringView("%5B");
-        else
-            Out += C;
-    }
-}
-
-// No value for a malformed escape.
-std::optional<QString> UnescapeText(QStringView Text)
-{
-    QString Result;
-    Result.reserve(Text.size());
-    for (qsizetype I = 0; I < Text.size(); ++I) {
-        if (Text[I] != u'%') {
-            Result += Text[I];
-            continue;
-        }
-        const QStringView Code = Text.mid(I + 1, 2);
-        if (Code == u"25")
-            Result += u'%';
-        else if (Code == u"0D" || Code == u"0d")
-            Result += u'\r';
-        else if (Code == u"0A" || Code == u"0a")
-            Result += u'\n';
-        else if (Code == u"3D" || Code == u"3d")
-            Result += u'=';
-        else if (Code == u"5B" || Code == u"5b")
-            Result += u'[';
-        else
-            return std::nullopt;
-        I += 2;
-    }
-    return Result;
-}
-
-std::optional<QString> UnescapeText(QString &&Text)
-{
-    if (!Text.contains(u'%'))
-        return std::move(Text);
-    return UnescapeText(QStringView(Text));
-}
-
 qsizetype IndexOf(QByteArrayView Bytes, char C, qsizetype From)
 {
     const auto Found = std::find(Bytes.begin() + From, Bytes.end(), C);
     return Found == Bytes.end() ? -1 : Found - Bytes.begin();
 }
 
-// The bytes that AppendEscaped gives for Text, in UTF-8.
-qsizetype EscapedSize(QStringView Text, bool InName)
-{
-    qsizetype Size = 0;
-    for (const QChar C : Text) {
-        if (Escaped(C, InName))
-            Size += 3;
-        else if (C.unicode() < 0x80)
-            Size += 1;
-        else if (C.unicode() < 0x800 || C.isSurrogate())
-            Size += 2;
-        else
-            Size += 3;
-    }
-    return Size;
-}
-
 bool KnownType(QLatin1StringView Type)
 {
     return Type == IntegerType || Type == StringType || Type == BoolType || Type == BinaryType;
-}
-
-bool IsValueName(QStringView Name)
-{
-    return !Name.contains(NameSeparator);
-}
-
-bool IsKeyName(const QString &Name)
-{
-    return !Name.isEmpty() && !Name.contains(u'\\') && IsValueName(Name);
-}
-
-bool IsKeyPath(const QStringList &Names)
-{
-    return Names.size() <= MaxKeyDepth && std::all_of(Names.begin(), Names.end(), [](const QString &Name) {
-               return IsKeyName(Name) && Name.size() <= MaxKeyNameLength;
-           });
 }
 
 // A piece of the text of a TTextPool: where it begins and its length.
@@ -623,29 +477,6 @@ TFileEntries ParseFile(const QByteArray &Bytes)
             Reader.AddValue(*Group, Text, Places->first, Places->second);
     });
     return Reader.Take();
-}
-
-// The bytes of a value's line in the file. A name that begins with U+FEFF
-// may begin the file, after a byte-order mark.
-qsizetype LineSize(QStringView Value)
-{
-    const qsizetype Separator = Value.indexOf(NameSeparator);
-    const qsizetype Mark = Value.startsWith(QChar(0xFEFF)) ? 3 : 0;
-    return Mark + EscapedSize(Value.left(Separator), true) + EscapedSize(Value.mid(Separator), false) + 1;
-}
-
-// Appends the line of a value to the file's text.
-void AppendLine(QString &Out, QStringView Text)
-{
-    const qsizetype Separator = Text.indexOf(NameSeparator);
-    const qsizetype Colon = Text.indexOf(u':', Separator + 1);
-    if (Separator < 0 || Colon < Separator)
-        return;
-    AppendEscaped(Out, Text.left(Separator), true);
-    Out += u'=';
-    Out += Text.mid(Separator + 1, Colon - Separator);
-    AppendEscaped(Out, Text.mid(Colon + 1), false);
-    Out += u'\n';
 }
 
 std::optional<QString> MachineValue(const QString &Group, const QString &Name)
