@@ -1,6 +1,7 @@
 #include "platform/core/Registry.h"
 
 #include "platform/core/RegistryFormat.h"
+#include "platform/core/RegistryMachine.h"
 #include "platform/core/TextFile.h"
 
 #include <QCoreApplication>
@@ -13,9 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -41,6 +40,9 @@ using RegistryFormat::NameSeparator;
 using RegistryFormat::StringType;
 using RegistryFormat::UnescapeText;
 
+using RegistryMachine::MachineKeyExists;
+using RegistryMachine::MachineValue;
+
 namespace {
 
 QString Child(const QString &Group, const QString &Entry)
@@ -58,50 +60,6 @@ std::optional<int> IntegerOf(const QString &Type, const QString &Data)
     if (Type != IntegerType || !Ok)
         return std::nullopt;
     return Number;
-}
-
-// The user's full name from the password database (the part of the GECOS
-// field before the first comma), else the login name.
-QString RegisteredOwner()
-{
-    const passwd *Entry = getpwuid(getuid());
-    if (!Entry)
-        return qEnvironmentVariable("USER");
-    const QString FullName = QString::fromUtf8(Entry->pw_gecos ? Entry->pw_gecos : "").section(u',', 0, 0).trimmed();
-    return FullName.isEmpty() ? QString::fromUtf8(Entry->pw_name) : FullName;
-}
-
-struct TMachineKey {
-    QString Path;
-    std::vector<std::pair<QString, QString>> Values;
-};
-
-// The local machine's keys and their string values, as far as the program
-// asks for them.
-std::vector<TMachineKey> MachineKeys()
-{
-    const std::vector<std::pair<QString, QString>> Owner = {
-        {QStringLiteral("RegisteredOwner"), RegisteredOwner()},
-        {QStringLiteral("RegisteredOrganization"), QString()},
-    };
-    return {
-        {QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
-         {{QStringLiteral("Common AppData"), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)}}},
-        {QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"), Owner},
-        {QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion"), Owner},
-    };
-}
-
-bool MachineKeyExists(const QString &Group)
-{
-    if (Group.isEmpty())
-        return true;
-    for (const TMachineKey &Key : MachineKeys()) {
-        const QString KeyGroup = *GroupOf(Key.Path);
-        if (KeyGroup == Group || KeyGroup.startsWith(Group + u'/'))
-            return true;
-    }
-    return false;
 }
 
 qsizetype IndexOf(QByteArrayView Bytes, char C, qsizetype From)
@@ -477,18 +435,6 @@ TFileEntries ParseFile(const QByteArray &Bytes)
             Reader.AddValue(*Group, Text, Places->first, Places->second);
     });
     return Reader.Take();
-}
-
-std::optional<QString> MachineValue(const QString &Group, const QString &Name)
-{
-    for (const TMachineKey &Key : MachineKeys()) {
-        if (*GroupOf(Key.Path) != Group)
-            continue;
-        for (const auto &[ValueName, Value] : Key.Values)
-            if (ValueName.compare(Name, Qt::CaseInsensitive) == 0)
-                return Value;
-    }
-    return std::nullopt;
 }
 
 // What stat tells of the file: it is read again only when this changes.
