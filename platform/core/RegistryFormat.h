@@ -58,7 +58,7 @@ bool IsKeyPath(const QStringList &Names);
 
 // Appends Text as the file writes it, in a name (InName) or in data.
 void AppendEscaped(QString &Out, QStringView Text, bool InName);
-// Text as written in the file, unescaped; no value for a malformed escape.
+// The text that Text stands for in the file; no value for a malformed escape.
 std::optional<QString> UnescapeText(QStringView Text);
 std::optional<QString> UnescapeText(QString &&Text);
 
