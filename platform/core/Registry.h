@@ -92,7 +92,7 @@ private:
 
     TRootKey FRoot;
     QString FCurrentPath;
-    // The open key in the store's own spelling (see Registry.cpp).
+    // The open key in the store's own spelling (see RegistryFormat.h).
     QString FGroup;
     bool FOpen = false;
     bool FReadOnly = false;
