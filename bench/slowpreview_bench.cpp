@@ -1,27 +1,31 @@
-// The text preview on a slow share: the preview of a 3 MB text whose
-// background read hangs in a slow read() is left for a small text, as a
-// click on another document does (the preview freed, the next one chosen),
-// timed from the click to the end of the last paint it causes. Beside it, in
-// the same rounds, the same switch away from a 3 MB text that was read in
-// full. The reads of the slow file are slowed by strace, which delays every
-// read() of that file by ReadDelayS seconds, as a network share's worth of
-// delay does; the other files are read at the disk's speed.
-// Goal: the switch away from the hanging read within 1.5x of the other.
+// The text preview on a slow share, in the organiser's main window: an
+// entry has three documents, a 3 MB text whose background read hangs in a
+// slow read(), another 3 MB text and a small one. With the preview on, the
+// user clicks the large text, then the small one; the time runs from the
+// second click to the end of the last paint it causes. Beside it, in the
+// same rounds, the same click away from the other large text once it was
+// read in full. The reads of the slow file are slowed by strace, which
+// delays every read() of that file by ReadDelayS seconds, as a network
+// share's worth of delay does; the other files are read at the disk's speed.
+// Goal: the click away from the hanging read within 1.5x of the other.
 // Needs strace and the right to trace this process; skipped without them.
 
 #include "BenchRounds.h"
 
-#include "app/preview/BasePreview.h"
-#include "app/preview/PreviewChain.h"
+#include "app/documents/DocumentList.h"
+#include "app/main/ListBox.h"
+#include "app/main/MainForm.h"
+#include "app/preview/TextPreview.h"
 #include "app/preview/TextPreviewMemo.h"
+#include "app/program/Startup.h"
+#include "data/ProgramState.h"
+#include "data/ThemeItem.h"
+#include "library/FormManager.h"
 
-#include <QApplication>
 #include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QToolButton>
 
 #include <QTest>
 
@@ -35,7 +39,8 @@ namespace {
 
 constexpr int ReadDelayS = 4;
 constexpr double Goal = 1.5;
-const char *const What = "switch away from a 3 MB text whose read() hangs 4 s, click to last paint";
+const char *const What =
+    "main window: click from a 3 MB text whose read() hangs 4 s to another document, to last paint";
 const char *const Baseline = "the same from a text read in full";
 
 QByteArray LargeText()
@@ -46,40 +51,19 @@ QByteArray LargeText()
     return Bytes;
 }
 
-// A button above a panel; the button shows the preview of Next in place of
-// the one shown, as the main window's document list does.
-class TWindow : public QWidget {
-public:
-    TWindow()
-    {
-        resize(900, 700);
-        auto *Layout = new QVBoxLayout(this);
-        Button = new QPushButton(QStringLiteral("Nächstes Dokument"), this);
-        Panel = new QWidget(this);
-        Layout->addWidget(Button);
-        Layout->addWidget(Panel, 1);
-        QObject::connect(Button, &QPushButton::clicked, [this] { Show(Next); });
-        show();
-    }
+// Clicks document Row of the main window's document list.
+void ClickDocument(TMainForm &Form, int Row)
+{
+    QTest::mouseClick(Form.TodoList->viewport(), Qt::LeftButton, Qt::NoModifier, Form.TodoList->ItemRect(Row).center());
+}
 
-    void Show(const QString &File)
-    {
-        Preview.reset();
-        Preview = ChoosePreview(Panel, File, PreviewKinds(File)).Preview;
-    }
-
-    // Whether the text shown is still being read or filled in.
-    bool Loading() const
-    {
-        const auto *Memo = Panel->findChild<TTextPreviewMemo *>();
-        return Memo && Memo->Loading();
-    }
-
-    QPushButton *Button;
-    QWidget *Panel;
-    QString Next;
-    std::unique_ptr<TBasePreview> Preview;
-};
+// Whether the text preview shown is still being read or filled in.
+bool Loading(const TMainForm &Form)
+{
+    const auto *Text = dynamic_cast<const TTextPreview *>(Form.Documents()->BasePreview());
+    const auto *Memo = Text ? qobject_cast<const TTextPreviewMemo *>(Text->View()) : nullptr;
+    return Memo && Memo->Loading();
+}
 
 // strace attached to this process, delaying every read() of Slow; stopped
 // with the benchmark.
@@ -136,32 +120,47 @@ private:
 int main(int argc, char **argv)
 {
     BenchRounds::StartDisplay();
-    BenchRounds::TPaintClock App(argc, argv);
     QTemporaryDir Dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Dir.path()));
+    BenchRounds::TPaintClock App(argc, argv);
+    DataDir = Dir.path() + QStringLiteral("/");
+    TFormManager::SetRegistryKey(ProgramRegistryKey());
     const QString Slow = Dir.filePath(QStringLiteral("langsam.txt"));
     const QString Read = Dir.filePath(QStringLiteral("gelesen.txt"));
     const QString Small = Dir.filePath(QStringLiteral("klein.txt"));
     BenchRounds::WriteFile(Slow, LargeText());
     BenchRounds::WriteFile(Read, LargeText());
     BenchRounds::WriteFile(Small, "Ein kleiner Text.\n");
+    const QString DataFile = Dir.filePath(QStringLiteral("todo.thm"));
+    BenchRounds::WriteDataFile(DataFile, 1, [](int) { return QStringLiteral("{\\rtf1\\ansi Notiz}"); });
+    TFormManager::WriteOption(QStringLiteral("DataFile"), DataFile);
 
-    TWindow Window;
-    Window.Next = Small;
+    std::unique_ptr<TMainForm> Form = CreateMainForm();
+    Form->setGeometry(0, 0, 1200, 900);
+    Form->show();
+    TThemeItem *Entry = Form->ThemeList->Entry(Form->ThemeList->ItemIndex());
+    if (!Entry)
+        qFatal("the entry is not selected");
+    Entry->List.Clear();
+    for (const QString &Document : {Slow, Read, Small})
+        Entry->List.Add(Document);
+    Form->ThemeListClick();
+    QTest::mouseClick(Form->FFPreviewSpeed, Qt::LeftButton);
     App.Settle();
     const TSlowReads SlowReads(Slow);
     if (!SlowReads.Error.empty()) {
         std::printf("%s: %s skipped\n", SlowReads.Error.c_str(), What);
         return 0;
     }
-    const auto SwitchAway = [&](const QString &From, bool ReadInFull) {
-        Window.Show(From);
-        if (ReadInFull && !QTest::qWaitFor([&Window] { return !Window.Loading(); }, 60000))
+    const auto ClickAway = [&](int From, bool ReadInFull) {
+        ClickDocument(*Form, From);
+        if (ReadInFull && !QTest::qWaitFor([&Form] { return !Loading(*Form); }, 60000))
             return -1.0;
         App.Settle();
-        return App.Pause([&] { QTest::mouseClick(Window.Button, Qt::LeftButton); });
+        return App.Pause([&] { ClickDocument(*Form, 2); });
     };
-    const BenchRounds::TRounds Rounds = BenchRounds::Alternate([&] { return SwitchAway(Slow, false); },
-                                                               [&] { return SwitchAway(Read, true); }, 5);
+    const BenchRounds::TRounds Rounds = BenchRounds::Alternate([&] { return ClickAway(0, false); },
+                                                               [&] { return ClickAway(1, true); }, 5);
     BenchRounds::PrintVerdict(What, Rounds, Baseline, Goal);
     return 0;
 }
