@@ -2,12 +2,13 @@
 // after the click that loads it, while the rows still go in: the time from
 // the key to the paint that shows it, and the longest pause of the window
 // from the click to the last paint; then, all rows in, a key typed in the
-// last row; beside the same text as paragraphs. The editor's status (the
-// caret's line and column, the line count) is worked out after every move
-// as the editor frame does. Rounds alternate the two; medians.
+// last row; beside the same text as paragraphs. The editor is the entry
+// editor frame's, whose status bar shows the caret's line and column and
+// the line count after every move. Rounds alternate the two; medians.
 
 #include "BenchRounds.h"
 
+#include "app/editor/EditFrame.h"
 #include "platform/widgets/RichEdit.h"
 
 #include <QApplication>
@@ -166,9 +167,10 @@ int main(int argc, char **argv)
     QWidget Window;
     auto *Layout = new QVBoxLayout(&Window);
     auto *Button = new QPushButton(QStringLiteral("Eintrag"), &Window);
-    auto *Editor = new TRichEdit(&Window);
+    auto *Frame = new TEditFrame(&Window);
+    TRichEdit *Editor = Frame->Editor;
     Layout->addWidget(Button);
-    Layout->addWidget(Editor);
+    Layout->addWidget(Frame);
     Window.resize(900, 700);
     Window.show();
     QElapsedTimer Exposing;
@@ -179,16 +181,6 @@ int main(int argc, char **argv)
 
     const QString Table = Body(true), Paragraphs = Body(false);
     const QString Empty = QStringLiteral("{\\rtf1 leer\\par}");
-    // What the editor frame's status bar shows after every move.
-    QString Status;
-    Editor->OnSelectionChange = [&](TObject *) {
-        const int Start = Editor->SelStart();
-        const int Line = Editor->LineFromChar(Start);
-        Status = QStringLiteral("%1 : %2, %3 Zeile(n)")
-                     .arg(Line + 1)
-                     .arg(Start - Editor->LineIndex(Line) + 1)
-                     .arg(Editor->LineCount());
-    };
     const auto Side = [&](const QString &Text) {
         const Figures F = Show(App, *Button, *Editor, Text, Empty);
         return std::vector<double>{F.Key, F.Longest, F.LastPaint, F.LastRowKey};
