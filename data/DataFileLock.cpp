@@ -1,5 +1,6 @@
 #include "data/DataFileLock.h"
 
+#include "platform/core/LinkTarget.h"
 #include "platform/core/LockFile.h"
 
 #include <QDir>
@@ -28,7 +29,9 @@ bool TDataFileLock::Covers(const QString &DataFile) const
 
 QString TDataFileLock::LockFileName(const QString &DataFile)
 {
-    const QFileInfo info(DataFile);
+    // Beside the file that a save writes: where the links lead, also to a
+    // file not there yet.
+    const QFileInfo info(LinkTarget(DataFile));
     QString file = info.canonicalFilePath();
     if (file.isEmpty()) {
         const QString folder = info.absoluteDir().canonicalPath();

@@ -4,6 +4,7 @@
 #include "common/SessionProcess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -39,6 +40,16 @@ TEST_F(DataFileLock, OneHolderAtATimeWhateverNameLeadsToTheFile)
     First.reset();
     EXPECT_TRUE(Second.TryLock());
     EXPECT_EQ(TDataFileLock::LockFileName(Dir + "link.thm"), Dir + "todo.thm.lock");
+
+    // A link to a file not there yet (a sync not done) is locked where the
+    // file is to come, as a save writes it there.
+    ASSERT_TRUE(QDir().mkpath(Dir + "sync"));
+    ASSERT_TRUE(QFile::link("sync/todo.thm", Dir + "ahead.thm"));
+    TDataFileLock Ahead(Dir + "ahead.thm");
+    ASSERT_TRUE(Ahead.TryLock());
+    EXPECT_EQ(TDataFileLock::LockFileName(Dir + "ahead.thm"), Dir + "sync/todo.thm.lock");
+    Plant(Dir + "sync/todo.thm", "Daten");
+    EXPECT_FALSE(TDataFileLock(Dir + "sync/todo.thm").TryLock());
 }
 
 // Run by the tests below as a session of its own: takes the lock of the
