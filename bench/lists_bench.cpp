@@ -14,6 +14,7 @@
 // Then the heap held after many theme clicks, which is to stay flat.
 
 #include "BenchRounds.h"
+#include "ProgramFolder.h"
 
 #include "app/main/ListBox.h"
 #include "app/main/MainForm.h"
@@ -27,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QListView>
 #include <QStringListModel>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <malloc.h>
@@ -230,11 +230,8 @@ void PrintHeapAfterThemeClicks(int Rounds, int Clicks)
 int main(int argc, char **argv)
 {
     BenchRounds::StartDisplay();
-    QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    const BenchRounds::TProgramFolder dir;
     BenchRounds::TPaintClock app(argc, argv);
-    DataDir = dir.path() + QStringLiteral("/");
-    TFormManager::SetRegistryKey(ProgramRegistryKey());
     std::unique_ptr<TThemeItems> items = SampleEntries();
     ThemeItems = items.get();
     std::printf("%d entries in %d themes\n", EntryCount, ThemeCount);

@@ -11,6 +11,7 @@
 // set for it: the ratio is printed.
 
 #include "BenchRounds.h"
+#include "ProgramFolder.h"
 #include "PlainCopy.h"
 
 #include "app/dialogs/FindReplaceDialog.h"
@@ -19,7 +20,6 @@
 #include "app/main/MainDialogs.h"
 #include "app/main/MainForm.h"
 #include "app/program/Startup.h"
-#include "data/ProgramState.h"
 #include "library/FormManager.h"
 #include "platform/widgets/RichEdit.h"
 
@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -146,11 +145,8 @@ void ShowAt(QWidget &Window, int Left)
 int main(int argc, char **argv)
 {
     BenchRounds::StartDisplay();
-    QTemporaryDir Dir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Dir.path()));
+    const BenchRounds::TProgramFolder Dir;
     BenchRounds::TPaintClock Application(argc, argv);
-    DataDir = Dir.path() + QStringLiteral("/");
-    TFormManager::SetRegistryKey(ProgramRegistryKey());
 
     const QString DataFile = Dir.filePath(QStringLiteral("todo.thm"));
     const QString Body = BenchRounds::FilledRtfBody(Occurrences * int(Filler.size()) + 12, Filler);

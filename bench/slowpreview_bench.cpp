@@ -11,6 +11,7 @@
 // Needs strace and the right to trace this process; skipped without them.
 
 #include "BenchRounds.h"
+#include "ProgramFolder.h"
 
 #include "app/documents/DocumentList.h"
 #include "app/main/ListBox.h"
@@ -18,13 +19,11 @@
 #include "app/preview/TextPreview.h"
 #include "app/preview/TextPreviewMemo.h"
 #include "app/program/Startup.h"
-#include "data/ProgramState.h"
 #include "data/ThemeItem.h"
 #include "library/FormManager.h"
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <QTest>
@@ -120,11 +119,8 @@ private:
 int main(int argc, char **argv)
 {
     BenchRounds::StartDisplay();
-    QTemporaryDir Dir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Dir.path()));
+    const BenchRounds::TProgramFolder Dir;
     BenchRounds::TPaintClock App(argc, argv);
-    DataDir = Dir.path() + QStringLiteral("/");
-    TFormManager::SetRegistryKey(ProgramRegistryKey());
     const QString Slow = Dir.filePath(QStringLiteral("langsam.txt"));
     const QString Read = Dir.filePath(QStringLiteral("gelesen.txt"));
     const QString Small = Dir.filePath(QStringLiteral("klein.txt"));
