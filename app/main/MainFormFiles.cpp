@@ -114,7 +114,15 @@ bool TMainForm::SaveDataFile()
         ThemeItems->SaveToFile(FDataFileName, ThemeList);
         return true;
     } catch (const Exception &E) {
-        FDialogs->ShowError(this, E.Message());
+        // A message about the backup alone would hide that the data file
+        // was not written either.
+        if (ThemeItems->DataFileWritten())
+            FDialogs->ShowError(this, E.Message());
+        else
+            FDialogs->ShowError(this,
+                                QStringLiteral("Plenvo konnte die Datendatei \"%1\" nicht speichern.\n\n%2\n\n"
+                                               "Die Änderungen dieser Sitzung sind noch nicht gespeichert.")
+                                    .arg(NativeName(FDataFileName), E.Message()));
         return false;
     }
 }
