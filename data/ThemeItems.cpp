@@ -279,6 +279,7 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *
 
 void TThemeItems::SaveToFile(const QString &Fn, const TEntryRowList *Lb2)
 {
+    FDataFileWritten = false;
     try {
         StorePendingBody();
     } catch (const Exception &E) {
@@ -300,7 +301,8 @@ void TThemeItems::SaveToFile(const QString &Fn, const TEntryRowList *Lb2)
 
 void TThemeItems::Saved(const TSaveTransaction &Save, const QString &Fn)
 {
-    if (!Save.DataCommitted())
+    FDataFileWritten = Save.DataCommitted();
+    if (!FDataFileWritten)
         return;
     FFileName = Fn;
     FExpected = Save.Left();

@@ -152,6 +152,9 @@ public:
     // under which. Once the data file is written, it is the one the next
     // save expects, even when its backup then fails.
     void SaveToFile(const QString &Fn, const TEntryRowList *Lb2);
+    // The last SaveToFile wrote the data file, whether or not its backup
+    // followed.
+    bool DataFileWritten() const { return FDataFileWritten; }
     // The data file loaded, last written by SaveToFile or begun by New;
     // empty when none.
     const QString &FileName() const { return FFileName; }
@@ -191,6 +194,7 @@ private:
     // it expects to find there.
     QString FFileName;
     TSavedFiles FExpected;
+    bool FDataFileWritten = false;
     bool FOwnsWorkingCopy = false;
     mutable TThemeItemOrder FOrder{Items};
 };

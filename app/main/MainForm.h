@@ -283,8 +283,8 @@ private:
     // The name stored as "DataFile": the open file, or the file that failed
     // to load at start, so that a repaired file opens next time.
     QString FStoredDataFile;
-    // Why the data file could not be opened at start; shown once the window
-    // is up.
+    // Why the settings file or the data file could not be read at start;
+    // shown once the window is up.
     QString FStartError;
     // What the last session left for this one to say ("StartNotice"),
     // shown once the window is up.

@@ -17,6 +17,7 @@
 #include "library/FormManager.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/LinkTarget.h"
+#include "platform/core/Registry.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -37,6 +38,8 @@ QString NativeName(const QString &FileName)
 void TMainForm::StartDataFile()
 {
     FStoredDataFile = TFormManager::ReadOption(DataFileValue, DataDir + QStringLiteral("plenvo.thm"));
+    // Settings that could not be read may have named another data file.
+    const QString Settings = TRegistry::TakeReadFailure();
     FStartNotice = TFormManager::ReadOption(StartNoticeValue, QString());
     if (!FStartNotice.isEmpty())
         TFormManager::WriteOption(StartNoticeValue, QString());
@@ -44,11 +47,20 @@ void TMainForm::StartDataFile()
     // file's links lead to.
     RemoveStaleSaveFiles(QFileInfo(LinkTarget(FStoredDataFile)).absolutePath());
     const QString Error = LoadDataFile(FStoredDataFile);
-    if (Error.isEmpty())
+    FStartError = Settings;
+    if (Error.isEmpty()) {
+        if (!FStartError.isEmpty())
+            FStartError += QStringLiteral(" Geöffnet ist die Datendatei \"%1\"; eine andere öffnen Sie mit "
+                                          "\"Datendatei öffnen...\".")
+                               .arg(NativeName(FStoredDataFile));
         return;
-    FStartError = Error + QStringLiteral("\n\nPlenvo beginnt mit einer leeren Todoliste, die in keine Datei "
-                                         "gespeichert wird. Die Datei bleibt unverändert und wird beim nächsten "
-                                         "Start wieder geöffnet.");
+    }
+    if (!FStartError.isEmpty())
+        FStartError += QStringLiteral("\n\n");
+    FStartError += Error
+        + QStringLiteral("\n\nPlenvo beginnt mit einer leeren Todoliste, die in keine Datei "
+                         "gespeichert wird. Die Datei bleibt unverändert und wird beim nächsten "
+                         "Start wieder geöffnet.");
     // The file stays untouched and keeps its place in "DataFile"; this
     // session works on an empty document that no save writes anywhere. The
     // error is shown once the window is up.
@@ -114,7 +126,15 @@ bool TMainForm::SaveDataFile()
         ThemeItems->SaveToFile(FDataFileName, ThemeList);
         return true;
     } catch (const Exception &E) {
-        FDialogs->ShowError(this, E.Message());
+        // A message about the backup alone would hide that the data file
+        // was not written either.
+        if (ThemeItems->DataFileWritten())
+            FDialogs->ShowError(this, E.Message());
+        else
+            FDialogs->ShowError(this,
+                                QStringLiteral("Plenvo konnte die Datendatei \"%1\" nicht speichern.\n\n%2\n\n"
+                                               "Die Änderungen dieser Sitzung sind noch nicht gespeichert.")
+                                    .arg(NativeName(FDataFileName), E.Message()));
         return false;
     }
 }

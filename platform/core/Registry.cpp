@@ -256,3 +256,8 @@ bool TRegistry::Flush()
 {
     return TStore::Instance().Flush();
 }
+
+QString TRegistry::TakeReadFailure()
+{
+    return TStore::Instance().TakeReadFailure();
+}

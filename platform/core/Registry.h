@@ -80,6 +80,15 @@ public:
     // Writes the pending changes; false when they cannot be written.
     static bool Flush();
 
+    // A settings file that could not be read (too large, not to be read by
+    // this user, a read error) is never written over: it is kept beside
+    // under a name that says why ("Plenvo (zu groß).ini"), and the store
+    // begins anew; where it cannot be moved, it stays as it is, and this
+    // process's changes are kept in memory but not written. Why, and which,
+    // for the user (German); given once, empty when there is nothing to
+    // tell.
+    static QString TakeReadFailure();
+
 private:
     struct TStoredValue {
         QString Type;

@@ -8,10 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 
 namespace RegistryStore {
 
@@ -23,6 +28,52 @@ using RegistryFormat::KeyMarker;
 using RegistryFormat::LineSize;
 using RegistryFormat::MaxFileSize;
 using RegistryReader::ParseFile;
+
+namespace {
+
+// Why a file could not be read, for the user.
+QString UnreadReason(const TUnreadFile &Why)
+{
+    if (Why.Kind == TUnreadFile::TooLarge) {
+        const QLocale German(QLocale::German);
+        return QStringLiteral("Sie ist %1 groß, Plenvo liest höchstens %2.")
+            .arg(German.formattedDataSize(Why.Size, 1, QLocale::DataSizeTraditionalFormat),
+                 German.formattedDataSize(MaxFileSize, 0, QLocale::DataSizeTraditionalFormat));
+    }
+    if (Why.Error == EACCES || Why.Error == EPERM)
+        return QStringLiteral("Plenvo hat nicht das Recht, sie zu lesen.");
+    return QStringLiteral("Das System meldet: %1.").arg(QString::fromLocal8Bit(std::strerror(Why.Error)));
+}
+
+// Moves FileName to the first name beside it that no file has, marked with
+// Note: "Plenvo (Note).ini", "Plenvo (Note 2).ini" and so on. The new name;
+// empty when it cannot be moved.
+QString MoveBeside(const QString &FileName, const QString &Note)
+{
+    const QFileInfo Info(FileName);
+    const QByteArray From = QFile::encodeName(FileName);
+    for (int Number = 1;; ++Number) {
+        const QString Name = QStringLiteral("%1/%2 (%3%4).%5")
+                                 .arg(Info.path(), Info.completeBaseName(), Note,
+                                      Number > 1 ? u' ' + QString::number(Number) : QString(), Info.suffix());
+        const QByteArray To = QFile::encodeName(Name);
+        // The move never replaces a file; where the file system cannot
+        // promise that, the name is looked at first.
+        int Moved = ::renameat2(AT_FDCWD, From.constData(), AT_FDCWD, To.constData(), RENAME_NOREPLACE);
+        int Error = errno;
+        if (Moved != 0 && Error == EINVAL) {
+            const bool Taken = QFileInfo::exists(Name) || QFileInfo(Name).isSymLink();
+            Moved = Taken ? -1 : ::rename(From.constData(), To.constData());
+            Error = Taken ? EEXIST : errno;
+        }
+        if (Moved == 0)
+            return Name;
+        if (Error != EEXIST)
+            return QString();
+    }
+}
+
+}  // namespace
 
 TFileStamp TFileStamp::Of(const QString &FileName)
 {
@@ -183,13 +234,37 @@ void TStore::Refresh()
     // The entries read before are let go first, so that two files never
     // take memory at once.
     FEntries = TFileEntries();
-    const std::optional<QByteArray> Bytes = ReadRegularFile(FFileName, MaxFileSize);
+    FUnread = false;
+    TUnreadFile Why;
+    const std::optional<QByteArray> Bytes = ReadRegularFile(FFileName, MaxFileSize, &Why);
     if (Bytes)
         FEntries = ParseFile(*Bytes);
+    else if (Why.Kind == TUnreadFile::TooLarge || Why.Kind == TUnreadFile::Failed)
+        KeepUnread(Why);
     FTextSize = Bytes ? Bytes->size() : 0;
     // The file holds what this process wrote, or what another process
     // wrote after it; what this process has not written yet stays.
     std::erase_if(FChanges, [](const auto &Change) { return !Change.second.Pending; });
+}
+
+void TStore::KeepUnread(const TUnreadFile &Why)
+{
+    const QString Kept = MoveBeside(
+        FFileName, Why.Kind == TUnreadFile::TooLarge ? QStringLiteral("zu groß") : QStringLiteral("nicht lesbar"));
+    const QString Head = QStringLiteral("Plenvo kann seine Einstellungsdatei \"%1\" nicht lesen. %2\n\n")
+                             .arg(QDir::toNativeSeparators(FFileName), UnreadReason(Why));
+    if (Kept.isEmpty()) {
+        FUnread = true;
+        FReadFailure = Head
+            + QStringLiteral("Sie bleibt unverändert. Plenvo beginnt mit neuen Einstellungen, die "
+                             "es bis zum Beenden behält, aber nicht in sie speichert.");
+        return;
+    }
+    FStamp = TFileStamp::Of(FFileName);
+    FReadFailure = Head
+        + QStringLiteral("Damit nichts aus ihr verloren geht, ist sie unverändert unter \"%1\" "
+                         "aufbewahrt. Plenvo beginnt mit neuen Einstellungen.")
+              .arg(QDir::toNativeSeparators(Kept));
 }
 
 QByteArray TStore::FileText() const
@@ -262,7 +337,7 @@ QByteArray TStore::FileText() const
 bool TStore::Write()
 {
     const QByteArray Text = FileText();
-    if (Text.size() > MaxFileSize)
+    if (FUnread || Text.size() > MaxFileSize)
         return false;
     MakePrivateFolder();
     QSaveFile File(FFileName);

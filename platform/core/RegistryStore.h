@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/RegistryEntries.h"
+#include "platform/core/TextFile.h"
 
 #include <QString>
 #include <QStringView>
@@ -86,6 +87,10 @@ public:
     bool Deferred() const { return FDeferred; }
     void SetDeferred(bool Deferred);
 
+    // Why the file could not be read and what became of it, for the user;
+    // given once, empty when there is nothing to tell.
+    QString TakeReadFailure() { return std::exchange(FReadFailure, QString()); }
+
 private:
     TStore() = default;
 
@@ -94,6 +99,12 @@ private:
 
     // Reads the file when it has not been read or has changed since.
     void Refresh();
+
+    // A file that could not be read is never written over: it moves to a
+    // free name beside it that says why, or, where it cannot, stays as it
+    // is and keeps this process's changes from being written while it is
+    // there. FReadFailure tells the user which.
+    void KeepUnread(const TUnreadFile &Why);
 
     // The file's text: the entries read with this process's changes, the
     // root's values first, then a section for each key with its values, in
@@ -104,7 +115,8 @@ private:
     QByteArray FileText() const;
 
     // The file names the user's data file: only its owner may reach it. A
-    // file larger than can be read is not written.
+    // file larger than can be read is not written, nor one in the place of
+    // a file that could not be read.
     bool Write();
 
     // Makes the file's folder where it is missing; only its owner may
@@ -122,6 +134,9 @@ private:
     // are known: those read or written, and what a change adds at most.
     qsizetype FTextSize = 0;
     bool FLoaded = false;
+    // The file at FFileName could not be read and stays there.
+    bool FUnread = false;
+    QString FReadFailure;
     bool FDeferred = false;
     bool FFlushQueued = false;
     bool FFlushAtEnd = false;

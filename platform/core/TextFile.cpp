@@ -88,16 +88,23 @@ QString ReadTextFile(const QString &FileName)
     return DecodeText(bytes);
 }
 
-std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSize)
+std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSize, TUnreadFile *Why)
 {
+    TUnreadFile Unread;
+    std::optional<QByteArray> Result;
     // Opened without waiting, so that a pipe with no writer cannot hold the
     // caller; its type is checked on what was opened, not on the name.
     const int Fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (Fd < 0)
-        return std::nullopt;
-    std::optional<QByteArray> Result;
     struct stat Info;
-    if (::fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_size <= MaxSize) {
+    if (Fd < 0) {
+        Unread = {errno == ENOENT || errno == ENOTDIR ? TUnreadFile::Missing : TUnreadFile::Failed, 0, errno};
+    } else if (::fstat(Fd, &Info) != 0) {
+        Unread = {TUnreadFile::Failed, 0, errno};
+    } else if (!S_ISREG(Info.st_mode)) {
+        Unread = {TUnreadFile::NoRegularFile, 0, 0};
+    } else if (Info.st_size > MaxSize) {
+        Unread = {TUnreadFile::TooLarge, Info.st_size, 0};
+    } else {
         // The file may grow while it is read: never more than MaxSize.
         QByteArray Bytes(qsizetype(Info.st_size) + 1, Qt::Uninitialized);
         qsizetype Size = 0;
@@ -105,8 +112,14 @@ std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSiz
         while ((Got = ::read(Fd, Bytes.data() + Size, size_t(Bytes.size() - Size))) != 0) {
             if (Got < 0 && errno == EINTR)
                 continue;
-            if (Got < 0 || (Size += Got) > MaxSize)
+            if (Got < 0) {
+                Unread = {TUnreadFile::Failed, 0, errno};
                 break;
+            }
+            if ((Size += Got) > MaxSize) {
+                Unread = {TUnreadFile::TooLarge, Size, 0};
+                break;
+            }
             if (Size == Bytes.size())
                 Bytes.resize(std::min<qsizetype>(Bytes.size() * 2, MaxSize + 1));
         }
@@ -115,7 +128,10 @@ std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSiz
             Result = std::move(Bytes);
         }
     }
-    ::close(Fd);
+    if (Fd >= 0)
+        ::close(Fd);
+    if (!Result && Why)
+        *Why = Unread;
     return Result;
 }
 

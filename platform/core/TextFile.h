@@ -21,11 +21,28 @@ QString DecodeText(const QByteArray &Bytes);
 // be read.
 QString ReadTextFile(const QString &FileName);
 
+// Why ReadRegularFile gave no bytes.
+struct TUnreadFile {
+    enum TKind {
+        // Nothing by that name: no file, or no folder on its path.
+        Missing,
+        // A folder, a device or a pipe.
+        NoRegularFile,
+        // A regular file larger than MaxSize: Size bytes.
+        TooLarge,
+        // Opening or reading failed with the system's error Error.
+        Failed,
+    };
+    TKind Kind = Missing;
+    qint64 Size = 0;
+    int Error = 0;
+};
+
 // The bytes of FileName when it is a regular file (or a link to one) of at
 // most MaxSize bytes. No value when it is missing, cannot be read, is larger
 // or is something else: a folder, a device or a pipe (which is never waited
-// on).
-std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSize);
+// on); then Why, when given, tells which.
+std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSize, TUnreadFile *Why = nullptr);
 
 // Who may read a file that the program writes.
 enum class TFileAccess {

@@ -9,14 +9,19 @@
 // Runs the platform probe (tests/platform/probe) with Arguments while this
 // process goes on answering its own events, and gives its exit code; -1 when
 // it did not start, crashed or hung. Environment replaces this process's
-// environment when given.
-inline int RunProbe(const QStringList &Arguments, const QProcessEnvironment &Environment = {})
+// environment when given. With Trace, the probe runs under strace with
+// those options: system calls that fail as the options say.
+inline int RunProbe(const QStringList &Arguments, const QProcessEnvironment &Environment = {},
+                    const QStringList &Trace = {})
 {
     QProcess Probe;
     if (!Environment.isEmpty())
         Probe.setProcessEnvironment(Environment);
     Probe.setProcessChannelMode(QProcess::ForwardedChannels);
-    Probe.start(QStringLiteral(PLENVO_PLATFORM_PROBE), Arguments);
+    if (Trace.isEmpty())
+        Probe.start(QStringLiteral(PLENVO_PLATFORM_PROBE), Arguments);
+    else
+        Probe.start(QStringLiteral("strace"), Trace + QStringList(QStringLiteral(PLENVO_PLATFORM_PROBE)) + Arguments);
     if (!Probe.waitForStarted())
         return -1;
     QEventLoop Loop;

@@ -210,6 +210,45 @@ TEST_F(KeptFilesWindow, AFailedBackupLeavesNoStrayCopy)
     Form.reset();
 }
 
+// The disk fills up while the backup is written beside the data file, so
+// neither is saved: Ctrl+S says so of the data file, as the automatic save
+// and the close do, and both files stay as they were.
+TEST_F(KeptFilesWindow, ABackupThatDoesNotFitLeavesTheDataFileUnsaved)
+{
+    TSmallDisk Disk(Dir + "disk", 128);
+    if (!Disk.Mounted())
+        GTEST_SKIP() << Disk.Reason();
+    FileName = Dir + "disk/plenvo.thm";
+    TFormManager::WriteOption(QStringLiteral("DataFile"), FileName);
+    Form = NewForm();
+    Form->show();
+    for (int Index = 0; Index < 100; ++Index)
+        AddEntry(QString(200, u'x') + QString::number(Index));
+    QTest::keyClick(Form->ThemeList, Qt::Key_S, Qt::ControlModifier);
+    const QByteArray Before = Contents(FileName);
+    // Two pages more than the data file takes: its bytes fit, the backup's
+    // written after them do not.
+    AddEntry("Eins");
+    ASSERT_TRUE(Disk.LeaveFree(int(Before.size() / 4096) + 3));
+    QTest::keyClick(Form->ThemeList, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(Dialogs->Errors.size(), 1);
+    const QString Said = Dialogs->Errors[0];
+    EXPECT_TRUE(Said.startsWith(QStringLiteral("Plenvo konnte die Datendatei \"%1\" nicht speichern.").arg(FileName)))
+        << Said.toStdString();
+    EXPECT_TRUE(Said.contains("plenvo.pvb\" kann nicht geschrieben werden: Auf dem Datenträger ist kein "
+                              "Speicherplatz mehr frei"))
+        << Said.toStdString();
+    EXPECT_TRUE(Said.endsWith("Die Änderungen dieser Sitzung sind noch nicht gespeichert.")) << Said.toStdString();
+    EXPECT_EQ(Contents(FileName), Before);
+    EXPECT_EQ(Contents(Dir + "disk/plenvo.pvb"), Before);
+
+    Disk.MakeRoom();
+    QTest::keyClick(Form->ThemeList, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Dialogs->Errors.size(), 1);
+    EXPECT_EQ(EntriesIn(FileName).size(), 101);
+    Form.reset();
+}
+
 // Save as onto a disk that is full once the data file is written: the new
 // file is the open one, and the next save goes there.
 TEST_F(KeptFilesWindow, SaveAsWhoseBackupFailsOpensTheNewFile)

@@ -10,6 +10,7 @@
 #include "platform/core/TempFile.h"
 #include "platform/widgets/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -133,6 +134,46 @@ TEST_F(HostileSettings, TheEndWritesTheSettingsFile)
     FinishMainForm(std::move(Form));
     EXPECT_TRUE(Contents(TRegistry::FileName()).contains("EditFontSize=int:14\n"));
     TRegistry::SetDeferWrites(false);
+}
+
+// A settings file too large to read (68 MB of short sections, from damage
+// or another program) is kept beside under a name that says so, whole; the
+// start says so in German, and the end writes this session's settings into a
+// new file in its place.
+TEST_F(HostileSettings, ASettingsFileTooLargeToReadIsKeptWhole)
+{
+    MainTest::WriteSampleFile(FileName);
+    const QString Folder = QFileInfo(TRegistry::FileName()).path() + u'/';
+    const QByteArray Settings = Contents(TRegistry::FileName()) + QByteArray("[a]\n").repeated(17000000);
+    Plant(TRegistry::FileName(), Settings);
+    TRegistry::SetDeferWrites(true);
+    auto Form = CreateMainForm({Dialogs, [this](QWidget *Parent) {
+                                    Editor = new MainTest::TFakeEditor(Parent);
+                                    return Editor;
+                                }});
+    Form->show();
+    QCoreApplication::processEvents();
+    const QString Opened = Form->DataFileName();
+    EditFontSize = 14;
+    FinishMainForm(std::move(Form));
+    TRegistry::SetDeferWrites(false);
+
+    const QString Kept = Folder + "Plenvo (zu groß).ini";
+    const QStringList Listing = QDir(Folder).entryList({"Plenvo*.ini"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(Listing, QStringList({"Plenvo (zu groß).ini", "Plenvo.ini"})) << Listing.join(", ").toStdString();
+    EXPECT_EQ(QFileInfo(Kept).size(), Settings.size());
+    EXPECT_TRUE(Contents(Kept) == Settings) << "the file kept is the one found";
+    EXPECT_TRUE(Contents(TRegistry::FileName()).contains("EditFontSize=int:14\n"));
+    EXPECT_LT(QFileInfo(TRegistry::FileName()).size(), 4096);
+    ASSERT_EQ(Dialogs->Errors.size(), 1);
+    const QString Said = Dialogs->Errors[0];
+    EXPECT_TRUE(Said.startsWith("Plenvo kann seine Einstellungsdatei \"" + TRegistry::FileName()
+                                + "\" nicht lesen. Sie ist 64,9 MB groß, Plenvo liest höchstens 64 MB."))
+        << Said.toStdString();
+    EXPECT_TRUE(Said.contains("unverändert unter \"" + Kept + "\" aufbewahrt")) << Said.toStdString();
+    EXPECT_TRUE(Said.contains("Geöffnet ist die Datendatei \"" + Opened + "\"")) << Said.toStdString();
+    EXPECT_NE(Opened, FileName);
+    QFile::remove(Kept);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -551,13 +552,91 @@ TEST_F(Registry, ManyDeepKeysAreReadOnlyAsFarAsTheFileIsLarge)
     EXPECT_EQ(Reader.ReadString("Good"), "ok");
 }
 
-// A file larger than the read limit is not read at all: it reads as empty.
-TEST_F(Registry, AFileTooLargeReadsAsEmpty)
+// The settings files in the settings folder.
+QStringList SettingsFiles()
 {
-    PlantSettings("[Software\\Zentavo\\Plenvo\\1.0]\nGood=str:ok\n");
-    ASSERT_TRUE(QFile(TRegistry::FileName()).resize(64 * 1024 * 1024 + 1));
-    TRegistry Reader;
-    EXPECT_FALSE(Reader.KeyExists(ProgramKey));
+    return QDir(QFileInfo(TRegistry::FileName()).path()).entryList({"Plenvo*.ini"}, QDir::Files, QDir::Name);
+}
+
+// Why strace cannot make a second process's system calls fail here; empty
+// when it can.
+QString NoStrace()
+{
+    static const QString Reason = [] {
+        QProcess Strace;
+        Strace.start(QStringLiteral("strace"),
+                     {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("true")});
+        return Strace.waitForFinished() && Strace.exitStatus() == QProcess::NormalExit && Strace.exitCode() == 0
+            ? QString()
+            : QStringLiteral("strace cannot trace here");
+    }();
+    return Reason;
+}
+
+// A settings file that cannot be read is never written over: it is kept
+// beside under a name that says why and the settings begin anew, or, where
+// it cannot be moved, it stays as it is and nothing is written. A file too
+// large is read in this process; a read error, a file this user may not read
+// and one that cannot be moved meet a second process, whose system calls
+// fail as strace makes them.
+TEST_F(Registry, AFileThatCannotBeReadIsKeptNeverWrittenOver)
+{
+    struct TCase {
+        const char *Name;
+        // What fails in the second process; none for a file too large, read
+        // in this one.
+        const char *Inject;
+        // Under which name the file is kept; none where it stays.
+        const char *Kept;
+    };
+    const TCase Cases[] = {
+        {"zu groß", nullptr, "Plenvo (zu groß).ini"},
+        {"Lesefehler", "read:error=EIO", "Plenvo (nicht lesbar).ini"},
+        {"kein Leserecht", "openat:error=EACCES", "Plenvo (nicht lesbar).ini"},
+        {"nicht zu verschieben", "openat,renameat2:error=EACCES", nullptr},
+    };
+    const QString Folder = QFileInfo(TRegistry::FileName()).path() + u'/';
+    const QByteArray Text = "[Software\\Zentavo\\Plenvo\\1.0]\nDataFile=str:/home/u/todo.thm\n";
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        if (Case.Inject && !NoStrace().isEmpty())
+            GTEST_SKIP() << NoStrace().toStdString();
+        PlantSettings(Text);
+        if (!Case.Inject) {
+            ASSERT_TRUE(QFile(TRegistry::FileName()).resize(64 * 1024 * 1024 + 1));
+        }
+        const QByteArray Planted = Contents(TRegistry::FileName());
+        if (!Case.Inject) {
+            TRegistry Writer;
+            EXPECT_FALSE(Writer.KeyExists(ProgramKey));
+            ASSERT_TRUE(Writer.OpenKey(ProgramKey, true));
+            EXPECT_TRUE(Writer.WriteString("SaveDir", "/home/c"));
+            const QString Said = TRegistry::TakeReadFailure();
+            EXPECT_TRUE(Said.startsWith("Plenvo kann seine Einstellungsdatei \"" + TRegistry::FileName()
+                                        + "\" nicht lesen. Sie ist 64,0 MB groß, Plenvo liest höchstens 64 MB."))
+                << Said.toStdString();
+            EXPECT_TRUE(Said.contains("unverändert unter \"" + Folder + Case.Kept + "\" aufbewahrt"))
+                << Said.toStdString();
+            EXPECT_TRUE(TRegistry::TakeReadFailure().isEmpty()) << "it is said once";
+        } else {
+            const QStringList Trace = {"-f", "-qq",
+                                       "-o", "/dev/null",
+                                       "-P", TRegistry::FileName(),
+                                       "-e", QStringLiteral("inject=") + Case.Inject};
+            EXPECT_EQ(RunProbe({"regwrite", ProgramKey, "SaveDir", "/home/c"}, {}, Trace), Case.Kept ? 0 : 1);
+        }
+        if (Case.Kept) {
+            EXPECT_EQ(SettingsFiles(), QStringList({Case.Kept, "Plenvo.ini"}))
+                << SettingsFiles().join(", ").toStdString();
+            EXPECT_EQ(Contents(Folder + Case.Kept), Planted);
+            EXPECT_TRUE(SettingsText().contains("SaveDir=str:/home/c\n")) << SettingsText().constData();
+            EXPECT_FALSE(SettingsText().contains("DataFile")) << SettingsText().constData();
+            QFile::remove(Folder + Case.Kept);
+        } else {
+            EXPECT_EQ(SettingsFiles(), QStringList({"Plenvo.ini"})) << SettingsFiles().join(", ").toStdString();
+            EXPECT_EQ(SettingsText(), Planted);
+        }
+    }
 }
 
 // Puts a copy of the file in its place, as another process writing it
