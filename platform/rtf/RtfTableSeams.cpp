@@ -73,6 +73,18 @@ QPointF CaretPoint(const QTextCursor &cursor)
     return rect.topLeft() + QPointF(line.cursorToX(cursor.positionInBlock()), line.y() + line.height() / 2);
 }
 
+// The nearest place in table to point (document coordinates), brought just
+// inside it; -1 where Qt finds none there.
+int NearestIn(QTextTable *table, QPointF point)
+{
+    QAbstractTextDocumentLayout *layout = table->document()->documentLayout();
+    const QRectF rect = layout->frameBoundingRect(table);
+    const QPointF inside(std::max(rect.left(), std::min(point.x(), rect.right() - 1)),
+                         std::max(rect.top(), std::min(point.y(), rect.bottom() - 1)));
+    const int position = layout->hitTest(inside, Qt::FuzzyHit);
+    return position >= table->firstPosition() && position <= table->lastPosition() ? position : -1;
+}
+
 }  // namespace
 
 namespace RtfTableSeams {
@@ -144,14 +156,39 @@ int Nearest(const QTextBlock &seam, QPointF point)
         return seam.position();
     QAbstractTextDocumentLayout *layout = seam.document()->documentLayout();
     QTextTable *table = point.y() < layout->frameBoundingRect(pieces.After).top() ? pieces.Before : pieces.After;
-    // The point brought just inside the piece.
-    const QRectF rect = layout->frameBoundingRect(table);
-    const QPointF inside(std::max(rect.left(), std::min(point.x(), rect.right() - 1)),
-                         std::max(rect.top(), std::min(point.y(), rect.bottom() - 1)));
-    const int position = layout->hitTest(inside, Qt::FuzzyHit);
-    if (position >= table->firstPosition() && position <= table->lastPosition())
-        return position;
-    return Past(seam, table == pieces.After);
+    const int position = NearestIn(table, point);
+    return position >= 0 ? position : Past(seam, table == pieces.After);
+}
+
+int Beside(const QTextCursor &cursor, QPointF point)
+{
+    const QTextBlock block = cursor.block();
+    if (block.position() < 1)
+        return cursor.position();
+    QTextCursor before(cursor);
+    before.setPosition(block.position() - 1);
+    QTextTable *table = before.currentTable();
+    if (!table || table->lastPosition() + 1 != block.position()
+        || point.y() >= block.document()->documentLayout()->frameBoundingRect(table).bottom())
+        return cursor.position();
+    const int position = NearestIn(table, point);
+    return position >= 0 ? position : cursor.position();
+}
+
+int InPiece(const QTextCursor &from, const QTextCursor &cursor)
+{
+    QTextCursor anchor(cursor);
+    anchor.setPosition(cursor.anchor());
+    QTextTable *table = anchor.currentTable();
+    if (!table)
+        return cursor.position();
+    const bool down = cursor.position() > cursor.anchor();
+    const int edge = down ? table->lastPosition() + 1 : table->firstPosition() - 1;
+    if ((down ? cursor.position() < edge : cursor.position() > edge) || !IsSeam(cursor.document()->findBlock(edge)))
+        return cursor.position();
+    const int column = from.currentTable() == table ? table->cellAt(from).column() : down ? table->columns() - 1 : 0;
+    const QTextTableCell cell = table->cellAt(down ? table->rows() - 1 : 0, column);
+    return down ? cell.lastPosition() : cell.firstPosition();
 }
 
 int InColumn(const QTextCursor &from, const QTextCursor &to)

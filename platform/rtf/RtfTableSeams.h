@@ -36,6 +36,18 @@ int Across(const QTextBlock &seam, const QTextCursor &from, int x);
 // Placed at point (document coordinates) beside a piece, where Qt puts the
 // caret after it: the nearest place in the row of that piece at point.
 int Nearest(const QTextBlock &seam, QPointF point);
+// Placed at point beside a table, where Qt puts the caret in the paragraph
+// after it: the nearest place in the row at point; cursor's place where its
+// paragraph follows no table or point lies below it.
+int Beside(const QTextCursor &cursor, QPointF point);
+
+// Where the moving end of cursor's selection goes when a key took it from
+// the piece of its anchor across a seam: it stops at the seam, in the row
+// of that piece beside it, in the column of from (the caret before the key)
+// where from is in that piece, else in the column on the side it left by;
+// at the end of that cell going down, at its start going up. Elsewhere
+// cursor's place.
+int InPiece(const QTextCursor &from, const QTextCursor &cursor);
 
 // After a move by a page up or down from the caret from to the caret to,
 // whose steps Qt takes through a seam into the first cell beyond it: the

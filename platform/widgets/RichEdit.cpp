@@ -253,10 +253,16 @@ TRichEdit::TCaretMove TRichEdit::ClickAt(QPointF Point) const
 
 void TRichEdit::HandleInput(const std::function<void()> &Handle, const TCaretMove &Move)
 {
+    const QPoint Scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     ++FHandlingInput;
     Handle();
     --FHandlingInput;
-    KeepCaretOffSeams(Move);
+    // Qt has shown where it put the caret, which after a table may be far
+    // from the row clicked; that row is in view where it was.
+    if (KeepCaretOffSeams(Move) && Move.Kind == TCaretMove::Click) {
+        horizontalScrollBar()->setValue(Scrolled.x());
+        verticalScrollBar()->setValue(Scrolled.y());
+    }
 }
 
 void TRichEdit::CaretMoved()
@@ -266,16 +272,27 @@ void TRichEdit::CaretMoved()
         KeepCaretOffSeams({TCaretMove::Along, FCaret, {}, {}});
 }
 
-void TRichEdit::KeepCaretOffSeams(const TCaretMove &Move)
+bool TRichEdit::KeepCaretOffSeams(const TCaretMove &Move)
 {
     QTextCursor Cursor = textCursor();
     const QTextBlock Block = Cursor.block();
-    if (!Cursor.hasSelection() && !FLoading) {
+    bool Moved = false;
+    if (Cursor.hasSelection() && !Move.Before.isNull()) {
+        const int Position = RtfTableSeams::InPiece(Move.Before, Cursor);
+        if (Position != Cursor.position()) {
+            Cursor.setPosition(Cursor.anchor());
+            Cursor.setPosition(Position, QTextCursor::KeepAnchor);
+            setTextCursor(Cursor);
+            Moved = true;
+        }
+    } else if (!Cursor.hasSelection() && !FLoading) {
         const int X = Cursor.verticalMovementX();
         int Position = Cursor.position();
         if (!RtfTableSeams::IsSeam(Block)) {
             if (Move.Kind == TCaretMove::Across)
                 Position = RtfTableSeams::InColumn(Move.Before, Cursor);
+            else if (Move.Kind == TCaretMove::Click)
+                Position = RtfTableSeams::Beside(Cursor, Move.Point);
         } else if (Move.Kind == TCaretMove::Along) {
             Position = RtfTableSeams::Past(Block, Move.From < Block.position());
         } else if (Move.Kind == TCaretMove::Across) {
@@ -288,9 +305,11 @@ void TRichEdit::KeepCaretOffSeams(const TCaretMove &Move)
             if (Move.Kind == TCaretMove::Across)
                 Cursor.setVerticalMovementX(X);
             setTextCursor(Cursor);
+            Moved = true;
         }
     }
     FCaret = textCursor().position();
+    return Moved;
 }
 
 void TRichEdit::SetText(const QString &Value)

@@ -144,8 +144,11 @@ private:
     // in the hidden paragraph between two pieces of a table: on the way it
     // came from From, up or down from Before (whose column a move by a page
     // through that paragraph keeps too), or to the row beside which Point
-    // (in the document) was clicked. A selection Qt ends there as it ends
-    // one that leaves a table.
+    // (in the document) was clicked; so does a click beside a row of any
+    // table, which Qt takes to the paragraph after the table. A selection
+    // Qt ends in a seam as it ends one that leaves a table; one that a key
+    // (Before given) takes from a piece across a seam stops at the seam, so
+    // that Delete or a key typed over it takes no rows.
     struct TCaretMove {
         enum { Along, Across, Click } Kind = Along;
         int From = 0;
@@ -156,7 +159,8 @@ private:
     // Runs Qt's handling of an input event, then keeps the caret off the
     // hidden paragraphs.
     void HandleInput(const std::function<void()> &Handle, const TCaretMove &Move);
-    void KeepCaretOffSeams(const TCaretMove &Move);
+    // Whether it moved the caret.
+    bool KeepCaretOffSeams(const TCaretMove &Move);
     void CaretMoved();
     // The block numbers of the hidden paragraphs (RtfTableSeams::Seams),
     // found again after a change.

@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -797,6 +798,27 @@ std::string CaretPlace(const TRichEdit &Editor)
     return (Cursor.hasSelection() ? Place + QStringLiteral(" + ") + Editor.SelText() : Place).toStdString();
 }
 
+// The rows of the tables of Document, one after the other, each as the
+// texts of its cells joined by "|".
+QStringList TableRows(const QTextDocument &Document)
+{
+    QStringList Rows;
+    for (QTextFrame *Frame : Document.rootFrame()->childFrames()) {
+        const auto *Table = qobject_cast<QTextTable *>(Frame);
+        for (int Row = 0; Table && Row < Table->rows(); ++Row) {
+            QStringList Cells;
+            for (int Column = 0; Column < Table->columns(); ++Column) {
+                const QTextTableCell Cell = Table->cellAt(Row, Column);
+                QTextCursor Text = Cell.firstCursorPosition();
+                Text.setPosition(Cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                Cells.append(Text.selectedText());
+            }
+            Rows.append(Cells.join(u'|'));
+        }
+    }
+    return Rows;
+}
+
 // An editor showing LongTableRtf() whole: five pieces of 200 rows.
 class RichEditTableSeams : public testing::Test {
 protected:
@@ -805,9 +827,14 @@ protected:
         Editor.resize(500, 300);
         Editor.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
-        Editor.SetText(LongTableRtf());
-        Editor.FinishLoading();
+        Load(1000);
         Editor.setFocus();
+    }
+
+    void Load(int Rows)
+    {
+        Editor.SetText(LongTableRtf(Rows));
+        Editor.FinishLoading();
     }
 
     void PlaceCaret(int Row, int Column, int Offset)
@@ -853,13 +880,24 @@ TEST_F(RichEditTableSeams, KeysMoveTheCaretAcrossAsWithinOneTable)
         {"Ctrl+Home", 200, 0, 0, {TKey{Qt::Key_Home, Qt::ControlModifier}}, "'Anfang' : 0"},
         {"Backspace at the start of a piece", 200, 0, 0, {TKey{Qt::Key_Backspace}}, "Zeile 200 / 0 : 0"},
         {"Delete at the end of a piece", 199, 1, -1, {TKey{Qt::Key_Delete}}, "Zeile 199 / 1 : 4"},
-        {"Shift+Down and Shift+Up back", 199, 1, 2, {ShiftDown, ShiftDown, ShiftUp, ShiftUp}, "Zeile 199 / 1 : 2"},
-        {"undo of a key typed over the pieces Shift+Down selected",
+        {"Shift+Down stops at the seam, Shift+Up goes on from there",
+         199,
+         1,
+         2,
+         {ShiftDown, ShiftDown, ShiftUp, ShiftUp},
+         "Zeile 197 / 1 : 0 + WertWertWert"},
+        {"undo of a key typed over what Shift+Down selected at the seam",
          399,
          1,
          2,
-         {ShiftDown, ShiftDown, TKey{Qt::Key_X}, TKey{Qt::Key_Z, Qt::ControlModifier}},
-         "Zeile 600 / 0 : 0"},
+         {ShiftDown, TKey{Qt::Key_X}, TKey{Qt::Key_Z, Qt::ControlModifier}},
+         "Zeile 399 / 1 : 4"},
+        {"undo of a key typed over the piece Shift+Down from above selected",
+         0,
+         0,
+         0,
+         {TKey{Qt::Key_Home, Qt::ControlModifier}, ShiftDown, TKey{Qt::Key_X}, TKey{Qt::Key_Z, Qt::ControlModifier}},
+         "Zeile 200 / 0 : 0"},
     };
     for (const auto &Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -872,12 +910,11 @@ TEST_F(RichEditTableSeams, KeysMoveTheCaretAcrossAsWithinOneTable)
 
     // The tool bar's undo, with no key: the caret at the end of the rows it
     // brought back.
-    PlaceCaret(399, 1, 2);
-    QTest::keyClick(&Editor, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&Editor, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(&Editor, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(&Editor, Qt::Key_X);
     Editor.undo();
-    EXPECT_EQ(CaretPlace(Editor), "Zeile 599 / 1 : 4");
+    EXPECT_EQ(CaretPlace(Editor), "Zeile 199 / 1 : 4");
     EXPECT_EQ(Editor.toPlainText(), Text);
 }
 
@@ -922,6 +959,104 @@ TEST_F(RichEditTableSeams, ClickOrDropBesideAPieceGoesToItsRow)
     QApplication::sendEvent(Editor.viewport(), &Drop);
     EXPECT_EQ(CaretPlace(Editor), "Zeile 300 / 1 : 5");
     EXPECT_EQ(LongTableCell(*Editor.document(), 300, 1, 0).block().text().toStdString(), "Wertx");
+}
+
+// A selection made with Shift and a key across a seam reaches no further
+// than the rows the caret went over, and Delete, Backspace or a key typed
+// over it takes no rows, as inside a piece: the saved text keeps them all.
+TEST_F(RichEditTableSeams, SelectionsAcrossASeamTakeNoRows)
+{
+    // Pieces of rows 0-199, 200-399 and 400-449.
+    Load(450);
+    const QStringList Whole = TableRows(*Editor.document());
+    ASSERT_EQ(Whole.size(), 450);
+    struct TKey {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers = Qt::ShiftModifier;
+    };
+    const TKey ShiftUp{Qt::Key_Up}, ShiftDown{Qt::Key_Down}, Delete{Qt::Key_Delete, Qt::NoModifier},
+        Backspace{Qt::Key_Backspace, Qt::NoModifier}, Letter{Qt::Key_X, Qt::NoModifier};
+    const struct {
+        const char *Name;
+        int Row;
+        std::vector<TKey> Keys;
+        int First, Last;  // the rows the keys reach: only these may change
+        std::vector<int> Emptied;  // rows whose second cell the keys empty
+    } Cases[] = {
+        {"Shift+Down inside a piece, Delete", 100, {ShiftDown, Delete}, 100, 101, {100, 101}},
+        {"Shift+Down across, Delete", 199, {ShiftDown, Delete}, 199, 200, {}},
+        {"Shift+Down across, Backspace", 199, {ShiftDown, Backspace}, 199, 200, {}},
+        {"Shift+Up across, a letter", 200, {ShiftUp, Letter}, 199, 200, {}},
+        {"Shift+Down twice across, a letter", 399, {ShiftDown, ShiftDown, Letter}, 399, 401, {}},
+        {"Shift+Page Down across, Delete", 189, {TKey{Qt::Key_PageDown}, Delete}, 189, 205, {}},
+        {"Shift+Page Up across, Backspace", 205, {TKey{Qt::Key_PageUp}, Backspace}, 189, 205, {}},
+        {"Ctrl+Shift+End across, Delete",
+         150,
+         {TKey{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}, Delete},
+         150,
+         449,
+         {}},
+        {"Ctrl+Shift+Home across, a letter",
+         300,
+         {TKey{Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier}, Letter},
+         0,
+         300,
+         {}},
+        {"Shift+Right at the end of a piece, Delete",
+         199,
+         {TKey{Qt::Key_End, Qt::NoModifier}, TKey{Qt::Key_Right}, Delete},
+         199,
+         200,
+         {}},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Load(450);
+        PlaceCaret(Case.Row, 1, 2);
+        for (const TKey &Key : Case.Keys)
+            QTest::keyClick(&Editor, Key.Key, Key.Modifiers);
+        const QStringList Rows = TableRows(*Editor.document());
+        EXPECT_EQ(Rows.size(), 450);
+        if (Rows.size() != 450)
+            continue;
+        for (int Row = 0; Row < 450; ++Row) {
+            if (Row < Case.First || Row > Case.Last) {
+                EXPECT_EQ(Rows[Row].toStdString(), Whole[Row].toStdString()) << "row " << Row;
+            }
+        }
+        for (const int Row : Case.Emptied)
+            EXPECT_EQ(Rows[Row].toStdString(), QStringLiteral("Zeile %1|").arg(Row).toStdString());
+        QTextDocument Saved;
+        ASSERT_TRUE(ReadRtf(Editor.Text().toLatin1(), &Saved));
+        EXPECT_EQ(TableRows(Saved), Rows) << "read back";
+    }
+}
+
+// A click to the right of a row puts the caret at the end of the row's last
+// cell, in any piece and in a table of one piece, where Qt would put it
+// after the table; the view stays where it is.
+TEST_F(RichEditTableSeams, ClickBesideARowGoesThereWithoutScrolling)
+{
+    const struct {
+        int Rows, Row;
+    } Cases[] = {{450, 100}, {450, 199}, {450, 300}, {450, 420}, {450, 449}, {100, 50}, {100, 99}};
+    QScrollBar *Bar = Editor.verticalScrollBar();
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Row);
+        SCOPED_TRACE(Case.Rows);
+        Load(Case.Rows);
+        // The row in the middle of the view.
+        PlaceCaret(Case.Row, 0, 0);
+        Bar->setValue(Bar->value() + Editor.cursorRect().center().y() - Editor.viewport()->height() / 2);
+        const int Scrolled = Bar->value();
+        const QPoint Beside(Editor.viewport()->width() - 10, Editor.cursorRect().center().y());
+        QTest::mouseClick(Editor.viewport(), Qt::LeftButton, Qt::NoModifier, Beside);
+        EXPECT_EQ(CaretPlace(Editor), QStringLiteral("Zeile %1 / 1 : 4").arg(Case.Row).toStdString());
+        EXPECT_EQ(Bar->value(), Scrolled);
+        QTest::keyClick(&Editor, Qt::Key_T);
+        EXPECT_EQ(LongTableCell(*Editor.document(), Case.Row, 1, 0).block().text().toStdString(), "Wertt");
+        EXPECT_EQ(Editor.document()->lastBlock().text().toStdString(), "Ende");
+    }
 }
 
 // The lines are the paragraphs and cells the user sees: the paragraphs
