@@ -25,20 +25,23 @@
 // - AlternateFigures does the same for sides that give several figures a
 //   round.
 // - Milliseconds times a call (work that shows no window needs neither a
-//   display nor TPaintClock); ProcessMilliseconds a whole process from its
-//   start to its end, SelfMilliseconds this benchmark run as one (its main
-//   answers the arguments it is given); TPaintClock::Pause an input event
-//   until the end of the last paint it causes, Settle waits for the paints
-//   of a window just shown. MonotonicNs is a moment that another process
-//   on this machine reads alike, for a time that starts in one process and
-//   ends in another.
+//   display nor TPaintClock); RunProcess a whole process from its start
+//   until it has ended and its output is read, which it gives with the
+//   time (ProcessMilliseconds the time alone); SelfMilliseconds this
+//   benchmark run as one (its main answers the arguments it is given);
+//   TPaintClock::Pause an input event until the end of the last paint it
+//   causes, Settle waits for the paints of a window just shown. MonotonicNs
+//   is a moment that another process on this machine reads alike, for a
+//   time that starts in one process and ends in another.
 // - PrintVerdict: ours <= Goal times the baseline; PrintSpeedup: the
 //   baseline >= Goal times ours; PrintWithin: ours <= a number of ms;
 //   PrintThroughput: ours >= a number of MB/s; PrintRatio: the ratio alone,
 //   for figures without a goal; Judge: any other figure against its goal.
 //   A side that gave no time (a negative or missing figure), or a figure to
 //   divide by whose median is 0, makes the verdict "error" instead of a
-//   ratio. PeakKb: the peak memory of the process.
+//   ratio; so does a Fault noted in the rounds, where the sides did not do
+//   the same work (a baseline that counts other matches than ours finds).
+//   PeakKb: the peak memory of the process.
 // - Every verdict is also noted, as one line of tab-separated fields
 //   (benchmark, line with its baseline, figure, goal, verdict), in the file that the
 //   environment variable BENCH_VERDICTS names, where it is set: `make bench`
@@ -107,6 +110,9 @@ constexpr double NoRatio = std::numeric_limits<double>::quiet_NaN();
 struct TRounds {
     TTimes Ours;
     TTimes Baseline;
+    // Why the sides' times cannot be compared although both gave them:
+    // they did not do the same work. Empty where they did.
+    std::string Fault;
 
     // Ours over the baseline; NoRatio where either side gave no time or the
     // baseline's median is 0.
@@ -186,22 +192,40 @@ inline double Milliseconds(const std::function<void()> &Work, int Times = 1)
     return double(Clock.nsecsElapsed()) / 1e6 / Times;
 }
 
-// A whole process from its start until it has ended, its output thrown
-// away. A process that cannot run or fails ends the benchmark.
-inline double ProcessMilliseconds(const QString &Program, const QStringList &Arguments,
-                                  const QProcessEnvironment &Environment = QProcessEnvironment::systemEnvironment())
+// A process run whole: its time from its start until it has ended and all
+// it wrote has been read, and what it wrote to its standard output.
+struct TProcessRun {
+    double Ms = -1;
+    QByteArray Output;
+};
+
+// Runs a process whole. Its output goes into pipes that are read as it
+// writes, as a program using it would read them; never to the null device,
+// where a program may leave out work nobody reads (GNU grep stops at its
+// first match). A process that cannot run or fails ends the benchmark,
+// showing what it wrote to its standard error.
+inline TProcessRun RunProcess(const QString &Program, const QStringList &Arguments,
+                              const QProcessEnvironment &Environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess Process;
     Process.setProcessEnvironment(Environment);
-    Process.setStandardOutputFile(QProcess::nullDevice());
-    Process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer Clock;
     Clock.start();
     Process.start(Program, Arguments);
     if (!Process.waitForFinished(-1) || Process.exitStatus() != QProcess::NormalExit || Process.exitCode() != 0)
-        qFatal("%s did not run: status %d code %d error %d", qPrintable(Program), int(Process.exitStatus()),
-               Process.exitCode(), int(Process.error()));
-    return double(Clock.nsecsElapsed()) / 1e6;
+        qFatal("%s did not run: status %d code %d error %d: %s", qPrintable(Program), int(Process.exitStatus()),
+               Process.exitCode(), int(Process.error()), Process.readAllStandardError().trimmed().constData());
+    TProcessRun Run;
+    Run.Ms = double(Clock.nsecsElapsed()) / 1e6;
+    Run.Output = Process.readAllStandardOutput();
+    return Run;
+}
+
+// The milliseconds of RunProcess, for a process whose output tells nothing.
+inline double ProcessMilliseconds(const QString &Program, const QStringList &Arguments,
+                                  const QProcessEnvironment &Environment = QProcessEnvironment::systemEnvironment())
+{
+    return RunProcess(Program, Arguments, Environment).Ms;
 }
 
 // This benchmark run once more as a process of its own, for a side that is
@@ -261,10 +285,12 @@ inline std::string Format(const char *Pattern, double Value)
     return Text;
 }
 
-// Why a figure cannot be had from Rounds, or nothing: a side that gave no
-// time, or a median to divide by that is 0.
+// Why a figure cannot be had from Rounds, or nothing: the sides did other
+// work, a side gave no time, or a median to divide by is 0.
 inline std::string Failure(const TRounds &Rounds, bool DivideByOurs)
 {
+    if (!Rounds.Fault.empty())
+        return Rounds.Fault;
     if (!Rounds.Ours.Complete())
         return "our side gave no time";
     if (!Rounds.Baseline.Complete())

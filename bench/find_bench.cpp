@@ -8,7 +8,9 @@
 // from the click on OK until the last paint of the results in the main
 // window. That first search turns every body from RTF into plain text; a
 // second search in the same process finds the plain texts kept from the
-// first. grep runs as a whole process, once for each of the two searches.
+// first. grep runs as a whole process, once for each of the two searches,
+// its output read: the files it counts the word in must be the entries the
+// search finds.
 
 #include "BenchRounds.h"
 
@@ -118,6 +120,16 @@ QList<QByteArray> RunSearches(const QProcessEnvironment &Environment)
     return Figures;
 }
 
+// The files in which the output of grep -c counts a match.
+int FilesWithMatches(const QByteArray &Output)
+{
+    int Files = 0;
+    for (const QByteArray &Line : Output.split('\n'))
+        if (Line.mid(Line.lastIndexOf(':') + 1).toInt() > 0)
+            ++Files;
+    return Files;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -152,20 +164,28 @@ int main(int argc, char **argv)
                                RtfToPlainText(Bodies[size_t(Index)]).toUtf8());
     std::printf("%d entries, %d-character RTF bodies: %.1f MB of RTF\n", EntryCount, BodyLength,
                 double(RtfBytes) / (1024 * 1024));
-    std::printf("the word is found in %s entries\n", RunSearches(Environment).at(2).constData());
+    const int Found = RunSearches(Environment).at(2).toInt();
+    std::printf("the word is found in %d entries\n", Found);
     std::fflush(stdout);
 
+    std::string Fault;
     const auto Grep = [&] {
-        return BenchRounds::ProcessMilliseconds(QStringLiteral("grep"),
-                                                {QStringLiteral("-c"), QStringLiteral("-r"), QStringLiteral("-i"),
-                                                 QStringLiteral("-F"), Word, PlainDir});
+        const BenchRounds::TProcessRun Run = BenchRounds::RunProcess(
+            QStringLiteral("grep"),
+            {QStringLiteral("-c"), QStringLiteral("-r"), QStringLiteral("-i"), QStringLiteral("-F"), Word, PlainDir});
+        if (const int Files = FilesWithMatches(Run.Output); Files != Found)
+            Fault = "grep found the word in " + std::to_string(Files) + " files, the search in " + std::to_string(Found)
+                + " entries";
+        return Run.Ms;
     };
-    const std::vector<BenchRounds::TRounds> Rounds = BenchRounds::AlternateFigures(
+    std::vector<BenchRounds::TRounds> Rounds = BenchRounds::AlternateFigures(
         [&] {
             const QList<QByteArray> Figures = RunSearches(Environment);
             return std::vector<double>{Figures.at(0).toDouble(), Figures.at(1).toDouble()};
         },
         [&] { return std::vector<double>{Grep(), Grep()}; });
+    for (BenchRounds::TRounds &Figure : Rounds)
+        Figure.Fault = Fault;
     BenchRounds::PrintVerdict("first search, OK to results painted", Rounds.at(0), "grep -c -r -i -F", 2);
     BenchRounds::PrintVerdict("repeated search, OK to results painted", Rounds.at(1), "grep -c -r -i -F", 2);
 

@@ -6,7 +6,9 @@
 // - searching a 1 GB mostly sparse file for an 8-byte pattern, through the
 //   view as the user's search runs, against `grep -c -F` over the same file
 //   (goal: within 2×; skipped without grep); and the same over 256 MB of
-//   random bytes, where neither can skip anything.
+//   random bytes, where neither can skip anything. grep's count is read
+//   from its output and must be the view's matches: a grep whose output
+//   nobody reads stops at its first match.
 // Each pair in alternating rounds.
 
 #include "BenchRounds.h"
@@ -132,6 +134,18 @@ double HexViewSearch(const QString &Name)
     });
 }
 
+// grep's time for counting the lines with Pattern in Name; where its count
+// is not the view's matches, Fault says so.
+double GrepCount(const QString &Grep, const QString &Name, std::string &Fault)
+{
+    const BenchRounds::TProcessRun Run = BenchRounds::RunProcess(
+        Grep, {QStringLiteral("-c"), QStringLiteral("-F"), QString::fromLatin1(Pattern), Name});
+    if (Run.Output.trimmed() != QByteArray::number(PatternCount))
+        Fault = "grep counted " + Run.Output.trimmed().toStdString() + ", the view found "
+            + std::to_string(PatternCount);
+    return Run.Ms;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -161,13 +175,11 @@ int main(int argc, char **argv)
         for (const auto &[What, Name] : {std::pair{"search 8 bytes in 1 GB", &SearchFile},
                                          std::pair{"the same in 256 MB of random bytes", &DenseFile}}) {
             const QString File = *Name;
-            BenchRounds::PrintVerdict(What,
-                                      BenchRounds::Alternate([&] { return HexViewSearch(File); }, [&] {
-                                          return BenchRounds::ProcessMilliseconds(
-                                              Grep, {QStringLiteral("-c"), QStringLiteral("-F"),
-                                                     QString::fromLatin1(Pattern), File});
-                                      }, 5),
-                                      "grep -c -F", 2);
+            std::string Fault;
+            BenchRounds::TRounds Rounds = BenchRounds::Alternate([&] { return HexViewSearch(File); },
+                                                                 [&] { return GrepCount(Grep, File, Fault); }, 5);
+            Rounds.Fault = Fault;
+            BenchRounds::PrintVerdict(What, Rounds, "grep -c -F", 2);
         }
     }
 

@@ -54,6 +54,7 @@ TEST(BenchRoundsTest, RatioVerdicts)
         std::vector<double> Ours;
         std::vector<double> Baseline;
         const char *Verdict;
+        std::string Fault = {};
     };
     const TCase Cases[] = {
         {"within the goal", {3, 4, 5}, {2, 2, 3}, "met"},
@@ -63,15 +64,21 @@ TEST(BenchRoundsTest, RatioVerdicts)
         {"a baseline round gave no number", {3, 4, 5}, {2, NotANumber, 2}, "error"},
         {"no baseline rounds", {3, 4, 5}, {}, "error"},
         {"one of our rounds failed", {3, -1, 5}, {2, 2, 2}, "error"},
+        {"the baseline did other work", {3, 4, 5}, {2, 2, 3}, "error", "grep counted 1, the view found 5"},
     };
     for (const TCase &Case : Cases) {
+        BenchRounds::TRounds Given = Rounds(Case.Ours, Case.Baseline);
+        Given.Fault = Case.Fault;
         const std::vector<TFields> Noted = NotedVerdicts(
-            [&] { BenchRounds::PrintVerdict(Case.What, Rounds(Case.Ours, Case.Baseline), "baseline", 2); });
+            [&] { BenchRounds::PrintVerdict(Case.What, Given, "baseline", 2); });
         ASSERT_EQ(Noted.size(), 1u) << Case.What;
         ASSERT_EQ(Noted[0].size(), 5u) << Case.What;
         EXPECT_EQ(Noted[0][1], std::string(Case.What) + " / baseline");
         EXPECT_EQ(Noted[0][3], "<= 2x") << Case.What;
         EXPECT_EQ(Noted[0][4], Case.Verdict) << Case.What;
+        if (!Case.Fault.empty()) {
+            EXPECT_EQ(Noted[0][2], Case.Fault);
+        }
     }
 }
 
@@ -124,6 +131,27 @@ TEST(BenchRoundsTest, SidesTakeTurnsGoingFirst)
     ASSERT_EQ(Figures.size(), 2u);
     EXPECT_EQ(Figures[1].Ours.Ms, (std::vector<double>{2, 2, 2}));
     EXPECT_EQ(Figures[1].Baseline.Ms, (std::vector<double>{4, 4, 4}));
+}
+
+// A timed process writes into a pipe that is read, never to the null
+// device: there GNU grep stops at its first match, a count unread.
+TEST(BenchRoundsTest, ProcessOutputIsRead)
+{
+    // The shell notes in a file what its standard output is.
+    QTemporaryDir Dir;
+    const QString Seen = Dir.filePath(QStringLiteral("stdout"));
+    const QString NoteOutput = QStringLiteral("echo \"$(readlink /proc/$$/fd/1)\" > \"$0\"");
+    BenchRounds::ProcessMilliseconds(QStringLiteral("sh"), {QStringLiteral("-c"), NoteOutput, Seen});
+    QFile Noted(Seen);
+    ASSERT_TRUE(Noted.open(QIODevice::ReadOnly));
+    const QByteArray Output = Noted.readAll().trimmed();
+    EXPECT_TRUE(Output.startsWith("pipe:")) << Output.constData();
+
+    // More than a pipe holds at once, all of it given back.
+    const BenchRounds::TProcessRun Run = BenchRounds::RunProcess(
+        QStringLiteral("head"), {QStringLiteral("-c"), QStringLiteral("1000000"), QStringLiteral("/dev/zero")});
+    EXPECT_EQ(Run.Output, QByteArray(1000000, 0));
+    EXPECT_GE(Run.Ms, 0);
 }
 
 }  // namespace
