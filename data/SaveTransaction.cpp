@@ -1,6 +1,7 @@
 #include "data/SaveTransaction.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileMode.h"
 #include "platform/core/LinkTarget.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/WriteFailure.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -23,11 +25,16 @@ QString NativeName(const QString &FileName)
 void OpenForSave(QSaveFile &File)
 {
     File.setDirectWriteFallback(false);
-    if (!File.open(QIODevice::WriteOnly)
-        || !File.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    QString reason;
+    if (!File.open(QIODevice::WriteOnly)) {
+        reason = WriteFailureReason(File.fileName(), File.errorString());
+    } else if (!MakeOwnerOnly(File.handle())) {
+        const int error = errno;
+        reason = WriteFailureReason(File.fileName(), QString::fromLocal8Bit(std::strerror(error)), error);
+    }
+    if (!reason.isEmpty())
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                              .arg(NativeName(File.fileName()),
-                                   WriteFailureReason(File.fileName(), File.errorString())));
+                              .arg(NativeName(File.fileName()), reason));
 }
 
 const QString ReplacedNote = QStringLiteral("extern geändert");

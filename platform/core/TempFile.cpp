@@ -1,6 +1,7 @@
 #include "platform/core/TempFile.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileMode.h"
 #include "platform/core/WriteFailure.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ QString CreateUniqueTempFile(const QString &Dir, const QString &Prefix, int Firs
                               S_IRUSR | S_IWUSR);
         if (fd >= 0) {
             // The umask may only narrow the mode; make it exactly 0600.
-            const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+            const bool ok = MakeOwnerOnly(fd);
             const int error = errno;
             ::close(fd);
             if (!ok) {

@@ -10,12 +10,12 @@
 // extension ".tmp", for example "$1A2F.tmp".
 //
 // The file is created empty and exclusively (it never replaces an existing
-// file), readable and writable by its owner only (mode 0600). The search
-// starts at FirstNumber (1 to FFFF), or at a random number when FirstNumber
-// is outside that range, and steps on, wrapping from FFFF to 0001, past the
-// names already taken. Returns the new file's full path; raises EOSError
-// with the system's message when the file cannot be created or every name is
-// taken.
+// file), readable and writable by its owner only (mode 0600) where the file
+// system keeps modes. The search starts at FirstNumber (1 to FFFF), or at a
+// random number when FirstNumber is outside that range, and steps on,
+// wrapping from FFFF to 0001, past the names already taken. Returns the new
+// file's full path; raises EOSError with the system's message when the file
+// cannot be created or every name is taken.
 QString CreateUniqueTempFile(const QString &Dir, const QString &Prefix, int FirstNumber = 0);
 
 // Marks the temporary file FileName, open as Handle, as in use by this
