@@ -68,10 +68,11 @@ bool MarkTempFileInUse(int Handle, const QString &FileName)
     struct stat Open {};
     struct stat Named {};
     // Another process may have found the file unmarked and deleted it just
-    // before the lock was taken; then the name no longer leads to it.
-    return Handle >= 0 && ::flock(Handle, LOCK_EX | LOCK_NB) == 0 && ::fstat(Handle, &Open) == 0
-           && ::stat(QFile::encodeName(FileName).constData(), &Named) == 0 && Open.st_dev == Named.st_dev
-           && Open.st_ino == Named.st_ino;
+    // before the lock was taken; then the name no longer leads to it. Where
+    // the file system takes no locks, the file goes on unmarked.
+    return Handle >= 0 && (::flock(Handle, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+        && ::fstat(Handle, &Open) == 0 && ::stat(QFile::encodeName(FileName).constData(), &Named) == 0
+        && Open.st_dev == Named.st_dev && Open.st_ino == Named.st_ino;
 }
 
 QStringList UnusedTempFiles(const QString &Dir, const QString &Prefix)

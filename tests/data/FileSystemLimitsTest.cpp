@@ -162,6 +162,37 @@ protected:
     QString ReadDir;
 };
 
+// Where the file system takes no locks, the temporary files of a load and a
+// save go unlocked, and the saves succeed. A session starting meanwhile
+// cannot tell them from files that a killed save left, so it leaves all of
+// them alone.
+TEST_F(FileSystemLimits, WithoutLocksSavesGoOnAndAStartLeavesTheirFilesAlone)
+{
+    const QString File = Dir + "todo.thm";
+    WriteDataFile(File, {"Alt"});
+    const QByteArray Killed = Contents(File);
+    Plant(Dir + "~0001.tmp", Killed);
+    const QStringList NoLocks = {"-o", "/dev/null", "-e", "trace=flock", "-e", "inject=flock:error=ENOLCK"};
+
+    const auto Living = StartSession(NoLocks);
+    EXPECT_EQ(Ask(*Living, "load " + File), "ok");
+    EXPECT_EQ(Ask(*Living, "add Eins"), "ok");
+    EXPECT_EQ(Ask(*Living, "save"), "ok");
+    EXPECT_EQ(Ask(*Living, "add Zwei"), "ok");
+    const QStringList BodyFiles = QDir(DataDir).entryList({"$*.tmp"}, QDir::Files);
+    EXPECT_FALSE(BodyFiles.isEmpty()) << "the unsaved body lies in a body file";
+
+    const auto Starting = StartSession(NoLocks);
+    EXPECT_EQ(Ask(*Starting, "clean " + Dir), "0");
+    EXPECT_EQ(QDir(DataDir).entryList({"$*.tmp"}, QDir::Files), BodyFiles);
+    EXPECT_EQ(Contents(Dir + "~0001.tmp"), Killed);
+
+    EXPECT_EQ(Ask(*Living, "save"), "ok");
+    EXPECT_EQ(EntriesIn(File), QStringList({"Alt: Alt Text", "Eins: Eins Text", "Zwei: Zwei Text"}));
+    EXPECT_EQ(Contents(Dir + "todo.pvb"), Contents(File));
+    EXPECT_EQ(Listing(Dir), QStringList({"todo.pvb", "todo.thm", "~0001.tmp"}));
+}
+
 // A file system that keeps no modes refuses to set them, each in its own
 // words; the program's own files then keep the mode it shows.
 TEST_F(FileSystemLimits, WithoutFileModesLoadsAndSavesGoOn)
