@@ -1,6 +1,7 @@
 #include "data/SaveTransaction.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileCopy.h"
 #include "platform/core/FileMode.h"
 #include "platform/core/LinkTarget.h"
 #include "platform/core/TempFile.h"
@@ -156,7 +157,7 @@ void TSaveTransaction::Commit()
     if (!written || !FData.commit()) {
         // Nothing took the other program's file's place: it keeps its name
         // alone.
-        if (!FKeptName.isEmpty() && (FKeptByRename ? QFile::rename(FKeptName, FFileName) : QFile::remove(FKeptName)))
+        if (!FKeptName.isEmpty() && QFile::remove(FKeptName))
             FKeptName.clear();
         QString message = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
                               .arg(NativeName(FFileName), WriteFailureReason(FFileName, FData.errorString()));
@@ -212,13 +213,10 @@ QString TSaveTransaction::KeepAside(const QString &FileName, bool Backup, QStrin
             break;
         Name.clear();
     }
-    // A file system without hard links: the file moves to its new name, and
-    // the rename never replaces a file either.
-    if (!QFile::rename(FileName, Name))
-        return QString();
-    if (!Backup)
-        FKeptByRename = true;
-    return Name;
+    // A file system without hard links: the file is copied to its second
+    // name, so that its own name never lacks a whole file; the copy never
+    // replaces a file either.
+    return CopyToNewName(FileName, Name) ? Name : QString();
 }
 
 QString TSaveTransaction::FreeFileName(const QString &FileName, const QString &Note, bool WithBackup)

@@ -1,8 +1,9 @@
 // Loads and saves of a data file on file systems that refuse what others
 // allow: locks (an NFS share without its lock service), file modes (FAT
-// through FUSE, phone and cloud mounts) and hard links (FAT, exFAT). strace
-// stands in for them, refusing those calls to a session of its own, which
-// the tests drive line by line through the real load and save.
+// through FUSE, phone and cloud mounts) and hard links (FAT, exFAT). strace,
+// and for hard links a small library loaded first, stand in for them,
+// refusing those calls to a session of its own, which the tests drive line
+// by line through the real load and save.
 
 #include "data/FindHistory.h"
 #include "data/StaleFiles.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -214,6 +217,94 @@ TEST_F(FileSystemLimits, WithoutFileModesLoadsAndSavesGoOn)
         EXPECT_EQ(Contents(Folder + "todo.pvb"), Contents(File));
         EXPECT_EQ(Listing(Folder), QStringList({"todo.pvb", "todo.thm"}));
         EXPECT_TRUE(Contents(TFindHistory::DefaultFileName()).contains("Suchtext " + Error.toUtf8()));
+    }
+}
+
+// One step that changes a name: a call of the system and which of that
+// thread's calls of it it is, counted from 1.
+struct TStep {
+    QString Call;
+    int Number;
+};
+
+// Puts the file From in the place of To, as a sync tool does.
+void MoveOver(const QString &From, const QString &To)
+{
+    ASSERT_EQ(std::rename(QFile::encodeName(From).constData(), QFile::encodeName(To).constData()), 0);
+}
+
+// The calls that change names logged by strace in Log (with the thread's
+// number in front) that name a file in Folder.
+std::vector<TStep> StepsIn(const QString &Log, const QString &Folder)
+{
+    static const QRegularExpression Call(QStringLiteral("^(\\d+) +(\\w+)\\("));
+    const QRegularExpression InFolder(u'"' + QRegularExpression::escape(Folder) + QStringLiteral("[^/\"]*\""));
+    std::vector<TStep> Steps;
+    QMap<QString, int> Count;
+    for (const QByteArray &Line : Contents(Log).split('\n')) {
+        const QString Text = QString::fromUtf8(Line);
+        const QRegularExpressionMatch Match = Call.match(Text);
+        if (!Match.hasMatch())
+            continue;
+        const int Number = ++Count[Match.captured(1) + u' ' + Match.captured(2)];
+        if (InFolder.match(Text).hasMatch())
+            Steps.push_back({Match.captured(2), Number});
+    }
+    return Steps;
+}
+
+// Where links are refused, the other program's version that a save keeps
+// aside is copied, not moved: a kill before any step of the save leaves a
+// whole data file at its name, the other program's or the session's, and
+// the other program's is never lost.
+TEST_F(FileSystemLimits, WithoutHardLinksAKillAtAnyStepOfASaveLeavesAWholeDataFile)
+{
+    const QString File = Dir + "todo.thm";
+    const QString KeptFile = Dir + "todo (extern geändert).thm";
+    const QString KeptBackup = Dir + "todo (extern geändert).pvb";
+    const QStringList Theirs = {"Fremd: Fremd Text"};
+    const QStringList Ours = {"Alt: Alt Text", "Eins: Eins Text"};
+    const QString Log = Dir + "fremd/strace.log";
+    QDir().mkpath(Dir + "fremd");
+
+    // A new session loads the data file, another program replaces it and
+    // its backup, and the session saves an entry more; the answer to the
+    // save. Each time the same steps, from empty folders.
+    const auto SaveOverTheirs = [&](const QStringList &Faults) {
+        for (const QString &Folder : {Dir, DataDir})
+            for (const QString &Name : Listing(Folder))
+                QFile::remove(Folder + Name);
+        WriteDataFile(File, {"Alt"});
+        WriteDataFile(Dir + "fremd/todo.thm", {"Fremd"});
+        const auto Session = StartSession(QStringList{"-E", "LD_PRELOAD=" PLENVO_NO_HARD_LINKS} + Faults);
+        EXPECT_EQ(Ask(*Session, "load " + File), "ok");
+        MoveOver(Dir + "fremd/todo.thm", File);
+        MoveOver(Dir + "fremd/todo.pvb", Dir + "todo.pvb");
+        EXPECT_EQ(Ask(*Session, "add Eins"), "ok");
+        return Ask(*Session, "save");
+    };
+
+    ASSERT_EQ(SaveOverTheirs({"-o", Log, "-e", "trace=rename,renameat,renameat2,unlink,unlinkat"}), "ok");
+    EXPECT_EQ(Listing(Dir),
+              QStringList({"todo (extern geändert).pvb", "todo (extern geändert).thm", "todo.pvb", "todo.thm"}));
+    EXPECT_EQ(EntriesIn(File), Ours);
+    EXPECT_EQ(EntriesIn(KeptFile), Theirs);
+    EXPECT_EQ(EntriesIn(KeptBackup), Theirs);
+    const std::vector<TStep> Steps = StepsIn(Log, Dir);
+    EXPECT_GE(Steps.size(), 4u) << "each file kept and each replaced";
+
+    for (const TStep &Step : Steps) {
+        SCOPED_TRACE(QStringLiteral("killed at %1 #%2").arg(Step.Call).arg(Step.Number).toStdString());
+        EXPECT_EQ(SaveOverTheirs(
+                      {"-o", "/dev/null", "-e",
+                       QStringLiteral("inject=%1:error=EIO:signal=SIGKILL:when=%2").arg(Step.Call).arg(Step.Number)}),
+                  "")
+            << "killed";
+        const QStringList Found = EntriesIn(File);
+        EXPECT_TRUE(Found == Theirs || Found == Ours) << Found.join(", ").toStdString();
+        if (Found == Ours) {
+            EXPECT_EQ(EntriesIn(KeptFile), Theirs);
+        }
     }
 }
 
