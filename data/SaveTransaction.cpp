@@ -1,6 +1,8 @@
 #include "data/SaveTransaction.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileCopy.h"
+#include "platform/core/FileMode.h"
 #include "platform/core/LinkTarget.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/WriteFailure.h"
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -23,11 +26,16 @@ QString NativeName(const QString &FileName)
 void OpenForSave(QSaveFile &File)
 {
     File.setDirectWriteFallback(false);
-    if (!File.open(QIODevice::WriteOnly)
-        || !File.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    QString reason;
+    if (!File.open(QIODevice::WriteOnly)) {
+        reason = WriteFailureReason(File.fileName(), File.errorString());
+    } else if (!MakeOwnerOnly(File.handle())) {
+        const int error = errno;
+        reason = WriteFailureReason(File.fileName(), QString::fromLocal8Bit(std::strerror(error)), error);
+    }
+    if (!reason.isEmpty())
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                              .arg(NativeName(File.fileName()),
-                                   WriteFailureReason(File.fileName(), File.errorString())));
+                              .arg(NativeName(File.fileName()), reason));
 }
 
 const QString ReplacedNote = QStringLiteral("extern geändert");
@@ -149,7 +157,7 @@ void TSaveTransaction::Commit()
     if (!written || !FData.commit()) {
         // Nothing took the other program's file's place: it keeps its name
         // alone.
-        if (!FKeptName.isEmpty() && (FKeptByRename ? QFile::rename(FKeptName, FFileName) : QFile::remove(FKeptName)))
+        if (!FKeptName.isEmpty() && QFile::remove(FKeptName))
             FKeptName.clear();
         QString message = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2")
                               .arg(NativeName(FFileName), WriteFailureReason(FFileName, FData.errorString()));
@@ -205,13 +213,10 @@ QString TSaveTransaction::KeepAside(const QString &FileName, bool Backup, QStrin
             break;
         Name.clear();
     }
-    // A file system without hard links: the file moves to its new name, and
-    // the rename never replaces a file either.
-    if (!QFile::rename(FileName, Name))
-        return QString();
-    if (!Backup)
-        FKeptByRename = true;
-    return Name;
+    // A file system without hard links: the file is copied to its second
+    // name, so that its own name never lacks a whole file; the copy never
+    // replaces a file either.
+    return CopyToNewName(FileName, Name) ? Name : QString();
 }
 
 QString TSaveTransaction::FreeFileName(const QString &FileName, const QString &Note, bool WithBackup)

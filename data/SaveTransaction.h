@@ -64,7 +64,8 @@ public:
 private:
     // Gives the file at FileName (the data file or the backup) a second
     // name: Name when given and free, else a free one beside the data file
-    // for both. Empty when it cannot.
+    // for both. A hard link, or where the file system has none, a copy.
+    // Empty when it cannot.
     QString KeepAside(const QString &FileName, bool Backup, QString Name);
     void CommitBackup();
 
@@ -74,9 +75,6 @@ private:
     bool FDataCommitted = false;
     QString FKeptName;
     QString FKeptBackupName;
-    // A file system without hard links: the data file kept aside was
-    // renamed, not linked.
-    bool FKeptByRename = false;
     QSaveFile FData;
     TDataWriter FStream;
     std::unique_ptr<TBackupFile> FBackup;

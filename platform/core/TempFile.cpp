@@ -1,6 +1,7 @@
 #include "platform/core/TempFile.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileMode.h"
 #include "platform/core/WriteFailure.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ QString CreateUniqueTempFile(const QString &Dir, const QString &Prefix, int Firs
                               S_IRUSR | S_IWUSR);
         if (fd >= 0) {
             // The umask may only narrow the mode; make it exactly 0600.
-            const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+            const bool ok = MakeOwnerOnly(fd);
             const int error = errno;
             ::close(fd);
             if (!ok) {
@@ -67,10 +68,11 @@ bool MarkTempFileInUse(int Handle, const QString &FileName)
     struct stat Open {};
     struct stat Named {};
     // Another process may have found the file unmarked and deleted it just
-    // before the lock was taken; then the name no longer leads to it.
-    return Handle >= 0 && ::flock(Handle, LOCK_EX | LOCK_NB) == 0 && ::fstat(Handle, &Open) == 0
-           && ::stat(QFile::encodeName(FileName).constData(), &Named) == 0 && Open.st_dev == Named.st_dev
-           && Open.st_ino == Named.st_ino;
+    // before the lock was taken; then the name no longer leads to it. Where
+    // the file system takes no locks, the file goes on unmarked.
+    return Handle >= 0 && (::flock(Handle, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+        && ::fstat(Handle, &Open) == 0 && ::stat(QFile::encodeName(FileName).constData(), &Named) == 0
+        && Open.st_dev == Named.st_dev && Open.st_ino == Named.st_ino;
 }
 
 QStringList UnusedTempFiles(const QString &Dir, const QString &Prefix)

@@ -10,22 +10,26 @@
 // extension ".tmp", for example "$1A2F.tmp".
 //
 // The file is created empty and exclusively (it never replaces an existing
-// file), readable and writable by its owner only (mode 0600). The search
-// starts at FirstNumber (1 to FFFF), or at a random number when FirstNumber
-// is outside that range, and steps on, wrapping from FFFF to 0001, past the
-// names already taken. Returns the new file's full path; raises EOSError
-// with the system's message when the file cannot be created or every name is
-// taken.
+// file), readable and writable by its owner only (mode 0600) where the file
+// system keeps modes. The search starts at FirstNumber (1 to FFFF), or at a
+// random number when FirstNumber is outside that range, and steps on,
+// wrapping from FFFF to 0001, past the names already taken. Returns the new
+// file's full path; raises EOSError with the system's message when the file
+// cannot be created or every name is taken.
 QString CreateUniqueTempFile(const QString &Dir, const QString &Prefix, int FirstNumber = 0);
 
 // Marks the temporary file FileName, open as Handle, as in use by this
 // process until the handle is closed (an advisory lock that other processes
-// see). False when the file cannot be marked or no longer has that name.
+// see). Where the file system takes no locks (an NFS share without its lock
+// service) the file goes on unmarked. False when another process marks it
+// or the file no longer has that name.
 bool MarkTempFileInUse(int Handle, const QString &FileName);
 
 // The files Prefix + four hexadecimal digits + ".tmp" in Dir that belong to
 // this user and that no process marks as in use: left behind by a process
-// that ended before it could delete them.
+// that ended before it could delete them. Where the file system takes no
+// locks, nothing tells them from the unmarked files of a living process, so
+// none is listed.
 QStringList UnusedTempFiles(const QString &Dir, const QString &Prefix);
 
 // Deletes a temporary file when it goes out of scope, unless Keep() was

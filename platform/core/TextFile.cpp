@@ -3,6 +3,7 @@
 #include "platform/core/RegularFile.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileMode.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/WriteFailure.h"
 
@@ -142,13 +143,18 @@ void WriteTextFile(const QString &FileName, const QString &Text, TFileAccess Acc
     QSaveFile file(FileName);
     file.setDirectWriteFallback(false);
     const QByteArray bytes = Text.toUtf8();
-    const bool ok = file.open(QIODevice::WriteOnly)
-                    && (Access == TFileAccess::Usual
-                        || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-                    && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok)
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                              .arg(NativeName(FileName), WriteFailureReason(FileName, file.errorString())));
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = WriteFailureReason(FileName, file.errorString());
+    } else if (Access == TFileAccess::OwnerOnly && !MakeOwnerOnly(file.handle())) {
+        const int error = errno;
+        reason = WriteFailureReason(FileName, QString::fromLocal8Bit(std::strerror(error)), error);
+    } else if (file.write(bytes) != bytes.size() || !file.commit()) {
+        reason = WriteFailureReason(FileName, file.errorString());
+    }
+    if (!reason.isEmpty())
+        throw EInOutError(
+            QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(NativeName(FileName), reason));
 }
 
 void ReplaceFileUnsynced(const QString &FileName, QByteArrayView Bytes)

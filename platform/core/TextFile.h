@@ -47,7 +47,8 @@ std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSiz
 // Who may read a file that the program writes.
 enum class TFileAccess {
     // The program's own files: readable and writable by their owner only
-    // (mode 0600), whatever mode the file had before.
+    // (mode 0600), whatever mode the file had before, where the file system
+    // keeps modes.
     OwnerOnly,
     // Files the user writes through the program, such as an exported body:
     // a new file gets the usual mode (0666 less the umask), a file that is

@@ -18,13 +18,16 @@
 // (unshare): there it is the namespace's first process, PID 1, and its /proc
 // is the namespace's. Or started where the file system takes no locks on
 // one file, as on an NFS share without its lock service: strace makes
-// every flock() on that file fail with ENOLCK.
+// every flock() on that file fail with ENOLCK. Or with other faults that
+// strace injects, standing in for file systems that refuse what others
+// allow.
 class TSessionProcess {
 public:
-    enum TSetting { ssPlain, ssNamespace, ssNoLocks };
+    enum TSetting { ssPlain, ssNamespace, ssNoLocks, ssFaults };
 
     // Why Setting cannot be had here; empty when it can. A PID namespace
-    // needs unshare (util-linux) and root; a file without locks strace.
+    // needs unshare (util-linux) and root; a file without locks and other
+    // faults strace.
     static QString Unavailable(TSetting Setting)
     {
         if (!QFile::exists(QStringLiteral("/proc/self/task/%1/children").arg(::getpid())))
@@ -34,7 +37,7 @@ public:
                                               QStringLiteral("no PID namespace can be made here (needs root)"));
             return Reason;
         }
-        if (Setting == ssNoLocks) {
+        if (Setting == ssNoLocks || Setting == ssFaults) {
             static const QString Reason = Try(
                 QStringLiteral("strace"), {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("true")},
                 QStringLiteral("strace cannot trace here"));
@@ -48,6 +51,9 @@ public:
         : FSetting(Setting), FLockFile(std::move(LockFile))
     {
     }
+    // ssFaults: strace's options that say which calls fail how, on which
+    // files, and where its log goes.
+    explicit TSessionProcess(QStringList Faults) : FSetting(ssFaults), FFaults(std::move(Faults)) {}
     ~TSessionProcess() { Kill(); }
     TSessionProcess(const TSessionProcess &) = delete;
     TSessionProcess &operator=(const TSessionProcess &) = delete;
@@ -65,9 +71,20 @@ public:
                                        QStringLiteral("-e"), QStringLiteral("trace=flock"), QStringLiteral("-e"),
                                        QStringLiteral("inject=flock:error=ENOLCK"), Program}
                                + Arguments);
+        else if (FSetting == ssFaults)
+            FProcess.start(QStringLiteral("strace"),
+                           QStringList{QStringLiteral("-f"), QStringLiteral("-qq")} + FFaults + QStringList{Program}
+                               + Arguments);
         else
             FProcess.start(Program, Arguments);
         FProcess.waitForStarted();
+    }
+
+    // Sends Line to the session's standard input.
+    void Write(const QByteArray &Line)
+    {
+        FProcess.write(Line);
+        FProcess.waitForBytesWritten();
     }
 
     // The next line the session prints, with its line end; empty when it
@@ -132,6 +149,7 @@ private:
 
     TSetting FSetting;
     QString FLockFile;
+    QStringList FFaults;
     QProcess FProcess;
     QByteArray FOutput;
 };
