@@ -235,6 +235,15 @@ void TRichEdit::mousePressEvent(QMouseEvent *Event)
     HandleInput([&] { QTextEdit::mousePressEvent(Event); }, ClickAt(Event->position()));
 }
 
+void TRichEdit::mouseMoveEvent(QMouseEvent *Event)
+{
+    // Only a drag moves the caret.
+    if (Event->buttons() & Qt::LeftButton)
+        HandleInput([&] { QTextEdit::mouseMoveEvent(Event); }, ClickAt(Event->position()));
+    else
+        QTextEdit::mouseMoveEvent(Event);
+}
+
 void TRichEdit::mouseReleaseEvent(QMouseEvent *Event)
 {
     HandleInput([&] { QTextEdit::mouseReleaseEvent(Event); }, ClickAt(Event->position()));
@@ -248,7 +257,7 @@ void TRichEdit::mouseDoubleClickEvent(QMouseEvent *Event)
 TRichEdit::TCaretMove TRichEdit::ClickAt(QPointF Point) const
 {
     const QPointF Offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    return {TCaretMove::Click, textCursor().position(), {}, Point + Offset};
+    return {TCaretMove::Click, textCursor().position(), textCursor(), Point + Offset};
 }
 
 void TRichEdit::HandleInput(const std::function<void()> &Handle, const TCaretMove &Move)

@@ -109,6 +109,7 @@ protected:
     void keyPressEvent(QKeyEvent *Event) override;
     void inputMethodEvent(QInputMethodEvent *Event) override;
     void mousePressEvent(QMouseEvent *Event) override;
+    void mouseMoveEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
     void mouseDoubleClickEvent(QMouseEvent *Event) override;
     // Copies and drags carry the selection also as RTF, pictures included.
@@ -147,8 +148,8 @@ private:
     // (in the document) was clicked; so does a click beside a row of any
     // table, which Qt takes to the paragraph after the table. A selection
     // Qt ends in a seam as it ends one that leaves a table; one that a key
-    // (Before given) takes from a piece across a seam stops at the seam, so
-    // that Delete or a key typed over it takes no rows.
+    // or the mouse (Before given) takes from a piece across a seam stops at
+    // the seam, so that Delete or a key typed over it takes no rows.
     struct TCaretMove {
         enum { Along, Across, Click } Kind = Along;
         int From = 0;

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -1029,6 +1030,55 @@ TEST_F(RichEditTableSeams, SelectionsAcrossASeamTakeNoRows)
         QTextDocument Saved;
         ASSERT_TRUE(ReadRtf(Editor.Text().toLatin1(), &Saved));
         EXPECT_EQ(TableRows(Saved), Rows) << "read back";
+    }
+}
+
+// A selection that the mouse drags or a Shift+click ends across a seam
+// stops there as one made by keys does: Delete takes no rows.
+TEST_F(RichEditTableSeams, MouseSelectionsAcrossASeamTakeNoRows)
+{
+    const struct {
+        const char *Name;
+        int From, To;
+        bool Drag;
+    } Cases[] = {{"drag down", 198, 201, true},
+                 {"drag up", 201, 198, true},
+                 {"Shift+click down", 198, 201, false},
+                 {"Shift+click up", 201, 198, false},
+                 {"drag inside a piece", 195, 198, true}};
+    QScrollBar *Bar = Editor.verticalScrollBar();
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Load(450);
+        const QStringList Whole = TableRows(*Editor.document());
+        // The seam between rows 199 and 200 in the middle of the view.
+        PlaceCaret(200, 1, 0);
+        Bar->setValue(Bar->value() + Editor.cursorRect().center().y() - Editor.viewport()->height() / 2);
+        const auto At = [&](int Row) {
+            Editor.setTextCursor(LongTableCell(*Editor.document(), Row, 1, 2));
+            return Editor.cursorRect().center();
+        };
+        const QPoint From = At(Case.From), To = At(Case.To);
+        if (Case.Drag) {
+            QTest::mousePress(Editor.viewport(), Qt::LeftButton, Qt::NoModifier, From);
+            QTest::mouseMove(Editor.viewport(), (From + To) / 2);
+            QTest::mouseMove(Editor.viewport(), To);
+            QTest::mouseRelease(Editor.viewport(), Qt::LeftButton, Qt::NoModifier, To);
+        } else {
+            QTest::mouseClick(Editor.viewport(), Qt::LeftButton, Qt::NoModifier, From);
+            QTest::mouseClick(Editor.viewport(), Qt::LeftButton, Qt::ShiftModifier, To);
+        }
+        EXPECT_TRUE(Editor.textCursor().hasSelection());
+        QTest::keyClick(&Editor, Qt::Key_Delete);
+        const QStringList Rows = TableRows(*Editor.document());
+        EXPECT_EQ(Rows.size(), 450);
+        if (Rows.size() != 450)
+            continue;
+        for (int Row = 0; Row < 450; ++Row) {
+            if (Row < std::min(Case.From, Case.To) || Row > std::max(Case.From, Case.To)) {
+                EXPECT_EQ(Rows[Row].toStdString(), Whole[Row].toStdString()) << "row " << Row;
+            }
+        }
     }
 }
 
