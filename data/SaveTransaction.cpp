@@ -4,6 +4,7 @@
 #include "platform/core/FileCopy.h"
 #include "platform/core/FileMode.h"
 #include "platform/core/LinkTarget.h"
+#include "platform/core/NotedFileName.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/WriteFailure.h"
 
@@ -221,12 +222,9 @@ QString TSaveTransaction::KeepAside(const QString &FileName, bool Backup, QStrin
 
 QString TSaveTransaction::FreeFileName(const QString &FileName, const QString &Note, bool WithBackup)
 {
-    const QFileInfo info(FileName);
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    const QString base = info.path() + u'/' + info.completeBaseName() + QStringLiteral(" (") + Note;
     const auto free = [](const QString &Name) { return !QFileInfo::exists(Name) && !QFileInfo(Name).isSymLink(); };
     for (int number = 1;; ++number) {
-        const QString name = base + (number > 1 ? u' ' + QString::number(number) : QString()) + u')' + suffix;
+        const QString name = NotedFileName(FileName, Note, number);
         if (free(name) && (!WithBackup || free(BackupFileName(name))))
             return name;
     }

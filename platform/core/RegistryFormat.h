@@ -23,8 +23,9 @@
 // name would begin it with U+FEFF. Anything else in the file (lines of
 // other programs, values of unknown types, damaged key paths) is skipped
 // when read; a file larger than MaxFileSize, or one that is no regular
-// file, reads as empty (one that could not be read is kept, Registry.h). Whatever the store writes reads back: a change
-// that would make the file larger than that is refused.
+// file, reads as empty (and one that could not be read is kept, see
+// Registry.h). Whatever the store writes reads back: a change that would
+// make the file larger than that is refused.
 namespace RegistryFormat {
 
 // A key path deeper than MaxKeyDepth, or with a name longer than

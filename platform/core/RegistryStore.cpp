@@ -1,5 +1,6 @@
 #include "platform/core/RegistryStore.h"
 
+#include "platform/core/NotedFileName.h"
 #include "platform/core/Registry.h"
 #include "platform/core/RegistryReader.h"
 #include "platform/core/TextFile.h"
@@ -50,12 +51,9 @@ QString UnreadReason(const TUnreadFile &Why)
 // empty when it cannot be moved.
 QString MoveBeside(const QString &FileName, const QString &Note)
 {
-    const QFileInfo Info(FileName);
     const QByteArray From = QFile::encodeName(FileName);
     for (int Number = 1;; ++Number) {
-        const QString Name = QStringLiteral("%1/%2 (%3%4).%5")
-                                 .arg(Info.path(), Info.completeBaseName(), Note,
-                                      Number > 1 ? u' ' + QString::number(Number) : QString(), Info.suffix());
+        const QString Name = NotedFileName(FileName, Note, Number);
         const QByteArray To = QFile::encodeName(Name);
         // The move never replaces a file; where the file system cannot
         // promise that, the name is looked at first.

@@ -47,9 +47,13 @@ public:
     }
 
     // LockFile only for ssNoLocks: the file whose locks fail.
-    explicit TSessionProcess(TSetting Setting, QString LockFile = QString())
-        : FSetting(Setting), FLockFile(std::move(LockFile))
+    explicit TSessionProcess(TSetting Setting, const QString &LockFile = QString()) : FSetting(Setting)
     {
+        if (Setting == ssNoLocks)
+            FFaults = {QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                       QStringLiteral("-P"), LockFile,
+                       QStringLiteral("-e"), QStringLiteral("trace=flock"),
+                       QStringLiteral("-e"), QStringLiteral("inject=flock:error=ENOLCK")};
     }
     // ssFaults: strace's options that say which calls fail how, on which
     // files, and where its log goes.
@@ -64,14 +68,7 @@ public:
         FProcess.setProcessEnvironment(Environment);
         if (FSetting == ssNamespace)
             FProcess.start(QStringLiteral("unshare"), NamespaceArguments(Program) + Arguments);
-        else if (FSetting == ssNoLocks)
-            FProcess.start(QStringLiteral("strace"),
-                           QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                                       QStringLiteral("/dev/null"), QStringLiteral("-P"), FLockFile,
-                                       QStringLiteral("-e"), QStringLiteral("trace=flock"), QStringLiteral("-e"),
-                                       QStringLiteral("inject=flock:error=ENOLCK"), Program}
-                               + Arguments);
-        else if (FSetting == ssFaults)
+        else if (FSetting == ssNoLocks || FSetting == ssFaults)
             FProcess.start(QStringLiteral("strace"),
                            QStringList{QStringLiteral("-f"), QStringLiteral("-qq")} + FFaults + QStringList{Program}
                                + Arguments);
@@ -148,7 +145,7 @@ private:
     }
 
     TSetting FSetting;
-    QString FLockFile;
+    // The options that tell strace what to make fail.
     QStringList FFaults;
     QProcess FProcess;
     QByteArray FOutput;
