@@ -4,6 +4,7 @@
 
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"
+#include "common/WhenShown.h"
 #include "library/Utils.h"
 #include "platform/core/ApplicationTitle.h"
 
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -157,16 +157,12 @@ TEST_F(AboutDialogTest, ExecuteShowsTheBoxUntilClosed)
 {
     TAboutDialog Dialog;
     Dialog.SetBuild(QStringLiteral("1.0.0.0"));
-    bool Seen = false;
-    QTimer::singleShot(0, [&] {
-        auto *Form = qobject_cast<TAboutForm *>(QApplication::activeModalWidget());
-        ASSERT_NE(Form, nullptr);
-        Seen = true;
-        EXPECT_TRUE(Form->Label1->text().endsWith(QStringLiteral("(Build 1.0.0.0)")));
-        QTest::mouseClick(Form->Button1, Qt::LeftButton);
+    const auto Script = WhenShown<TAboutForm>([](TAboutForm &Form) {
+        EXPECT_TRUE(Form.Label1->text().endsWith(QStringLiteral("(Build 1.0.0.0)")));
+        QTest::mouseClick(Form.Button1, Qt::LeftButton);
     });
     Dialog.Execute();
-    EXPECT_TRUE(Seen);
+    EXPECT_TRUE(Script->Ran());
 }
 
 TEST(LinuxSystemInfo, NamesLinuxAndTheDistribution)

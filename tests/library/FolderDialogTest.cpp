@@ -2,6 +2,7 @@
 
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"
+#include "common/WhenShown.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -22,23 +22,6 @@
 #include <functional>
 
 namespace {
-
-// Runs Script on the folder dialog that is about to open.
-void WhenShown(const std::function<void(TFolderForm &)> &Script)
-{
-    QTimer::singleShot(0, [Script] {
-        auto *Form = qobject_cast<TFolderForm *>(QApplication::activeModalWidget());
-        if (!Form) {
-            ADD_FAILURE() << "no folder dialog is open";
-            return;
-        }
-        Script(*Form);
-        if (Form->isVisible()) {
-            ADD_FAILURE() << "the script left the dialog open";
-            Form->reject();
-        }
-    });
-}
 
 class FolderDialogTest : public testing::Test {
 protected:
@@ -134,14 +117,14 @@ TEST_F(FolderDialogTest, ConfirmingAFileGivesItsPathAndCancellingNothing)
 {
     TFolderDialog Dialog;
     Dialog.SetOptions(foNewDlg | foShowFiles);
-    WhenShown([&](TFolderForm &Form) {
+    auto Script = WhenShown<TFolderForm>([&](TFolderForm &Form) {
         EXPECT_EQ(Form.SelectedPath(), Doc());
         QTest::mouseClick(Ok(Form), Qt::LeftButton);
     });
     EXPECT_TRUE(Dialog.Execute(QStringLiteral("Auswahl"), QStringLiteral("Dokumentname:"), Doc()));
     EXPECT_EQ(Dialog.Folder(), Doc());
 
-    WhenShown([&](TFolderForm &Form) {
+    Script = WhenShown<TFolderForm>([&](TFolderForm &Form) {
         QTest::mouseClick(Form.Buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     });
     EXPECT_FALSE(Dialog.Execute(QStringLiteral("Auswahl"), QString(), Doc()));
@@ -157,9 +140,9 @@ TEST_F(FolderDialogTest, StatusPromptsReturnToTheDefaults)
         Status << Form.StatusLabel->text();
         Form.reject();
     };
-    WhenShown(Record);
+    auto Script = WhenShown<TFolderForm>(Record);
     Dialog.Execute(QString(), QString(), Dir, QStringLiteral("Nichts:"), QStringLiteral("Ort:"));
-    WhenShown(Record);
+    Script = WhenShown<TFolderForm>(Record);
     Dialog.Execute(QString(), QString(), Dir);
     EXPECT_EQ(Status, (QStringList{QStringLiteral("Ort: ") + Dir, QStringLiteral("Pfad: ") + Dir}));
 }

@@ -7,6 +7,8 @@
 #include "data/ThemeItems.h"
 #include "library/UpDownEdit.h"
 
+#include "common/WhenShown.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -20,7 +22,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,27 +31,6 @@
 namespace {
 
 // ---------------------------------------------------------------- driving
-
-// Runs Script on the modal dialog that is about to open, once it is shown
-// and active. A dialog the script leaves open is a failure and is
-// cancelled, so that a broken script cannot hang the test.
-void WhenShown(const std::function<void(QDialog &)> &Script)
-{
-    QTimer::singleShot(0, [Script] {
-        auto *Dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!Dialog) {
-            ADD_FAILURE() << "no dialog is open";
-            return;
-        }
-        QApplication::setActiveWindow(Dialog);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Dialog));
-        Script(*Dialog);
-        if (Dialog->isVisible()) {
-            ADD_FAILURE() << "the script left " << Dialog->objectName().toStdString() << " open";
-            Dialog->reject();
-        }
-    });
-}
 
 // Replaces the text of an edit by typing, as a user does.
 void TypeInto(QWidget *Edit, const QString &Text)
@@ -80,7 +60,7 @@ void Tick(QCheckBox *Check)
 // picked and confirmed, or the dialog is cancelled when Chosen is invalid.
 void PickColor(TColorPanel *Panel, const QColor &Chosen)
 {
-    WhenShown([Chosen](QDialog &Dialog) {
+    const auto Answer = WhenShown<QDialog>([Chosen](QDialog &Dialog) {
         auto *Colors = qobject_cast<QColorDialog *>(&Dialog);
         ASSERT_NE(Colors, nullptr);
         auto *Box = Colors->findChild<QDialogButtonBox *>();
@@ -117,7 +97,7 @@ protected:
 
     bool Show(const std::function<void(TThemeForm &)> &Script)
     {
-        WhenShown([Script](QDialog &) {
+        const auto Answer = WhenShown<QDialog>([Script](QDialog &) {
             ASSERT_NE(ThemeForm, nullptr);
             Script(*ThemeForm);
         });
@@ -269,7 +249,7 @@ class ItemFormTest : public testing::Test {
 protected:
     bool Show(const std::function<void(TItemForm &)> &Script)
     {
-        WhenShown([Script](QDialog &) {
+        const auto Answer = WhenShown<QDialog>([Script](QDialog &) {
             ASSERT_NE(ItemForm, nullptr);
             Script(*ItemForm);
         });
@@ -317,7 +297,7 @@ class MarkFormTest : public testing::Test {
 protected:
     bool Show(const std::function<void(TMarkForm &)> &Script)
     {
-        WhenShown([Script](QDialog &) {
+        const auto Answer = WhenShown<QDialog>([Script](QDialog &) {
             ASSERT_NE(MarkForm, nullptr);
             Script(*MarkForm);
         });
@@ -431,7 +411,7 @@ class TableFormTest : public testing::Test {
 protected:
     bool Show(const std::function<void(TTableForm &)> &Script)
     {
-        WhenShown([Script](QDialog &) {
+        const auto Answer = WhenShown<QDialog>([Script](QDialog &) {
             ASSERT_NE(TableForm, nullptr);
             Script(*TableForm);
         });

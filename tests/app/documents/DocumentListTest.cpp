@@ -6,6 +6,7 @@
 #include "app/preview/HexPreview.h"
 #include "app/preview/ImagePreview.h"
 #include "app/preview/TextPreview.h"
+#include "common/WhenShown.h"
 #include "data/ThemeItem.h"
 #include "library/FolderDialog.h"
 #include "platform/core/ShellOpen.h"
@@ -434,19 +435,14 @@ TEST_F(DocumentListTest, AddOpensTheResizableFolderDialogAtTheSelectedDocument)
     const QString A = File("a.txt");
     SetDocuments({A});
     ClickRow(0);
-    bool Shown = false;
-    QTimer::singleShot(0, [&] {
-        auto *Dialog = qobject_cast<TFolderForm *>(QApplication::activeModalWidget());
-        if (!Dialog)
-            return;
-        Shown = true;
-        EXPECT_NE(Dialog->minimumSize(), Dialog->maximumSize());
-        EXPECT_TRUE(Dialog->isSizeGripEnabled());
-        EXPECT_EQ(Dialog->SelectedPath(), QDir::cleanPath(Dir));
-        Dialog->reject();
+    const auto Script = WhenShown<TFolderForm>([this](TFolderForm &Dialog) {
+        EXPECT_NE(Dialog.minimumSize(), Dialog.maximumSize());
+        EXPECT_TRUE(Dialog.isSizeGripEnabled());
+        EXPECT_EQ(Dialog.SelectedPath(), QDir::cleanPath(Dir));
+        Dialog.reject();
     });
     QTest::mouseClick(Form->FFAddSpeed, Qt::LeftButton);
-    EXPECT_TRUE(Shown);
+    EXPECT_TRUE(Script->Ran());
     EXPECT_EQ(Documents(), QStringList({A}));
 }
 

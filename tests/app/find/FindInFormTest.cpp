@@ -8,6 +8,7 @@
 #include "app/attributes/MonthCalendar.h"
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"
+#include "common/WhenShown.h"
 #include "data/BodyTextCache.h"
 #include "data/ProgramState.h"
 #include "data/ThemeItems.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -287,22 +287,18 @@ TEST_F(FindInFormTest, RunningTheCommandGivesTheResultsSortedForTheEntryList)
     TFormManager::WriteOption("FindInButton1", 2);
     TFormManager::WriteOption("FindInButton2", 3);
     TStringList Results;
-    QTimer::singleShot(0, [] {
-        auto *Form = qobject_cast<TFindInForm *>(QApplication::activeModalWidget());
-        ASSERT_NE(Form, nullptr);
-        ClickCentre(Form->Button1);
-    });
+    auto Script = WhenShown<TFindInForm>([](TFindInForm &Form) { ClickCentre(Form.Button1); });
     EXPECT_EQ(RunFindIn(nullptr, Items, Results), foFound);
     // Themes "Arbeit" and "arbeit" compare equal: the earlier entry first.
     EXPECT_EQ(Names(Results), QStringList({"Urlaub", "Ampel", "Vogel"}));
 
     TFormManager::WriteOption("FindInButton1", -1);
     TFormManager::WriteOption("FindInButton2", 4);
-    QTimer::singleShot(0, [] { ClickCentre(qobject_cast<TFindInForm *>(QApplication::activeModalWidget())->Button1); });
+    Script = WhenShown<TFindInForm>([](TFindInForm &Form) { ClickCentre(Form.Button1); });
     EXPECT_EQ(RunFindIn(nullptr, Items, Results), foNothingFound);
     EXPECT_EQ(Results.Count(), 0);
 
-    QTimer::singleShot(0, [] { ClickCentre(qobject_cast<TFindInForm *>(QApplication::activeModalWidget())->Button2); });
+    Script = WhenShown<TFindInForm>([](TFindInForm &Form) { ClickCentre(Form.Button2); });
     EXPECT_EQ(RunFindIn(nullptr, Items, Results), foCancelled);
     EXPECT_EQ(Results.Count(), 0);
 }

@@ -5,6 +5,7 @@
 #include "app/dialogs/ThemeDialog.h"
 #include "app/main/ListBox.h"
 #include "app/main/ThemeLabel.h"
+#include "common/WhenShown.h"
 #include "data/DataFile.h"
 #include "data/ThemeNamesModel.h"
 
@@ -16,7 +17,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -66,7 +66,7 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_FALSE(AnswerPending) << "the entry dialog was never opened";
+        Answering.reset();
         MainFormTest::TearDown();
     }
 
@@ -75,11 +75,7 @@ protected:
     // values it showed.
     void AnswerThemeForm(std::optional<TEntryValues> Answer)
     {
-        AnswerPending = true;
-        QTimer::singleShot(0, &Context, [this, Answer] {
-            AnswerPending = false;
-            ASSERT_NE(ThemeForm, nullptr) << "the entry dialog is not open";
-            TThemeForm &Dialog = *ThemeForm;
+        Answering = WhenShown<TThemeForm>([this, Answer](TThemeForm &Dialog) {
             ShownTitle = Dialog.windowTitle();
             Shown = {Dialog.Edit1->text(), Dialog.ComboBox1->currentText(), Dialog.Panel1->Color()};
             if (!Answer) {
@@ -119,9 +115,8 @@ protected:
         return Row > 0 ? Form->ThemeView->model()->index(Row, 0).data(TThemeNamesModel::CountRole).toInt() : 0;
     }
 
-    // Ends the answer with the test when the dialog never opened.
-    QObject Context;
-    bool AnswerPending = false;
+    // Fails the test when the dialog never opened.
+    std::unique_ptr<TDialogScript> Answering;
     std::unique_ptr<TMainForm> Form;
     QString ShownTitle;
     TEntryValues Shown;

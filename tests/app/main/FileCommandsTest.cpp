@@ -1,6 +1,7 @@
 #include "MainTestSupport.h"
 
 #include "app/main/FileNames.h"
+#include "common/WhenShown.h"
 #include "app/main/ListBox.h"
 #include "data/ScrambledString.h"
 
@@ -12,7 +13,6 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 namespace MainTest {
 namespace {
@@ -438,25 +438,10 @@ TEST_F(FileCommandsTest, ShortcutsActWhileTheEntryListHasTheFocus)
 
 // ------------------------------------------------------------ the real dialogs
 
-// Runs Script on the modal dialog of type T that is about to open.
-template <typename T>
-void WhenShown(const std::function<void(T &)> &Script)
-{
-    QTimer::singleShot(0, [Script] {
-        auto *Dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        ASSERT_NE(Dialog, nullptr);
-        Script(*Dialog);
-        if (Dialog->isVisible()) {
-            ADD_FAILURE() << "the script left the dialog open";
-            Dialog->reject();
-        }
-    });
-}
-
 TEST(MessageBoxDialogs, InputBoxShowsCaptionAndPromptAndGivesTheAnswer)
 {
     TMessageBoxDialogs Dialogs;
-    WhenShown<QInputDialog>([](QInputDialog &Dialog) {
+    auto Script = WhenShown<QInputDialog>([](QInputDialog &Dialog) {
         EXPECT_EQ(Dialog.windowTitle(), "Eingabe");
         EXPECT_EQ(Dialog.labelText(), "Name der Datendatei:");
         EXPECT_TRUE(Dialog.textValue().isEmpty());
@@ -467,7 +452,7 @@ TEST(MessageBoxDialogs, InputBoxShowsCaptionAndPromptAndGivesTheAnswer)
     EXPECT_TRUE(Dialogs.InputQuery(nullptr, "Eingabe", "Name der Datendatei:", Answer));
     EXPECT_EQ(Answer, " Liste ");
 
-    WhenShown<QInputDialog>([](QInputDialog &Dialog) { Dialog.reject(); });
+    Script = WhenShown<QInputDialog>([](QInputDialog &Dialog) { Dialog.reject(); });
     EXPECT_FALSE(Dialogs.InputQuery(nullptr, "Eingabe", "Name der Datendatei:", Answer));
     EXPECT_EQ(Answer, " Liste ");
 }
@@ -482,17 +467,17 @@ TEST(MessageBoxDialogs, FileDialogsStartInTheFolderWithTheDataFileFilter)
         EXPECT_EQ(Dialog.nameFilters(), QStringList({"Todo file (*.thm)"}));
     };
 
-    WhenShown<QFileDialog>([&](QFileDialog &Dialog) {
+    auto Script = WhenShown<QFileDialog>([&](QFileDialog &Dialog) {
         Check(Dialog);
         EXPECT_EQ(Dialog.fileMode(), QFileDialog::ExistingFile);
-        Dialog.selectFile("alt.thm");
+        QTest::keyClicks(Dialog.focusWidget(), "alt.thm");
         static_cast<QDialog &>(Dialog).accept();
     });
     QString Chosen;
     EXPECT_TRUE(Dialogs.ExecuteOpenDialog(nullptr, Dir, Chosen));
     EXPECT_EQ(Chosen, Dir + "alt.thm");
 
-    WhenShown<QFileDialog>([&](QFileDialog &Dialog) {
+    Script = WhenShown<QFileDialog>([&](QFileDialog &Dialog) {
         Check(Dialog);
         EXPECT_EQ(Dialog.selectedFiles().value(0), Dir + "todo.thm");
         EXPECT_FALSE(Dialog.testOption(QFileDialog::DontConfirmOverwrite));
@@ -502,7 +487,7 @@ TEST(MessageBoxDialogs, FileDialogsStartInTheFolderWithTheDataFileFilter)
     EXPECT_TRUE(Dialogs.ExecuteSaveDialog(nullptr, Dir, Chosen));
     EXPECT_EQ(Chosen, Dir + "todo.thm");
 
-    WhenShown<QFileDialog>([](QFileDialog &Dialog) { Dialog.reject(); });
+    Script = WhenShown<QFileDialog>([](QFileDialog &Dialog) { Dialog.reject(); });
     EXPECT_FALSE(Dialogs.ExecuteSaveDialog(nullptr, Dir, Chosen));
     EXPECT_EQ(Chosen, Dir + "todo.thm");
 }

@@ -8,13 +8,13 @@
 #include "app/main/AutoSave.h"
 #include "app/main/ListBox.h"
 #include "app/program/Startup.h"
+#include "common/WhenShown.h"
 #include "library/HyperLabel.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace MainTest {
 namespace {
@@ -153,11 +153,9 @@ void FindIn(TMainForm &Form, const QString &Text, int State)
 {
     for (int Button = 1; Button <= 6; ++Button)
         TFormManager::WriteOption(QStringLiteral("FindInButton%1").arg(Button), Button == 2 ? State : -1);
-    QTimer::singleShot(0, [Text] {
-        auto *Dialog = qobject_cast<TFindInForm *>(QApplication::activeModalWidget());
-        ASSERT_NE(Dialog, nullptr);
-        Dialog->ComboBox1->setEditText(Text);
-        QTest::mouseClick(Dialog->Button1, Qt::LeftButton);
+    const auto Script = WhenShown<TFindInForm>([Text](TFindInForm &Dialog) {
+        Dialog.ComboBox1->setEditText(Text);
+        QTest::mouseClick(Dialog.Button1, Qt::LeftButton);
     });
     Form.FindIn1Click();
 }

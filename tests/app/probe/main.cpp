@@ -21,9 +21,10 @@
 //   start       starts as the program does and ends at once; exits with 3
 //               when it could not open its data file.
 //   preview     starts as the program does, shows the preview of the
-//               selected entry's first document, prints "Vorschau" and runs
-//               until a termination signal closes it, then ends as the
-//               program does; exits with 1 when the entry has no document.
+//               selected entry's first document, prints "Vorschau" once a
+//               termination signal closes the window and runs until one
+//               does, then ends as the program does; exits with 1 when the
+//               entry has no document.
 int main(int argc, char **argv)
 {
     TApplication Application(argc, argv);
@@ -52,9 +53,10 @@ int main(int argc, char **argv)
             return 1;
         Form->TodoList->SetItemIndex(0);
         Form->FFPreviewSpeed->click();
+        // The tests send the signal as soon as this says so.
+        CloseOnTerminationSignals([&Form] { Form->Terminate(); });
         std::puts("Vorschau");
         std::fflush(stdout);
-        CloseOnTerminationSignals([&Form] { Form->Terminate(); });
         const int Result = Application.exec();
         FinishMainForm(std::move(Form));
         return Result;
