@@ -134,6 +134,18 @@ private:
     void ContentsChanged(int Position, int Added);
     void RenumberLists();
 
+    // Page Up and Page Down, with and without Shift, as Qt moves them but
+    // with an end also in a selection of cells; returns whether Event was
+    // one of them.
+    bool MovePage(QKeyEvent *Event);
+    // Ctrl+Backspace and Ctrl+Delete with nothing selected: Qt takes the
+    // word from the caret as a selection, which it widens where the word
+    // reaches into a table (to the whole table, or a piece of a long one,
+    // out of view) or into another cell (to whole cells). Where it would,
+    // the key takes the word's part in the caret's paragraph or cell, and
+    // nothing beyond; returns whether it did.
+    bool RemoveWordInParagraph(QKeyEvent *Event);
+
     // Inserts waiting content of the loaded text (all of it, or one step),
     // raising no change.
     void InsertPending(bool All) const;

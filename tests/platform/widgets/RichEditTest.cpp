@@ -799,27 +799,6 @@ std::string CaretPlace(const TRichEdit &Editor)
     return (Cursor.hasSelection() ? Place + QStringLiteral(" + ") + Editor.SelText() : Place).toStdString();
 }
 
-// The rows of the tables of Document, one after the other, each as the
-// texts of its cells joined by "|".
-QStringList TableRows(const QTextDocument &Document)
-{
-    QStringList Rows;
-    for (QTextFrame *Frame : Document.rootFrame()->childFrames()) {
-        const auto *Table = qobject_cast<QTextTable *>(Frame);
-        for (int Row = 0; Table && Row < Table->rows(); ++Row) {
-            QStringList Cells;
-            for (int Column = 0; Column < Table->columns(); ++Column) {
-                const QTextTableCell Cell = Table->cellAt(Row, Column);
-                QTextCursor Text = Cell.firstCursorPosition();
-                Text.setPosition(Cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                Cells.append(Text.selectedText());
-            }
-            Rows.append(Cells.join(u'|'));
-        }
-    }
-    return Rows;
-}
-
 // An editor showing LongTableRtf() whole: five pieces of 200 rows.
 class RichEditTableSeams : public testing::Test {
 protected:
