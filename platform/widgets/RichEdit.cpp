@@ -615,14 +615,29 @@ void TRichEdit::insertFromMimeData(const QMimeData *Source)
     if (FDrop)
         KeepCaretOffSeams(*FDrop);
     FinishLoadingAtCaret();
+    QTextCursor Step(document());
+    const int Start = textCursor().selectionStart();
+    Step.beginEditBlock();
+    InsertMimeData(Source);
+    Step.endEditBlock();
+    // What went in may begin or end with a table right beside another one,
+    // which Qt shows as one table: it is one, in the same undo step. Qt
+    // finds the tables that went in once the step is over.
+    Step.joinPreviousEditBlock();
+    RtfTableSeams::Join(*document(), Start);
+    RtfTableSeams::Join(*document(), textCursor().position());
+    Step.endEditBlock();
+    KeepCaretOffSeams({TCaretMove::Along, Start, {}, {}});
+}
+
+void TRichEdit::InsertMimeData(const QMimeData *Source)
+{
     const QString RtfFormat = RtfFormatOf(Source);
     if (!RtfFormat.isEmpty()) {
         QTextDocument Pasted;
         if (ReadRtf(Source->data(RtfFormat), &Pasted)) {
             QTextCursor Cursor = textCursor();
-            Cursor.beginEditBlock();
             InsertDocument(Cursor, Pasted);
-            Cursor.endEditBlock();
             setTextCursor(Cursor);
             ensureCursorVisible();
             return;

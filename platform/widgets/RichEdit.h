@@ -122,6 +122,8 @@ protected:
 
 private:
     bool AcceptsOwnDrop(QDropEvent *Event) const;
+    // Inserts Source's best format in place of the selection.
+    void InsertMimeData(const QMimeData *Source);
     void InsertDocument(QTextCursor &Cursor, QTextDocument &Source);
     void InsertPicture(const QImage &Image);
     void RaiseChange();

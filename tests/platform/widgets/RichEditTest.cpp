@@ -1109,3 +1109,65 @@ TEST_F(RichEditTableSeams, LinesAreTheParagraphsAndCellsShown)
     EXPECT_EQ(Editor.LineIndex(2002), -1);
     EXPECT_EQ(Editor.LineFromChar(LongTableCell(*Editor.document(), 200, 0, 3).position()), 401);
 }
+
+// Rows cut from a long table together with the paragraph above or below
+// and pasted back make one table with the rest again, as they are shown:
+// no line and no paragraph in the saved text between them, one undo step.
+// So do rows pasted right after a table, which Qt shows as part of it.
+TEST_F(RichEditTableSeams, PastedRowsJoinTheTableTheyTouch)
+{
+    const auto CutAndPaste = [&](int Row, Qt::Key Page) {
+        Editor.setTextCursor(LongTableCell(*Editor.document(), Row, 0, 0));
+        QTest::keyClick(&Editor, Page == Qt::Key_PageDown ? Qt::Key_Up : Qt::Key_Down);
+        QTest::keyClick(&Editor, Qt::Key_Right);
+        QTest::keyClick(&Editor, Qt::Key_Right);
+        QTest::keyClick(&Editor, Page, Qt::ShiftModifier);
+        QTest::keyClick(&Editor, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(&Editor, Qt::Key_V, Qt::ControlModifier);
+    };
+    const struct {
+        const char *Name;
+        int Rows;
+        std::function<void()> Keys;
+        int Added;  // rows
+    } Cases[] = {
+        {"from the paragraph above to the first seam", 450, [&] { CutAndPaste(0, Qt::Key_PageDown); }, 0},
+        {"from the paragraph below to the last seam", 450, [&] { CutAndPaste(449, Qt::Key_PageUp); }, 0},
+        {"from the paragraph below to a seam of five pieces", 1000, [&] { CutAndPaste(999, Qt::Key_PageUp); }, 0},
+        {"a table of one piece", 100, [&] { CutAndPaste(0, Qt::Key_PageDown); }, 0},
+        {"two rows copied to the start of the paragraph below",
+         100,
+         [&] {
+             Editor.setTextCursor(LongTableCell(*Editor.document(), 5, 0, 0));
+             QTest::keyClick(&Editor, Qt::Key_Down, Qt::ShiftModifier);
+             QTest::keyClick(&Editor, Qt::Key_Right, Qt::ShiftModifier);
+             QTest::keyClick(&Editor, Qt::Key_C, Qt::ControlModifier);
+             QTest::keyClick(&Editor, Qt::Key_End, Qt::ControlModifier);
+             QTest::keyClick(&Editor, Qt::Key_Home);
+             QTest::keyClick(&Editor, Qt::Key_V, Qt::ControlModifier);
+         },
+         2},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Load(Case.Rows);
+        const QString Text = Editor.Text();
+        const int Lines = Editor.LineCount();
+        Case.Keys();
+        EXPECT_EQ(Editor.LineCount(), Lines + 2 * Case.Added);
+        EXPECT_EQ(TableRows(*Editor.document()).size(), Case.Rows + Case.Added);
+        if (Case.Added == 0) {
+            EXPECT_TRUE(Editor.Text() == Text) << "written as before the cut";
+        }
+        TRichEdit Saved;
+        Saved.SetText(Editor.Text());
+        Saved.FinishLoading();
+        EXPECT_EQ(Saved.LineCount(), Editor.LineCount()) << "read back";
+        EXPECT_EQ(TableRows(*Saved.document()), TableRows(*Editor.document())) << "read back";
+        if (Case.Added == 0) {
+            QTest::keyClick(&Editor, Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(&Editor, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(Editor.Text() == Text) << "the paste and the cut undone";
+        }
+    }
+}
