@@ -615,19 +615,33 @@ void TRichEdit::insertFromMimeData(const QMimeData *Source)
     if (FDrop)
         KeepCaretOffSeams(*FDrop);
     FinishLoadingAtCaret();
+    FPastedStart = textCursor();
+    FPastedStart.setPosition(FPastedStart.selectionStart());
+    FPastedStart.setKeepPositionOnInsert(true);
     QTextCursor Step(document());
-    const int Start = textCursor().selectionStart();
     Step.beginEditBlock();
     InsertMimeData(Source);
     Step.endEditBlock();
+    FPastedEnd = textCursor();
+    // A drop ends its undo step after this.
+    if (!FDrop)
+        JoinPasted();
+}
+
+void TRichEdit::JoinPasted()
+{
+    if (FPastedStart.isNull())
+        return;
     // What went in may begin or end with a table right beside another one,
     // which Qt shows as one table: it is one, in the same undo step. Qt
-    // finds the tables that went in once the step is over.
+    // finds the tables that went in once that step is over.
+    QTextCursor Step(document());
     Step.joinPreviousEditBlock();
-    RtfTableSeams::Join(*document(), Start);
-    RtfTableSeams::Join(*document(), textCursor().position());
+    RtfTableSeams::Join(*document(), FPastedStart.position());
+    RtfTableSeams::Join(*document(), FPastedEnd.position());
     Step.endEditBlock();
-    KeepCaretOffSeams({TCaretMove::Along, Start, {}, {}});
+    KeepCaretOffSeams({TCaretMove::Along, FPastedStart.position(), {}, {}});
+    FPastedStart = FPastedEnd = QTextCursor();
 }
 
 void TRichEdit::InsertMimeData(const QMimeData *Source)
@@ -705,6 +719,7 @@ void TRichEdit::dropEvent(QDropEvent *Event)
     FDrop = ClickAt(Event->position());
     QTextEdit::dropEvent(Event);
     FDrop.reset();
+    JoinPasted();
 }
 
 void TRichEdit::RaiseChange()

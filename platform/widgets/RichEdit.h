@@ -124,6 +124,9 @@ private:
     bool AcceptsOwnDrop(QDropEvent *Event) const;
     // Inserts Source's best format in place of the selection.
     void InsertMimeData(const QMimeData *Source);
+    // What a paste or drop put in (FPastedStart to FPastedEnd) may begin or
+    // end with a table right beside another (RtfTableSeams::Join).
+    void JoinPasted();
     void InsertDocument(QTextCursor &Cursor, QTextDocument &Source);
     void InsertPicture(const QImage &Image);
     void RaiseChange();
@@ -186,6 +189,7 @@ private:
     int FHandlingInput = 0;
     int FCaret = 0;  // where the caret was after its last move
     std::optional<TCaretMove> FDrop;  // while text is dropped
+    QTextCursor FPastedStart, FPastedEnd;  // until JoinPasted
     mutable QList<int> FSeams;
     mutable int FSeamsBlockCount = -1;  // of the document FSeams were found in; -1 after a change
     QTimer FRenumberTimer;

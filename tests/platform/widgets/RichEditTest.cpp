@@ -1113,7 +1113,8 @@ TEST_F(RichEditTableSeams, LinesAreTheParagraphsAndCellsShown)
 // Rows cut from a long table together with the paragraph above or below
 // and pasted back make one table with the rest again, as they are shown:
 // no line and no paragraph in the saved text between them, one undo step.
-// So do rows pasted right after a table, which Qt shows as part of it.
+// So do rows pasted or dropped right after a table, which Qt shows as part
+// of it.
 TEST_F(RichEditTableSeams, PastedRowsJoinTheTableTheyTouch)
 {
     const auto CutAndPaste = [&](int Row, Qt::Key Page) {
@@ -1145,6 +1146,25 @@ TEST_F(RichEditTableSeams, PastedRowsJoinTheTableTheyTouch)
              QTest::keyClick(&Editor, Qt::Key_End, Qt::ControlModifier);
              QTest::keyClick(&Editor, Qt::Key_Home);
              QTest::keyClick(&Editor, Qt::Key_V, Qt::ControlModifier);
+         },
+         2},
+        {"two rows dropped at the start of the paragraph below",
+         100,
+         [&] {
+             Editor.setTextCursor(LongTableCell(*Editor.document(), 5, 0, 0));
+             QTest::keyClick(&Editor, Qt::Key_Down, Qt::ShiftModifier);
+             QTest::keyClick(&Editor, Qt::Key_Right, Qt::ShiftModifier);
+             QTest::keyClick(&Editor, Qt::Key_C, Qt::ControlModifier);
+             QTest::keyClick(&Editor, Qt::Key_End, Qt::ControlModifier);
+             QTest::keyClick(&Editor, Qt::Key_Home);
+             const QPoint Point = Editor.cursorRect().center();
+             const QMimeData *Rows = QApplication::clipboard()->mimeData();
+             QDragEnterEvent Enter(Point, Qt::CopyAction, Rows, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(Editor.viewport(), &Enter);
+             QDragMoveEvent Move(Point, Qt::CopyAction, Rows, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(Editor.viewport(), &Move);
+             QDropEvent Drop(Point, Qt::CopyAction, Rows, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(Editor.viewport(), &Drop);
          },
          2},
     };
