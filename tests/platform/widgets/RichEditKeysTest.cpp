@@ -1,5 +1,6 @@
 #include "platform/widgets/RichEdit.h"
 
+#include "RichEditTableFixture.h"
 #include "common/LongTableRtf.h"
 #include "common/WatchedChild.h"
 #include "platform/rtf/Rtf.h"
@@ -54,28 +55,11 @@ std::string Changed(const QString &Before, const QString &After)
     return Result;
 }
 
-// An editor showing a table of LongTableRtf whole: a hundred rows make one
-// table, 200 one piece, 450 three pieces.
-class RichEditKeys : public testing::Test {
+// Tables of LongTableRtf: a hundred rows make one table, 200 one piece,
+// 450 three pieces.
+class RichEditKeys : public TRichEditTableFixture {
 protected:
-    void SetUp() override
-    {
-        Editor.resize(500, 300);
-        Editor.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
-        Editor.setFocus();
-    }
-
-    void Load(int Rows)
-    {
-        Editor.SetText(LongTableRtf(Rows));
-        Editor.FinishLoading();
-    }
-
-    void PlaceCaret(int Row, int Column, int Offset)
-    {
-        Editor.setTextCursor(LongTableCell(*Editor.document(), Row, Column, Offset));
-    }
+    using TRichEditTableFixture::PlaceCaret;
 
     // The caret at Offset in the paragraph Text ("Anfang", "Ende"); -1 for
     // its end.
@@ -91,8 +75,6 @@ protected:
     }
 
     void Press(const TKey &Key) { QTest::keyClick(&Editor, Key.Key, Key.Modifiers); }
-
-    TRichEdit Editor;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/widgets/RichEdit.h"
 
+#include "RichEditTableFixture.h"
 #include "common/LongTableRtf.h"
 #include "platform/rtf/Rtf.h"
 
@@ -800,29 +801,13 @@ std::string CaretPlace(const TRichEdit &Editor)
 }
 
 // An editor showing LongTableRtf() whole: five pieces of 200 rows.
-class RichEditTableSeams : public testing::Test {
+class RichEditTableSeams : public TRichEditTableFixture {
 protected:
     void SetUp() override
     {
-        Editor.resize(500, 300);
-        Editor.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
+        TRichEditTableFixture::SetUp();
         Load(1000);
-        Editor.setFocus();
     }
-
-    void Load(int Rows)
-    {
-        Editor.SetText(LongTableRtf(Rows));
-        Editor.FinishLoading();
-    }
-
-    void PlaceCaret(int Row, int Column, int Offset)
-    {
-        Editor.setTextCursor(LongTableCell(*Editor.document(), Row, Column, Offset));
-    }
-
-    TRichEdit Editor;
 };
 
 }  // namespace
@@ -1118,13 +1103,22 @@ TEST_F(RichEditTableSeams, LinesAreTheParagraphsAndCellsShown)
 TEST_F(RichEditTableSeams, PastedRowsJoinTheTableTheyTouch)
 {
     const auto CutAndPaste = [&](int Row, Qt::Key Page) {
-        Editor.setTextCursor(LongTableCell(*Editor.document(), Row, 0, 0));
+        PlaceCaret(Row, 0, 0);
         QTest::keyClick(&Editor, Page == Qt::Key_PageDown ? Qt::Key_Up : Qt::Key_Down);
         QTest::keyClick(&Editor, Qt::Key_Right);
         QTest::keyClick(&Editor, Qt::Key_Right);
         QTest::keyClick(&Editor, Page, Qt::ShiftModifier);
         QTest::keyClick(&Editor, Qt::Key_X, Qt::ControlModifier);
         QTest::keyClick(&Editor, Qt::Key_V, Qt::ControlModifier);
+    };
+    // Rows 5 and 6 copied, the caret at the start of the paragraph below.
+    const auto CopyRowsToTheParagraphBelow = [&] {
+        PlaceCaret(5, 0, 0);
+        QTest::keyClick(&Editor, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(&Editor, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(&Editor, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(&Editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&Editor, Qt::Key_Home);
     };
     const struct {
         const char *Name;
@@ -1139,24 +1133,14 @@ TEST_F(RichEditTableSeams, PastedRowsJoinTheTableTheyTouch)
         {"two rows copied to the start of the paragraph below",
          100,
          [&] {
-             Editor.setTextCursor(LongTableCell(*Editor.document(), 5, 0, 0));
-             QTest::keyClick(&Editor, Qt::Key_Down, Qt::ShiftModifier);
-             QTest::keyClick(&Editor, Qt::Key_Right, Qt::ShiftModifier);
-             QTest::keyClick(&Editor, Qt::Key_C, Qt::ControlModifier);
-             QTest::keyClick(&Editor, Qt::Key_End, Qt::ControlModifier);
-             QTest::keyClick(&Editor, Qt::Key_Home);
+             CopyRowsToTheParagraphBelow();
              QTest::keyClick(&Editor, Qt::Key_V, Qt::ControlModifier);
          },
          2},
         {"two rows dropped at the start of the paragraph below",
          100,
          [&] {
-             Editor.setTextCursor(LongTableCell(*Editor.document(), 5, 0, 0));
-             QTest::keyClick(&Editor, Qt::Key_Down, Qt::ShiftModifier);
-             QTest::keyClick(&Editor, Qt::Key_Right, Qt::ShiftModifier);
-             QTest::keyClick(&Editor, Qt::Key_C, Qt::ControlModifier);
-             QTest::keyClick(&Editor, Qt::Key_End, Qt::ControlModifier);
-             QTest::keyClick(&Editor, Qt::Key_Home);
+             CopyRowsToTheParagraphBelow();
              const QPoint Point = Editor.cursorRect().center();
              const QMimeData *Rows = QApplication::clipboard()->mimeData();
              QDragEnterEvent Enter(Point, Qt::CopyAction, Rows, Qt::LeftButton, Qt::NoModifier);
