@@ -240,7 +240,8 @@ bool TRichEdit::MovePage(QKeyEvent *Event)
     if (Select && (Event->matches(QKeySequence::SelectNextPage) || Event->matches(QKeySequence::SelectPreviousPage))) {
         Step = Event->matches(QKeySequence::SelectNextPage) ? QTextCursor::Down : QTextCursor::Up;
         Mode = QTextCursor::KeepAnchor;
-    } else if (Move && (Event->matches(QKeySequence::MoveToNextPage) || Event->matches(QKeySequence::MoveToPreviousPage))) {
+    } else if (Move
+               && (Event->matches(QKeySequence::MoveToNextPage) || Event->matches(QKeySequence::MoveToPreviousPage))) {
         Step = Event->matches(QKeySequence::MoveToNextPage) ? QTextCursor::Down : QTextCursor::Up;
         Mode = QTextCursor::MoveAnchor;
     } else {

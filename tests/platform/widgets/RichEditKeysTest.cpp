@@ -176,7 +176,7 @@ TRowCount CountRows(const QTextDocument &Document, int Start, int End)
         for (int Row = 0; Table && Row < Table->rows(); ++Row) {
             ++Count.All;
             Count.Within += Table->cellAt(Row, 0).firstPosition() >= Start
-                            && Table->cellAt(Row, Table->columns() - 1).lastPosition() <= End;
+                && Table->cellAt(Row, Table->columns() - 1).lastPosition() <= End;
         }
     }
     return Count;
@@ -237,8 +237,8 @@ TEST_F(RichEditKeys, RandomKeysTakeOnlyWhatIsSelectedAndReturn)
             default:
                 Key = {Qt::Key_Z, Qt::ControlModifier};
             }
-            const std::string Step =
-                "seed " + std::to_string(Seed) + ", key " + std::to_string(N) + ": " + KeyName(Key);
+            const std::string Step = "seed " + std::to_string(Seed) + ", key " + std::to_string(N) + ": "
+                + KeyName(Key);
             SCOPED_TRACE(Step);
             // The place the key may change: what is selected (whole cells
             // where cells are), else the caret's paragraph or cell with the
