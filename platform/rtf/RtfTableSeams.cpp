@@ -19,11 +19,11 @@ struct Pieces {
     QTextTable *After = nullptr;
 };
 
-// The pieces on either side of seam; none where block is no seam.
-Pieces PiecesAround(const QTextBlock &block)
+// The tables right before and after block, which is empty; none where
+// either is missing.
+Pieces TablesAround(const QTextBlock &block)
 {
-    if (!block.isValid() || block.length() != 1 || block.position() < 1
-        || !block.blockFormat().boolProperty(RtfFormat::TableSeam))
+    if (!block.isValid() || block.length() != 1 || block.position() < 1)
         return {};
     QTextCursor cursor(block);
     cursor.setPosition(block.position() - 1);
@@ -34,6 +34,14 @@ Pieces PiecesAround(const QTextBlock &block)
         || after->firstPosition() != block.position() + 1)
         return {};
     return {before, after};
+}
+
+// The pieces on either side of seam; none where block is no seam.
+Pieces PiecesAround(const QTextBlock &block)
+{
+    if (!block.isValid() || !block.blockFormat().boolProperty(RtfFormat::TableSeam))
+        return {};
+    return TablesAround(block);
 }
 
 // The block numbers of the seams in frame, ascending.
@@ -119,6 +127,18 @@ QTextBlock LineBlock(const QTextDocument &doc, const QList<int> &seams, int line
         ++number;
     }
     return doc.findBlockByNumber(number);
+}
+
+bool Join(QTextDocument &doc, int position)
+{
+    const QTextBlock block = doc.findBlock(position);
+    const Pieces tables = TablesAround(block);
+    if (!tables.Before || tables.Before->columns() != tables.After->columns() || IsSeam(block))
+        return false;
+    QTextBlockFormat seam;
+    seam.setProperty(RtfFormat::TableSeam, true);
+    QTextCursor(block).mergeBlockFormat(seam);
+    return true;
 }
 
 int Past(const QTextBlock &seam, bool forward)

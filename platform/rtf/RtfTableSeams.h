@@ -25,6 +25,14 @@ int LineAt(const QTextDocument &doc, const QList<int> &seams, int position);
 // The paragraph or cell of line; invalid for no such line.
 QTextBlock LineBlock(const QTextDocument &doc, const QList<int> &seams, int line);
 
+// Where the paragraph at position is an empty one between two tables of
+// as many columns, which Qt hides, so that they show as one table: makes it
+// a seam, so that they are one table also in the lines and in what is
+// written. For the edges of what a paste put in, which may end with a table
+// right before another (the rows of a piece cut and pasted back). Returns
+// whether it did.
+bool Join(QTextDocument &doc, int position);
+
 // Where a caret in seam goes instead, by the way it came. Moving on:
 // forward to the start of the next piece's first cell, back to the end of
 // the last cell of the piece before.

@@ -24,9 +24,11 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -220,8 +222,92 @@ void TRichEdit::keyPressEvent(QKeyEvent *Event)
     const int Key = Event->key();
     const bool Vertical = Key == Qt::Key_Up || Key == Qt::Key_Down || Key == Qt::Key_PageUp || Key == Qt::Key_PageDown;
     const QTextCursor Before = textCursor();
-    HandleInput([&] { QTextEdit::keyPressEvent(Event); },
-                {Vertical ? TCaretMove::Across : TCaretMove::Along, Before.position(), Before, {}});
+    HandleInput(
+        [&] {
+            if (!MovePage(Event) && !RemoveWordInParagraph(Event))
+                QTextEdit::keyPressEvent(Event);
+        },
+        {Vertical ? TCaretMove::Across : TCaretMove::Along, Before.position(), Before, {}});
+}
+
+bool TRichEdit::MovePage(QKeyEvent *Event)
+{
+    const Qt::TextInteractionFlags Flags = textInteractionFlags();
+    const bool Select = Flags & Qt::TextSelectableByKeyboard;
+    const bool Move = Flags & (Qt::TextSelectableByKeyboard | Qt::TextEditable);
+    QTextCursor::MoveOperation Step;
+    QTextCursor::MoveMode Mode;
+    if (Select && (Event->matches(QKeySequence::SelectNextPage) || Event->matches(QKeySequence::SelectPreviousPage))) {
+        Step = Event->matches(QKeySequence::SelectNextPage) ? QTextCursor::Down : QTextCursor::Up;
+        Mode = QTextCursor::KeepAnchor;
+    } else if (Move
+               && (Event->matches(QKeySequence::MoveToNextPage) || Event->matches(QKeySequence::MoveToPreviousPage))) {
+        Step = Event->matches(QKeySequence::MoveToNextPage) ? QTextCursor::Down : QTextCursor::Up;
+        Mode = QTextCursor::MoveAnchor;
+    } else {
+        return false;
+    }
+    Event->accept();
+    // A page is as many lines up or down as the view is high. The steps
+    // go without the selection: with it, Qt pulls its moving end back to
+    // the start of the cell whenever it is a selection of cells, so that a
+    // step down in a cell of more than one line comes back to where it was,
+    // again and again. Each step goes on in the document, or the move ends.
+    QTextCursor Cursor = textCursor();
+    const int X = Cursor.verticalMovementX();
+    Cursor.clearSelection();
+    const bool Down = Step == QTextCursor::Down;
+    qreal Distance = 0;
+    qreal LastY = cursorRect(Cursor).top();
+    int Previous = Cursor.position();
+    bool Moved = false;
+    while (Distance < viewport()->height()) {
+        Previous = Cursor.position();
+        Moved = Cursor.movePosition(Step) && (Down ? Cursor.position() > Previous : Cursor.position() < Previous);
+        if (!Moved)
+            break;
+        const qreal Y = cursorRect(Cursor).top();
+        Distance += std::abs(Y - LastY);
+        LastY = Y;
+    }
+    // The line that would leave the page goes back; the view follows.
+    if (Moved) {
+        Cursor.setPosition(Previous);
+        verticalScrollBar()->triggerAction(Down ? QAbstractSlider::SliderPageStepAdd
+                                                : QAbstractSlider::SliderPageStepSub);
+    }
+    QTextCursor Moving = textCursor();
+    Moving.setPosition(Cursor.position(), Mode);
+    Moving.setVerticalMovementX(X);
+    setTextCursor(Moving);
+    QClipboard *Clipboard = QApplication::clipboard();
+    if (Moving.hasSelection() && Clipboard->supportsSelection())
+        Clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    return true;
+}
+
+bool TRichEdit::RemoveWordInParagraph(QKeyEvent *Event)
+{
+    QTextCursor Cursor = textCursor();
+    if (Cursor.hasSelection() || !(textInteractionFlags() & Qt::TextEditable))
+        return false;
+    const bool Back = Event->matches(QKeySequence::DeleteStartOfWord);
+    if (!Back && !Event->matches(QKeySequence::DeleteEndOfWord))
+        return false;
+    // Where the word ends, before Qt widens a selection to it.
+    QTextCursor Reach(Cursor);
+    Reach.movePosition(Back ? QTextCursor::PreviousWord : QTextCursor::NextWord);
+    QTextTable *Table = Cursor.currentTable();
+    if (Reach.currentFrame() == Cursor.currentFrame() && (!Table || Table->cellAt(Reach) == Table->cellAt(Cursor)))
+        return false;
+    Event->accept();
+    const QTextBlock Block = Cursor.block();
+    Cursor.setPosition(Back ? std::max(Reach.position(), Block.position())
+                            : std::min(Reach.position(), Block.position() + Block.length() - 1),
+                       QTextCursor::KeepAnchor);
+    Cursor.removeSelectedText();
+    setTextCursor(Cursor);
+    return true;
 }
 
 void TRichEdit::inputMethodEvent(QInputMethodEvent *Event)
@@ -530,14 +616,43 @@ void TRichEdit::insertFromMimeData(const QMimeData *Source)
     if (FDrop)
         KeepCaretOffSeams(*FDrop);
     FinishLoadingAtCaret();
+    FPastedStart = textCursor();
+    FPastedStart.setPosition(FPastedStart.selectionStart());
+    FPastedStart.setKeepPositionOnInsert(true);
+    QTextCursor Step(document());
+    Step.beginEditBlock();
+    InsertMimeData(Source);
+    Step.endEditBlock();
+    FPastedEnd = textCursor();
+    // A drop ends its undo step after this.
+    if (!FDrop)
+        JoinPasted();
+}
+
+void TRichEdit::JoinPasted()
+{
+    if (FPastedStart.isNull())
+        return;
+    // What went in may begin or end with a table right beside another one,
+    // which Qt shows as one table: it is one, in the same undo step. Qt
+    // finds the tables that went in once that step is over.
+    QTextCursor Step(document());
+    Step.joinPreviousEditBlock();
+    RtfTableSeams::Join(*document(), FPastedStart.position());
+    RtfTableSeams::Join(*document(), FPastedEnd.position());
+    Step.endEditBlock();
+    KeepCaretOffSeams({TCaretMove::Along, FPastedStart.position(), {}, {}});
+    FPastedStart = FPastedEnd = QTextCursor();
+}
+
+void TRichEdit::InsertMimeData(const QMimeData *Source)
+{
     const QString RtfFormat = RtfFormatOf(Source);
     if (!RtfFormat.isEmpty()) {
         QTextDocument Pasted;
         if (ReadRtf(Source->data(RtfFormat), &Pasted)) {
             QTextCursor Cursor = textCursor();
-            Cursor.beginEditBlock();
             InsertDocument(Cursor, Pasted);
-            Cursor.endEditBlock();
             setTextCursor(Cursor);
             ensureCursorVisible();
             return;
@@ -605,6 +720,7 @@ void TRichEdit::dropEvent(QDropEvent *Event)
     FDrop = ClickAt(Event->position());
     QTextEdit::dropEvent(Event);
     FDrop.reset();
+    JoinPasted();
 }
 
 void TRichEdit::RaiseChange()

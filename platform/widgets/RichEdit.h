@@ -122,6 +122,11 @@ protected:
 
 private:
     bool AcceptsOwnDrop(QDropEvent *Event) const;
+    // Inserts Source's best format in place of the selection.
+    void InsertMimeData(const QMimeData *Source);
+    // What a paste or drop put in (FPastedStart to FPastedEnd) may begin or
+    // end with a table right beside another (RtfTableSeams::Join).
+    void JoinPasted();
     void InsertDocument(QTextCursor &Cursor, QTextDocument &Source);
     void InsertPicture(const QImage &Image);
     void RaiseChange();
@@ -133,6 +138,18 @@ private:
     // wait, which it would throw away.
     void ContentsChanged(int Position, int Added);
     void RenumberLists();
+
+    // Page Up and Page Down, with and without Shift, as Qt moves them but
+    // with an end also in a selection of cells; returns whether Event was
+    // one of them.
+    bool MovePage(QKeyEvent *Event);
+    // Ctrl+Backspace and Ctrl+Delete with nothing selected: Qt takes the
+    // word from the caret as a selection, which it widens where the word
+    // reaches into a table (to the whole table, or a piece of a long one,
+    // out of view) or into another cell (to whole cells). Where it would,
+    // the key takes the word's part in the caret's paragraph or cell, and
+    // nothing beyond; returns whether it did.
+    bool RemoveWordInParagraph(QKeyEvent *Event);
 
     // Inserts waiting content of the loaded text (all of it, or one step),
     // raising no change.
@@ -172,6 +189,7 @@ private:
     int FHandlingInput = 0;
     int FCaret = 0;  // where the caret was after its last move
     std::optional<TCaretMove> FDrop;  // while text is dropped
+    QTextCursor FPastedStart, FPastedEnd;  // until JoinPasted
     mutable QList<int> FSeams;
     mutable int FSeamsBlockCount = -1;  // of the document FSeams were found in; -1 after a change
     QTimer FRenumberTimer;

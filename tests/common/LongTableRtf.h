@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 // An RTF body of the paragraph "Anfang", a table of Rows rows of two cells
 // ("Zeile N" and "Wert") and the paragraph "Ende". A thousand rows are
@@ -30,4 +33,25 @@ inline QTextCursor LongTableCell(const QTextDocument &Document, int Row, int Col
     QTextCursor Cursor(Block);
     Cursor.setPosition(Block.position() + (Offset < 0 ? Block.length() - 1 : Offset));
     return Cursor;
+}
+
+// The rows of the tables of Document, one after the other, each as the
+// texts of its cells joined by "|".
+inline QStringList TableRows(const QTextDocument &Document)
+{
+    QStringList Rows;
+    for (QTextFrame *Frame : Document.rootFrame()->childFrames()) {
+        const auto *Table = qobject_cast<QTextTable *>(Frame);
+        for (int Row = 0; Table && Row < Table->rows(); ++Row) {
+            QStringList Cells;
+            for (int Column = 0; Column < Table->columns(); ++Column) {
+                const QTextTableCell Cell = Table->cellAt(Row, Column);
+                QTextCursor Text = Cell.firstCursorPosition();
+                Text.setPosition(Cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                Cells.append(Text.selectedText());
+            }
+            Rows.append(Cells.join(u'|'));
+        }
+    }
+    return Rows;
 }

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -317,6 +318,35 @@ TEST_F(EntryEditorTest, KeysAtTheSeamsOfALongTableLandInItsCells)
     Expected.replace(QStringLiteral("Zeile 799\tWert"), QStringLiteral("Zeile 799\tWedrt"));
     Expected.replace(QStringLiteral("Zeile 201\tWert"), QStringLiteral("Zeile 201\tWerte"));
     EXPECT_EQ(StoredBody(First).toStdString(), Expected.toStdString());
+}
+
+// The rows of a long table down to its first seam, cut with the paragraph
+// above and pasted back, are one table with the rest again: the status bar
+// counts the lines as before, also after a restart, and the body saved with
+// Ctrl+S has no paragraph between rows 199 and 200.
+TEST_F(EntryEditorTest, RowsOfALongTableCutAndPastedBackStayOneTable)
+{
+    WriteSampleFile(FileName);
+    Open();
+    const QString First = Entry(0)->Name();
+    ShowLoading(LongTableRtf(450));
+    Frame->Editor->FinishLoading();
+    Frame->Editor->setFocus();
+    EXPECT_EQ(Frame->StatusPanels[1]->text().toStdString(), "902 Zeile(n)");
+    Frame->Editor->SetSel(2, 0);
+    QTest::keyClick(Frame->Editor, Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_TRUE(Frame->Editor->SelText().contains(QStringLiteral("Zeile 199")));
+    EXPECT_FALSE(Frame->Editor->SelText().contains(QStringLiteral("Zeile 200")));
+    QTest::keyClick(Frame->Editor, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(Frame->Editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(Frame->Editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Frame->StatusPanels[1]->text().toStdString(), "902 Zeile(n)");
+    CloseAndKeep();
+    EXPECT_EQ(StoredBody(First).toStdString(), RtfToPlainText(LongTableRtf(450).toLatin1()).toStdString());
+
+    Open();
+    Frame->Editor->FinishLoading();
+    EXPECT_EQ(Frame->StatusPanels[1]->text().toStdString(), "902 Zeile(n)") << "after a restart";
 }
 
 // Keys typed right after Ctrl+F go into the find dialog, also those that

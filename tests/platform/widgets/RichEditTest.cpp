@@ -1,5 +1,6 @@
 #include "platform/widgets/RichEdit.h"
 
+#include "RichEditTableFixture.h"
 #include "common/LongTableRtf.h"
 #include "platform/rtf/Rtf.h"
 
@@ -799,51 +800,14 @@ std::string CaretPlace(const TRichEdit &Editor)
     return (Cursor.hasSelection() ? Place + QStringLiteral(" + ") + Editor.SelText() : Place).toStdString();
 }
 
-// The rows of the tables of Document, one after the other, each as the
-// texts of its cells joined by "|".
-QStringList TableRows(const QTextDocument &Document)
-{
-    QStringList Rows;
-    for (QTextFrame *Frame : Document.rootFrame()->childFrames()) {
-        const auto *Table = qobject_cast<QTextTable *>(Frame);
-        for (int Row = 0; Table && Row < Table->rows(); ++Row) {
-            QStringList Cells;
-            for (int Column = 0; Column < Table->columns(); ++Column) {
-                const QTextTableCell Cell = Table->cellAt(Row, Column);
-                QTextCursor Text = Cell.firstCursorPosition();
-                Text.setPosition(Cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                Cells.append(Text.selectedText());
-            }
-            Rows.append(Cells.join(u'|'));
-        }
-    }
-    return Rows;
-}
-
 // An editor showing LongTableRtf() whole: five pieces of 200 rows.
-class RichEditTableSeams : public testing::Test {
+class RichEditTableSeams : public TRichEditTableFixture {
 protected:
     void SetUp() override
     {
-        Editor.resize(500, 300);
-        Editor.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
+        TRichEditTableFixture::SetUp();
         Load(1000);
-        Editor.setFocus();
     }
-
-    void Load(int Rows)
-    {
-        Editor.SetText(LongTableRtf(Rows));
-        Editor.FinishLoading();
-    }
-
-    void PlaceCaret(int Row, int Column, int Offset)
-    {
-        Editor.setTextCursor(LongTableCell(*Editor.document(), Row, Column, Offset));
-    }
-
-    TRichEdit Editor;
 };
 
 }  // namespace
@@ -1129,4 +1093,85 @@ TEST_F(RichEditTableSeams, LinesAreTheParagraphsAndCellsShown)
     }
     EXPECT_EQ(Editor.LineIndex(2002), -1);
     EXPECT_EQ(Editor.LineFromChar(LongTableCell(*Editor.document(), 200, 0, 3).position()), 401);
+}
+
+// Rows cut from a long table together with the paragraph above or below
+// and pasted back make one table with the rest again, as they are shown:
+// no line and no paragraph in the saved text between them, one undo step.
+// So do rows pasted or dropped right after a table, which Qt shows as part
+// of it.
+TEST_F(RichEditTableSeams, PastedRowsJoinTheTableTheyTouch)
+{
+    const auto CutAndPaste = [&](int Row, Qt::Key Page) {
+        PlaceCaret(Row, 0, 0);
+        QTest::keyClick(&Editor, Page == Qt::Key_PageDown ? Qt::Key_Up : Qt::Key_Down);
+        QTest::keyClick(&Editor, Qt::Key_Right);
+        QTest::keyClick(&Editor, Qt::Key_Right);
+        QTest::keyClick(&Editor, Page, Qt::ShiftModifier);
+        QTest::keyClick(&Editor, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(&Editor, Qt::Key_V, Qt::ControlModifier);
+    };
+    // Rows 5 and 6 copied, the caret at the start of the paragraph below.
+    const auto CopyRowsToTheParagraphBelow = [&] {
+        PlaceCaret(5, 0, 0);
+        QTest::keyClick(&Editor, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(&Editor, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(&Editor, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(&Editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&Editor, Qt::Key_Home);
+    };
+    const struct {
+        const char *Name;
+        int Rows;
+        std::function<void()> Keys;
+        int Added;  // rows
+    } Cases[] = {
+        {"from the paragraph above to the first seam", 450, [&] { CutAndPaste(0, Qt::Key_PageDown); }, 0},
+        {"from the paragraph below to the last seam", 450, [&] { CutAndPaste(449, Qt::Key_PageUp); }, 0},
+        {"from the paragraph below to a seam of five pieces", 1000, [&] { CutAndPaste(999, Qt::Key_PageUp); }, 0},
+        {"a table of one piece", 100, [&] { CutAndPaste(0, Qt::Key_PageDown); }, 0},
+        {"two rows copied to the start of the paragraph below",
+         100,
+         [&] {
+             CopyRowsToTheParagraphBelow();
+             QTest::keyClick(&Editor, Qt::Key_V, Qt::ControlModifier);
+         },
+         2},
+        {"two rows dropped at the start of the paragraph below",
+         100,
+         [&] {
+             CopyRowsToTheParagraphBelow();
+             const QPoint Point = Editor.cursorRect().center();
+             const QMimeData *Rows = QApplication::clipboard()->mimeData();
+             QDragEnterEvent Enter(Point, Qt::CopyAction, Rows, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(Editor.viewport(), &Enter);
+             QDragMoveEvent Move(Point, Qt::CopyAction, Rows, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(Editor.viewport(), &Move);
+             QDropEvent Drop(Point, Qt::CopyAction, Rows, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(Editor.viewport(), &Drop);
+         },
+         2},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Load(Case.Rows);
+        const QString Text = Editor.Text();
+        const int Lines = Editor.LineCount();
+        Case.Keys();
+        EXPECT_EQ(Editor.LineCount(), Lines + 2 * Case.Added);
+        EXPECT_EQ(TableRows(*Editor.document()).size(), Case.Rows + Case.Added);
+        if (Case.Added == 0) {
+            EXPECT_TRUE(Editor.Text() == Text) << "written as before the cut";
+        }
+        TRichEdit Saved;
+        Saved.SetText(Editor.Text());
+        Saved.FinishLoading();
+        EXPECT_EQ(Saved.LineCount(), Editor.LineCount()) << "read back";
+        EXPECT_EQ(TableRows(*Saved.document()), TableRows(*Editor.document())) << "read back";
+        if (Case.Added == 0) {
+            QTest::keyClick(&Editor, Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(&Editor, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(Editor.Text() == Text) << "the paste and the cut undone";
+        }
+    }
 }
