@@ -3,6 +3,7 @@
 #include "platform/core/NotedFileName.h"
 #include "platform/core/Registry.h"
 #include "platform/core/RegistryReader.h"
+#include "platform/core/SystemErrorText.h"
 #include "platform/core/TextFile.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 
 namespace RegistryStore {
@@ -43,7 +43,7 @@ QString UnreadReason(const TUnreadFile &Why)
     }
     if (Why.Error == EACCES || Why.Error == EPERM)
         return QStringLiteral("Plenvo hat nicht das Recht, sie zu lesen.");
-    return QStringLiteral("Das System meldet: %1.").arg(QString::fromLocal8Bit(std::strerror(Why.Error)));
+    return QStringLiteral("Das System meldet: %1.").arg(SystemErrorText(Why.Error));
 }
 
 // Moves FileName to the first name beside it that no file has, marked with

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileMode.h"
+#include "platform/core/SystemErrorText.h"
 #include "platform/core/WriteFailure.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,10 +28,10 @@ QString CandidateName(const QString &Dir, const QString &Prefix, int Number)
 
 [[noreturn]] void RaiseCreateError(const QString &Dir, int Error)
 {
-    throw EOSError(QStringLiteral("Im Ordner \"%1\" kann keine temporäre Datei angelegt werden: %2")
-                       .arg(QDir::toNativeSeparators(Dir),
-                            WriteFailureReason(QDir(Dir).filePath(QStringLiteral("x")),
-                                               QString::fromLocal8Bit(std::strerror(Error)), Error)));
+    throw EOSError(
+        QStringLiteral("Im Ordner \"%1\" kann keine temporäre Datei angelegt werden: %2")
+            .arg(QDir::toNativeSeparators(Dir),
+                 WriteFailureReason(QDir(Dir).filePath(QStringLiteral("x")), SystemErrorText(Error), Error)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileMode.h"
+#include "platform/core/SystemErrorText.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/WriteFailure.h"
 
@@ -17,7 +18,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -148,7 +148,7 @@ void WriteTextFile(const QString &FileName, const QString &Text, TFileAccess Acc
         reason = WriteFailureReason(FileName, file.errorString());
     } else if (Access == TFileAccess::OwnerOnly && !MakeOwnerOnly(file.handle())) {
         const int error = errno;
-        reason = WriteFailureReason(FileName, QString::fromLocal8Bit(std::strerror(error)), error);
+        reason = WriteFailureReason(FileName, SystemErrorText(error), error);
     } else if (file.write(bytes) != bytes.size() || !file.commit()) {
         reason = WriteFailureReason(FileName, file.errorString());
     }
@@ -174,6 +174,6 @@ void ReplaceFileUnsynced(const QString &FileName, QByteArrayView Bytes)
     if (file.error() != QFileDevice::NoError)
         fail(file.errorString());
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(FileName).constData()) != 0)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        fail(SystemErrorText(errno));
     guard.Keep();
 }
