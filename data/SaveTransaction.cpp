@@ -58,9 +58,13 @@ public:
             Fail(WriteError(WriteFailureReason(FileName, FTemp.errorString())));
         // Marked as ours while it is written, so that a session starting
         // meanwhile does not take it for one left by a kill.
-        if (!MarkTempFileInUse(FTemp.handle(), FTemp.fileName()))
-            Fail(WriteError(QStringLiteral("Die temporäre Datei \"%1\" ist verschwunden.")
-                                .arg(NativeName(FTemp.fileName()))));
+        if (!MarkTempFileInUse(FTemp.handle(), FTemp.fileName())) {
+            const int Error = errno;
+            // Unless the name leads to another file now.
+            if (Error != ENOENT)
+                QFile::remove(FTemp.fileName());
+            Fail(WriteError(TempFileMarkFailure(FTemp.fileName(), Error)));
+        }
     }
     ~TBackupFile()
     {
