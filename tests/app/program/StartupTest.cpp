@@ -106,19 +106,28 @@ TEST_F(Startup, ADataFolderThatCannotBeMadeEndsTheStartWithAdvice)
     EXPECT_TRUE(StartRefusal.contains("starten Sie Plenvo dann erneut")) << StartRefusal.toStdString();
 }
 
-// Stored sizes may be anything: one out of range is ignored when it is read.
-class HostileSettings : public MainTest::MainFormTest {};
+// Settings the main window meets that are odd or cannot be read.
+class HostileSettings : public MainTest::MainFormTest {
+protected:
+    // The main window as the program makes it, with the test's dialogs and
+    // editor.
+    std::unique_ptr<TMainForm> NewMainForm()
+    {
+        return CreateMainForm({Dialogs, [this](QWidget *Parent) {
+                                   Editor = new MainTest::TFakeEditor(Parent);
+                                   return Editor;
+                               }});
+    }
+};
 
+// Stored sizes may be anything: one out of range is ignored when it is read.
 TEST_F(HostileSettings, StoredSizesAreKeptInRange)
 {
     TFormManager::WriteOption(QStringLiteral("RightArea"), std::numeric_limits<int>::min());
     TFormManager::WriteOption(QStringLiteral("LeftArea"), std::numeric_limits<int>::max());
     TFormManager::WriteOption(QStringLiteral("TopArea"), std::numeric_limits<int>::max());
     TFormManager::WriteOption(QStringLiteral("EditFontSize"), 100000);
-    auto Form = CreateMainForm({Dialogs, [this](QWidget *Parent) {
-                                    Editor = new MainTest::TFakeEditor(Parent);
-                                    return Editor;
-                                }});
+    auto Form = NewMainForm();
     EXPECT_EQ(Editor->AttributeWidth, 300) << "a stored size out of range gives the default";
     EXPECT_EQ(EditFontSize, 10) << "a stored size out of range is ignored";
     Form->show();
@@ -131,10 +140,7 @@ TEST_F(HostileSettings, StoredSizesAreKeptInRange)
 TEST_F(HostileSettings, TheEndWritesTheSettingsFile)
 {
     TRegistry::SetDeferWrites(true);
-    auto Form = CreateMainForm({Dialogs, [this](QWidget *Parent) {
-                                    Editor = new MainTest::TFakeEditor(Parent);
-                                    return Editor;
-                                }});
+    auto Form = NewMainForm();
     EditFontSize = 14;
     FinishMainForm(std::move(Form));
     EXPECT_TRUE(Contents(TRegistry::FileName()).contains("EditFontSize=int:14\n"));
@@ -152,10 +158,7 @@ TEST_F(HostileSettings, ASettingsFileTooLargeToReadIsKeptWhole)
     const QByteArray Settings = Contents(TRegistry::FileName()) + QByteArray("[a]\n").repeated(17000000);
     Plant(TRegistry::FileName(), Settings);
     TRegistry::SetDeferWrites(true);
-    auto Form = CreateMainForm({Dialogs, [this](QWidget *Parent) {
-                                    Editor = new MainTest::TFakeEditor(Parent);
-                                    return Editor;
-                                }});
+    auto Form = NewMainForm();
     Form->show();
     QCoreApplication::processEvents();
     const QString Opened = Form->DataFileName();
@@ -282,10 +285,7 @@ TEST_F(HostileSettings, ASettingsFileThatCannotBeReadForAWhileIsToldOfAndKept)
 {
     MainTest::WriteSampleFile(FileName);
     TRegistry::SetDeferWrites(true);
-    auto Form = CreateMainForm({Dialogs, [this](QWidget *Parent) {
-                                    Editor = new MainTest::TFakeEditor(Parent);
-                                    return Editor;
-                                }});
+    auto Form = NewMainForm();
     Form->show();
     QCoreApplication::processEvents();
     const QByteArray Other = Contents(TRegistry::FileName()) + "[Software\\Zentavo\\Andere]\nWert=str:anderswo\n";
