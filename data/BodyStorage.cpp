@@ -3,6 +3,7 @@
 #include "data/ProgramState.h"
 #include "data/ScrambledString.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/SystemErrorText.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/WriteFailure.h"
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -104,9 +104,9 @@ TBodyFileHold &TBodyFileHold::operator=(TBodyFileHold &&Other) noexcept
 TBodyFileHold SaveHeldTextToFile(const QString &FileName, const QString &Text)
 {
     const auto Fail = [&FileName](int Error) {
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                              .arg(QDir::toNativeSeparators(FileName),
-                                   WriteFailureReason(FileName, QString::fromLocal8Bit(std::strerror(Error)), Error)));
+        throw EInOutError(
+            QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                .arg(QDir::toNativeSeparators(FileName), WriteFailureReason(FileName, SystemErrorText(Error), Error)));
     };
     const QByteArray Bytes = WithCrLfLines(Text.toUtf8());
     // The new text goes to a temporary file that is renamed over the body

@@ -5,6 +5,7 @@
 #include "platform/core/FileMode.h"
 #include "platform/core/LinkTarget.h"
 #include "platform/core/NotedFileName.h"
+#include "platform/core/SystemErrorText.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/WriteFailure.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -32,7 +32,7 @@ void OpenForSave(QSaveFile &File)
         reason = WriteFailureReason(File.fileName(), File.errorString());
     } else if (!MakeOwnerOnly(File.handle())) {
         const int error = errno;
-        reason = WriteFailureReason(File.fileName(), QString::fromLocal8Bit(std::strerror(error)), error);
+        reason = WriteFailureReason(File.fileName(), SystemErrorText(error), error);
     }
     if (!reason.isEmpty())
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
@@ -58,9 +58,13 @@ public:
             Fail(WriteError(WriteFailureReason(FileName, FTemp.errorString())));
         // Marked as ours while it is written, so that a session starting
         // meanwhile does not take it for one left by a kill.
-        if (!MarkTempFileInUse(FTemp.handle(), FTemp.fileName()))
-            Fail(WriteError(QStringLiteral("Die temporäre Datei \"%1\" ist verschwunden.")
-                                .arg(NativeName(FTemp.fileName()))));
+        if (!MarkTempFileInUse(FTemp.handle(), FTemp.fileName())) {
+            const int Error = errno;
+            // Unless the name leads to another file now.
+            if (Error != ENOENT)
+                QFile::remove(FTemp.fileName());
+            Fail(WriteError(TempFileMarkFailure(FTemp.fileName(), Error)));
+        }
     }
     ~TBackupFile()
     {
@@ -90,8 +94,7 @@ public:
         std::filesystem::rename(QFile::encodeName(FTemp.fileName()).toStdString(),
                                 QFile::encodeName(FFileName).toStdString(), error);
         if (error)
-            Fail(SavedButNot(
-                WriteFailureReason(FFileName, QString::fromLocal8Bit(error.message()), error.value())));
+            Fail(SavedButNot(WriteFailureReason(FFileName, SystemErrorText(error.value()), error.value())));
         FCommitted = true;
     }
 

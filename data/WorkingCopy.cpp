@@ -3,6 +3,7 @@
 #include "data/ProgramState.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/SystemErrorText.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/WriteFailure.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,7 +74,7 @@ bool CopyInSystem(QFile &Source, QFile &Dest, const QString &FileName, qint64 &C
         const int error = errno;
         if (in == 0 && (error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP))
             return false;
-        const QString reason = QString::fromLocal8Bit(std::strerror(error));
+        const QString reason = SystemErrorText(error);
         if (error == EIO)
             ReadFailed(FileName, reason);
         WriteFailed(Dest, reason);

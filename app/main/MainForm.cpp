@@ -21,6 +21,7 @@
 #include "library/LanguageManager.h"
 #include "library/Utils.h"
 #include "platform/core/ApplicationTitle.h"
+#include "platform/core/Registry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,12 +76,16 @@ TMainForm::TMainForm(TMainFormSetup Setup)
     ThemeItems->OnReplacedFileKept = [this](const TKeptFiles &Kept) { ReplacedFileKept(Kept); };
     FThemeNames->SetThemeItems(ThemeItems);
     StartDataFile();
+    // A settings file that cannot be read later on is told of once the
+    // registry call that met it is over.
+    TRegistry::SetOnReadFailure([this] { QTimer::singleShot(0, this, [this] { ShowSettingsFailure(); }); });
     qApp->installEventFilter(this);
     UpdateForm();
 }
 
 TMainForm::~TMainForm()
 {
+    TRegistry::SetOnReadFailure(nullptr);
     qApp->removeEventFilter(this);
     FDocuments.reset();
     HideListHint();

@@ -212,6 +212,8 @@ private:
     // read, once the window has its size.
     void ApplyAreaSizes();
     void StartDataFile();
+    // Shows why the settings file could not be read, when it could not.
+    void ShowSettingsFailure();
     // Opens FileName as OpenDataFile does; the error message, or empty.
     QString LoadDataFile(const QString &FileName);
     void SelectAfterLoad();

@@ -70,6 +70,12 @@ void TMainForm::StartDataFile()
     UpdateForm();
 }
 
+void TMainForm::ShowSettingsFailure()
+{
+    if (const QString Failure = TRegistry::TakeReadFailure(); !Failure.isEmpty())
+        FDialogs->ShowError(this, Failure);
+}
+
 bool TMainForm::OpenDataFile(const QString &FileName)
 {
     const QString Error = LoadDataFile(FileName);

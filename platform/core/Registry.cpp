@@ -261,3 +261,8 @@ QString TRegistry::TakeReadFailure()
 {
     return TStore::Instance().TakeReadFailure();
 }
+
+void TRegistry::SetOnReadFailure(std::function<void()> Handler)
+{
+    TStore::Instance().SetOnReadFailure(std::move(Handler));
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The per-user settings store, addressed by Windows-style key paths
@@ -84,10 +85,20 @@ public:
     // this user, a read error) is never written over: it is kept beside
     // under a name that says why ("Plenvo (zu groß).ini"), and the store
     // begins anew; where it cannot be moved, it stays as it is, and this
-    // process's changes are kept in memory but not written. Why, and which,
-    // for the user (German); given once, empty when there is nothing to
-    // tell.
+    // process's changes are kept in memory but not written. A file that
+    // could not be read for a while only (no file handle or memory to
+    // spare) stays as it is and is read again at the next access: the
+    // values read before stay, and this process's changes are written once
+    // it reads again. A file that stays unread at this process's first
+    // access is left alone until the process ends: the process goes by
+    // defaults, and its changes would replace the user's settings. An open
+    // or read that a signal interrupts is tried again. Why, and which, for
+    // the user (German); given once, empty when there is nothing to tell.
     static QString TakeReadFailure();
+    // Called whenever a read failure comes to wait for TakeReadFailure,
+    // from within the registry call that met it: a handler that tells the
+    // user takes it once that call is over (once the event loop runs).
+    static void SetOnReadFailure(std::function<void()> Handler);
 
 private:
     struct TStoredValue {

@@ -3,6 +3,7 @@
 #include "platform/core/NotedFileName.h"
 #include "platform/core/Registry.h"
 #include "platform/core/RegistryReader.h"
+#include "platform/core/SystemErrorText.h"
 #include "platform/core/TextFile.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 
 namespace RegistryStore {
@@ -43,8 +43,20 @@ QString UnreadReason(const TUnreadFile &Why)
     }
     if (Why.Error == EACCES || Why.Error == EPERM)
         return QStringLiteral("Plenvo hat nicht das Recht, sie zu lesen.");
-    return QStringLiteral("Das System meldet: %1.").arg(QString::fromLocal8Bit(std::strerror(Why.Error)));
+    return QStringLiteral("Das System meldet: %1.").arg(SystemErrorText(Why.Error));
 }
+
+// The first lines of the message about a file that could not be read.
+QString UnreadHead(const QString &FileName, const TUnreadFile &Why)
+{
+    return QStringLiteral("Plenvo kann seine Einstellungsdatei \"%1\" %2nicht lesen. %3\n\n")
+        .arg(QDir::toNativeSeparators(FileName),
+             Why.Kind == TUnreadFile::Passing ? QStringLiteral("gerade ") : QString(), UnreadReason(Why));
+}
+
+// What becomes of a file that could not be read and stays where it is.
+const QString KeptForSession = QStringLiteral("Sie bleibt unverändert. Plenvo beginnt mit neuen Einstellungen, "
+                                              "die es bis zum Beenden behält, aber nicht in sie speichert.");
 
 // Moves FileName to the first name beside it that no file has, marked with
 // Note: "Plenvo (Note).ini", "Plenvo (Note 2).ini" and so on. The new name;
@@ -105,7 +117,11 @@ TStore &TStore::Instance()
     if (Store.FFileName != FileName) {
         Store.FFileName = FileName;
         Store.FLoaded = false;
+        Store.FEntries = TFileEntries();
+        Store.FTextSize = 0;
         Store.FChanges.clear();
+        Store.FUnreadAtStart = false;
+        Store.FReadAgain = false;
     }
     Store.Refresh();
     return Store;
@@ -222,47 +238,77 @@ std::optional<QStringView> TStore::Find(QStringView Group, QStringView Entry) co
 
 void TStore::Refresh()
 {
-    const TFileStamp Stamp = TFileStamp::Of(FFileName);
-    if (FLoaded && Stamp == FStamp)
+    if (FUnreadAtStart)
         return;
+    const TFileStamp Stamp = TFileStamp::Of(FFileName);
+    if (FLoaded && Stamp == FStamp && !FReadAgain)
+        return;
+    const bool AtStart = !FLoaded;
     // The stamp is taken before the file is read: a change made while it
     // is read makes it be read again next time, never go unseen.
     FStamp = Stamp;
     FLoaded = true;
-    // The entries read before are let go first, so that two files never
-    // take memory at once.
-    FEntries = TFileEntries();
-    FUnread = false;
     TUnreadFile Why;
     const std::optional<QByteArray> Bytes = ReadRegularFile(FFileName, MaxFileSize, &Why);
+    if (!Bytes && Why.Kind == TUnreadFile::Passing) {
+        KeepUnreadForNow(Why, AtStart);
+        return;
+    }
+    FReadAgain = false;
+    // The entries read before are let go before the new bytes are parsed,
+    // so that no two files' entries take memory at once.
+    FEntries = TFileEntries();
+    FUnread = false;
     if (Bytes)
         FEntries = ParseFile(*Bytes);
     else if (Why.Kind == TUnreadFile::TooLarge || Why.Kind == TUnreadFile::Failed)
-        KeepUnread(Why);
+        KeepUnread(Why, AtStart);
     FTextSize = Bytes ? Bytes->size() : 0;
     // The file holds what this process wrote, or what another process
     // wrote after it; what this process has not written yet stays.
     std::erase_if(FChanges, [](const auto &Change) { return !Change.second.Pending; });
 }
 
-void TStore::KeepUnread(const TUnreadFile &Why)
+void TStore::KeepUnread(const TUnreadFile &Why, bool AtStart)
 {
     const QString Kept = MoveBeside(
         FFileName, Why.Kind == TUnreadFile::TooLarge ? QStringLiteral("zu groß") : QStringLiteral("nicht lesbar"));
-    const QString Head = QStringLiteral("Plenvo kann seine Einstellungsdatei \"%1\" nicht lesen. %2\n\n")
-                             .arg(QDir::toNativeSeparators(FFileName), UnreadReason(Why));
     if (Kept.isEmpty()) {
         FUnread = true;
-        FReadFailure = Head
-            + QStringLiteral("Sie bleibt unverändert. Plenvo beginnt mit neuen Einstellungen, die "
-                             "es bis zum Beenden behält, aber nicht in sie speichert.");
+        FUnreadAtStart = AtStart;
+        Tell(UnreadHead(FFileName, Why) + KeptForSession);
         return;
     }
     FStamp = TFileStamp::Of(FFileName);
-    FReadFailure = Head
-        + QStringLiteral("Damit nichts aus ihr verloren geht, ist sie unverändert unter \"%1\" "
-                         "aufbewahrt. Plenvo beginnt mit neuen Einstellungen.")
-              .arg(QDir::toNativeSeparators(Kept));
+    Tell(UnreadHead(FFileName, Why)
+         + QStringLiteral("Damit nichts aus ihr verloren geht, ist sie unverändert unter \"%1\" "
+                          "aufbewahrt. Plenvo beginnt mit neuen Einstellungen.")
+               .arg(QDir::toNativeSeparators(Kept)));
+}
+
+void TStore::KeepUnreadForNow(const TUnreadFile &Why, bool AtStart)
+{
+    FUnread = true;
+    if (AtStart) {
+        FUnreadAtStart = true;
+        Tell(UnreadHead(FFileName, Why) + KeptForSession + QStringLiteral(" Beim nächsten Start liest es sie wieder."));
+        return;
+    }
+    if (!FReadAgain)
+        Tell(UnreadHead(FFileName, Why)
+             + QStringLiteral("Sie bleibt unverändert. Plenvo arbeitet mit den Einstellungen weiter, die es "
+                              "zuletzt aus ihr gelesen hat, und speichert Änderungen erst wieder in sie, wenn "
+                              "es sie wieder lesen kann."));
+    FReadAgain = true;
+}
+
+void TStore::Tell(const QString &Failure)
+{
+    if (!FReadFailure.isEmpty())
+        FReadFailure += QStringLiteral("\n\n");
+    FReadFailure += Failure;
+    if (FOnReadFailure)
+        FOnReadFailure();
 }
 
 QByteArray TStore::FileText() const

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -60,9 +61,13 @@ struct TChanged {
 
 // The current user's file as this process knows it, shared by every
 // registry object: read once, and again only when the file has changed on
-// disk since it was last read or written (another process wrote it). The
-// entries read are kept as read, and this process's changes apart from
-// them, so that a file read again keeps those not yet written.
+// disk since it was last read or written (another process wrote it), or
+// when the last read failed for a while only. The entries read are kept as
+// read, and this process's changes apart from them, so that a file read
+// again keeps those not yet written. A file that could not be read when the
+// process first read it and stayed where it was is left alone until the
+// process ends: the process goes by defaults, and its changes, which rest
+// on them, would replace the user's settings.
 class TStore {
 public:
     // The store of the file that TRegistry::FileName names, read again
@@ -90,6 +95,9 @@ public:
     // Why the file could not be read and what became of it, for the user;
     // given once, empty when there is nothing to tell.
     QString TakeReadFailure() { return std::exchange(FReadFailure, QString()); }
+    // Called whenever a read failure comes to wait for TakeReadFailure,
+    // from within the call that met it.
+    void SetOnReadFailure(std::function<void()> Handler) { FOnReadFailure = std::move(Handler); }
 
 private:
     TStore() = default;
@@ -97,14 +105,26 @@ private:
     // An entry's text: this process's change, else the entry read.
     std::optional<QStringView> Find(QStringView Group, QStringView Entry) const;
 
-    // Reads the file when it has not been read or has changed since.
+    // Reads the file when it has not been read, has changed since or could
+    // not be read for a while.
     void Refresh();
 
     // A file that could not be read is never written over: it moves to a
     // free name beside it that says why, or, where it cannot, stays as it
     // is and keeps this process's changes from being written while it is
-    // there. FReadFailure tells the user which.
-    void KeepUnread(const TUnreadFile &Why);
+    // there, and until the process ends where this is its first read
+    // (AtStart). FReadFailure tells the user which.
+    void KeepUnread(const TUnreadFile &Why, bool AtStart);
+
+    // A file that could not be read for a while (no file handle or memory
+    // to spare) stays as it is. After a first read it is read again at
+    // every chance: the entries read before stay, and this process's
+    // changes wait until the file reads again. At the first read (AtStart)
+    // it is left alone until the process ends. The user is told once.
+    void KeepUnreadForNow(const TUnreadFile &Why, bool AtStart);
+
+    // Adds Failure to what the user is to be told.
+    void Tell(const QString &Failure);
 
     // The file's text: the entries read with this process's changes, the
     // root's values first, then a section for each key with its values, in
@@ -136,7 +156,13 @@ private:
     bool FLoaded = false;
     // The file at FFileName could not be read and stays there.
     bool FUnread = false;
+    // The file could not be read when this process first read it, and
+    // stayed: it is neither read nor written until the process ends.
+    bool FUnreadAtStart = false;
+    // The last read failed for a while only: the next refresh reads again.
+    bool FReadAgain = false;
     QString FReadFailure;
+    std::function<void()> FOnReadFailure;
     bool FDeferred = false;
     bool FFlushQueued = false;
     bool FFlushAtEnd = false;

@@ -1,9 +1,10 @@
 #include "platform/core/RegularFile.h"
 
+#include "platform/core/SystemErrorText.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,15 +14,15 @@ QString OpenRegularFile(QFile &File)
     // The type is checked on what was opened, not on the name.
     const int handle = ::open(QFile::encodeName(File.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return SystemErrorText(errno);
     struct stat info { };
     QString reason;
     if (::fstat(handle, &info) != 0)
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = SystemErrorText(errno);
     else if (!S_ISREG(info.st_mode))
         reason = QStringLiteral("Sie ist keine gewöhnliche Datei, sondern ein Ordner, ein Gerät oder eine Pipe.");
     else if (::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = SystemErrorText(errno);
     else if (!File.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         reason = File.errorString();
     else

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileMode.h"
+#include "platform/core/SystemErrorText.h"
 #include "platform/core/WriteFailure.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,10 +28,10 @@ QString CandidateName(const QString &Dir, const QString &Prefix, int Number)
 
 [[noreturn]] void RaiseCreateError(const QString &Dir, int Error)
 {
-    throw EOSError(QStringLiteral("Im Ordner \"%1\" kann keine temporäre Datei angelegt werden: %2")
-                       .arg(QDir::toNativeSeparators(Dir),
-                            WriteFailureReason(QDir(Dir).filePath(QStringLiteral("x")),
-                                               QString::fromLocal8Bit(std::strerror(Error)), Error)));
+    throw EOSError(
+        QStringLiteral("Im Ordner \"%1\" kann keine temporäre Datei angelegt werden: %2")
+            .arg(QDir::toNativeSeparators(Dir),
+                 WriteFailureReason(QDir(Dir).filePath(QStringLiteral("x")), SystemErrorText(Error), Error)));
 }
 
 }  // namespace
@@ -65,14 +65,39 @@ QString CreateUniqueTempFile(const QString &Dir, const QString &Prefix, int Firs
 
 bool MarkTempFileInUse(int Handle, const QString &FileName)
 {
+    if (Handle < 0) {
+        errno = EBADF;
+        return false;
+    }
+    int Locked = 0;
+    do
+        Locked = ::flock(Handle, LOCK_EX | LOCK_NB);
+    while (Locked != 0 && errno == EINTR);
+    // These errors say that the file system takes no locks at all.
+    if (Locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+        return false;
+    // Another process may have found the file unmarked and deleted it just
+    // before the lock was taken; then the name no longer leads to it.
     struct stat Open {};
     struct stat Named {};
-    // Another process may have found the file unmarked and deleted it just
-    // before the lock was taken; then the name no longer leads to it. Where
-    // the file system takes no locks, the file goes on unmarked.
-    return Handle >= 0 && (::flock(Handle, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
-        && ::fstat(Handle, &Open) == 0 && ::stat(QFile::encodeName(FileName).constData(), &Named) == 0
-        && Open.st_dev == Named.st_dev && Open.st_ino == Named.st_ino;
+    if (::fstat(Handle, &Open) != 0 || ::stat(QFile::encodeName(FileName).constData(), &Named) != 0)
+        return false;
+    if (Open.st_dev != Named.st_dev || Open.st_ino != Named.st_ino) {
+        errno = ENOENT;
+        return false;
+    }
+    return true;
+}
+
+QString TempFileMarkFailure(const QString &FileName, int Error)
+{
+    const QString Name = QDir::toNativeSeparators(FileName);
+    if (Error == ENOENT)
+        return QStringLiteral("Die temporäre Datei \"%1\" ist verschwunden.").arg(Name);
+    if (Error == EWOULDBLOCK)
+        return QStringLiteral("Die temporäre Datei \"%1\" wird von einem anderen Programm benutzt.").arg(Name);
+    return QStringLiteral("Die temporäre Datei \"%1\" kann nicht für diese Sitzung gesperrt werden: %2.")
+        .arg(Name, SystemErrorText(Error));
 }
 
 QStringList UnusedTempFiles(const QString &Dir, const QString &Prefix)

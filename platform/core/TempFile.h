@@ -21,9 +21,16 @@ QString CreateUniqueTempFile(const QString &Dir, const QString &Prefix, int Firs
 // Marks the temporary file FileName, open as Handle, as in use by this
 // process until the handle is closed (an advisory lock that other processes
 // see). Where the file system takes no locks (an NFS share without its lock
-// service) the file goes on unmarked. False when another process marks it
-// or the file no longer has that name.
+// service, a file system that knows no locks) the file goes on unmarked; a
+// lock that a signal interrupts is tried again. False, with errno saying
+// why, when another process marks it (EWOULDBLOCK), the file no longer has
+// that name (ENOENT) or the lock fails otherwise (an I/O error, say): a file
+// that cannot be marked is not safe from a session that starts meanwhile.
 bool MarkTempFileInUse(int Handle, const QString &FileName);
+
+// Why MarkTempFileInUse failed on FileName with the system's error Error,
+// for the user.
+QString TempFileMarkFailure(const QString &FileName, int Error);
 
 // The files Prefix + four hexadecimal digits + ".tmp" in Dir that belong to
 // this user and that no process marks as in use: left behind by a process

@@ -4,6 +4,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileMode.h"
+#include "platform/core/SystemErrorText.h"
 #include "platform/core/TempFile.h"
 #include "platform/core/WriteFailure.h"
 
@@ -17,7 +18,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -47,6 +47,13 @@ QString Decode(QStringConverter::Encoding Encoding, QByteArrayView Bytes, bool *
 QString NativeName(const QString &FileName)
 {
     return QDir::toNativeSeparators(FileName);
+}
+
+// Why a file could not be opened or read, the system's error being Error.
+TUnreadFile::TKind FailureKind(int Error)
+{
+    return Error == EMFILE || Error == ENFILE || Error == ENOMEM || Error == EAGAIN ? TUnreadFile::Passing
+                                                                                    : TUnreadFile::Failed;
 }
 
 }  // namespace
@@ -95,12 +102,16 @@ std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSiz
     std::optional<QByteArray> Result;
     // Opened without waiting, so that a pipe with no writer cannot hold the
     // caller; its type is checked on what was opened, not on the name.
-    const int Fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray Name = QFile::encodeName(FileName);
+    int Fd = -1;
+    do
+        Fd = ::open(Name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (Fd < 0 && errno == EINTR);
     struct stat Info;
     if (Fd < 0) {
-        Unread = {errno == ENOENT || errno == ENOTDIR ? TUnreadFile::Missing : TUnreadFile::Failed, 0, errno};
+        Unread = {errno == ENOENT || errno == ENOTDIR ? TUnreadFile::Missing : FailureKind(errno), 0, errno};
     } else if (::fstat(Fd, &Info) != 0) {
-        Unread = {TUnreadFile::Failed, 0, errno};
+        Unread = {FailureKind(errno), 0, errno};
     } else if (!S_ISREG(Info.st_mode)) {
         Unread = {TUnreadFile::NoRegularFile, 0, 0};
     } else if (Info.st_size > MaxSize) {
@@ -114,7 +125,7 @@ std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSiz
             if (Got < 0 && errno == EINTR)
                 continue;
             if (Got < 0) {
-                Unread = {TUnreadFile::Failed, 0, errno};
+                Unread = {FailureKind(errno), 0, errno};
                 break;
             }
             if ((Size += Got) > MaxSize) {
@@ -148,7 +159,7 @@ void WriteTextFile(const QString &FileName, const QString &Text, TFileAccess Acc
         reason = WriteFailureReason(FileName, file.errorString());
     } else if (Access == TFileAccess::OwnerOnly && !MakeOwnerOnly(file.handle())) {
         const int error = errno;
-        reason = WriteFailureReason(FileName, QString::fromLocal8Bit(std::strerror(error)), error);
+        reason = WriteFailureReason(FileName, SystemErrorText(error), error);
     } else if (file.write(bytes) != bytes.size() || !file.commit()) {
         reason = WriteFailureReason(FileName, file.errorString());
     }
@@ -174,6 +185,6 @@ void ReplaceFileUnsynced(const QString &FileName, QByteArrayView Bytes)
     if (file.error() != QFileDevice::NoError)
         fail(file.errorString());
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(FileName).constData()) != 0)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        fail(SystemErrorText(errno));
     guard.Keep();
 }

@@ -30,8 +30,13 @@ struct TUnreadFile {
         NoRegularFile,
         // A regular file larger than MaxSize: Size bytes.
         TooLarge,
-        // Opening or reading failed with the system's error Error.
+        // Opening or reading failed with the system's error Error, which
+        // the file keeps: no right to read it, an error of its medium.
         Failed,
+        // Opening or reading failed for want of what the system hands out
+        // and takes back: file handles, memory (Error is EMFILE, ENFILE,
+        // ENOMEM or EAGAIN). A moment later the file may read well.
+        Passing,
     };
     TKind Kind = Missing;
     qint64 Size = 0;
@@ -41,7 +46,8 @@ struct TUnreadFile {
 // The bytes of FileName when it is a regular file (or a link to one) of at
 // most MaxSize bytes. No value when it is missing, cannot be read, is larger
 // or is something else: a folder, a device or a pipe (which is never waited
-// on); then Why, when given, tells which.
+// on); then Why, when given, tells which. An open or read that a signal
+// interrupts is tried again.
 std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSize, TUnreadFile *Why = nullptr);
 
 // Who may read a file that the program writes.

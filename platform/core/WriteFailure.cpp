@@ -1,11 +1,12 @@
 #include "platform/core/WriteFailure.h"
 
+#include "platform/core/SystemErrorText.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr qint64 NearlyFull = 4096;
 bool SaysFull(const QString &SystemText)
 {
     for (const int Error : {ENOSPC, EDQUOT})
-        if (SystemText.contains(QString::fromLocal8Bit(std::strerror(Error)), Qt::CaseInsensitive))
+        if (SystemText.contains(SystemOwnErrorText(Error), Qt::CaseInsensitive))
             return true;
     return false;
 }
@@ -43,7 +44,7 @@ QString WriteFailureReason(const QString &FileName, const QString &SystemText, i
 {
     const QString Folder = QFileInfo(FileName).absolutePath();
     if (!DeviceFull(Folder, SystemText, Error))
-        return SystemText;
+        return Error != 0 && SystemText == SystemOwnErrorText(Error) ? SystemErrorText(Error) : SystemText;
     return QStringLiteral("Auf dem Datenträger ist kein Speicherplatz mehr frei (Ordner \"%1\"). Bitte schaffen "
                           "Sie dort Platz und versuchen Sie es erneut.")
         .arg(QDir::toNativeSeparators(Folder));

@@ -6,6 +6,7 @@
 // by line through the real load and save.
 
 #include "data/FindHistory.h"
+#include "data/SaveTransaction.h"
 #include "data/StaleFiles.h"
 #include "data/ThemeItems.h"
 
@@ -41,12 +42,16 @@ const char SessionVariable[] = "PLENVO_TEST_SESSION_DATA_DIR";
 //   find TEXT    adds TEXT to the search texts kept in the data folder
 //   clean FOLDER removes what killed saves left in FOLDER and the data
 //                folder, as a start does; answers the number removed
+//   begin FILE   begins a save of the data file FILE with the bytes it
+//                holds: they are written, the save is not committed
+//   commit       commits the save begun
 TEST(FileSystemSession, Process)
 {
     const QString Folder = qEnvironmentVariable(SessionVariable);
     if (Folder.isEmpty())
         GTEST_SKIP() << "only run as the session of the tests below";
     DataDir = Folder;
+    std::unique_ptr<TSaveTransaction> Save;
     TThemeItems List;
     TMemoryRowList Themes;
     TMemoryEntryRowList Todos;
@@ -70,6 +75,14 @@ TEST(FileSystemSession, Process)
                     Answer = QStringLiteral("nicht gespeichert");
             } else if (Command == "clean") {
                 Answer = QString::number(RemoveStaleSaveFiles(Argument) + RemoveStaleBodyFiles(DataDir));
+            } else if (Command == "begin") {
+                const QByteArray Bytes = Contents(Argument);
+                auto Begun = std::make_unique<TSaveTransaction>(Argument);
+                Begun->Stream().Write(Bytes.constData(), Bytes.size());
+                Begun->Stream().Flush();
+                Save = std::move(Begun);
+            } else if (Command == "commit") {
+                std::exchange(Save, nullptr)->Commit();
             }
         } catch (const Exception &E) {
             Answer = E.Message();
@@ -194,6 +207,50 @@ TEST_F(FileSystemLimits, WithoutLocksSavesGoOnAndAStartLeavesTheirFilesAlone)
     EXPECT_EQ(EntriesIn(File), QStringList({"Alt: Alt Text", "Eins: Eins Text", "Zwei: Zwei Text"}));
     EXPECT_EQ(Contents(Dir + "todo.pvb"), Contents(File));
     EXPECT_EQ(Listing(Dir), QStringList({"todo.pvb", "todo.thm", "~0001.tmp"}));
+}
+
+// A save marks the temporary file of its backup as in use, so that a
+// session starting meanwhile does not take it for one that a killed save
+// left. A lock that a signal interrupts is tried again, and the save goes on
+// marked; one that fails otherwise (an I/O error) fails the save, which says
+// why, rather than let it go on unmarked.
+TEST_F(FileSystemLimits, ASaveWhoseMarkFailsIsNeverClearedByAStart)
+{
+    const QString File = Dir + "todo.thm";
+    WriteDataFile(File, {"Alt"});
+    const QString Unmarked = QStringLiteral("Die Sicherungskopie \"%1\" kann nicht geschrieben werden: Die "
+                                            "temporäre Datei \"%2~[0-9A-F]{4}\\.tmp\" kann nicht für diese Sitzung "
+                                            "gesperrt werden: Ein-/Ausgabefehler des Datenträgers\\.")
+                                 .arg(QRegularExpression::escape(Dir + "todo.pvb"), QRegularExpression::escape(Dir));
+    const struct {
+        const char *Name;
+        QString Error;
+        // The answer to the beginning of the save, as a pattern.
+        QString Begun;
+    } Cases[] = {
+        {"unterbrochen", "EINTR:when=1", "ok"},
+        {"Ein-/Ausgabefehler", "EIO", Unmarked},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        QFile::remove(Dir + "todo.pvb");
+        const QByteArray Before = Contents(File);
+        const auto Saving = StartSession(
+            {"-o", "/dev/null", "-e", "trace=flock", "-e", "inject=flock:error=" + Case.Error});
+        const QString Begun = QString::fromStdString(Ask(*Saving, "begin " + File));
+        EXPECT_TRUE(QRegularExpression("^" + Case.Begun + "$").match(Begun).hasMatch()) << Begun.toStdString();
+
+        const auto Starting = StartSession({"-o", "/dev/null"});
+        EXPECT_EQ(Ask(*Starting, "clean " + Dir), "0");
+        if (Begun == "ok") {
+            EXPECT_EQ(Ask(*Saving, "commit"), "ok");
+            EXPECT_EQ(Contents(Dir + "todo.pvb"), Before);
+            EXPECT_EQ(Listing(Dir), QStringList({"todo.pvb", "todo.thm"}));
+        } else {
+            EXPECT_EQ(Listing(Dir), QStringList({"todo.thm"})) << "the failed save leaves nothing behind";
+        }
+        EXPECT_EQ(Contents(File), Before);
+    }
 }
 
 // A file system that keeps no modes refuses to set them, each in its own

@@ -1,6 +1,7 @@
 #include "app/editor/EditFrame.h"
 #include "app/editor/EditFrameEditor.h"
 #include "app/main/ListBox.h"
+#include "app/main/MainDialogs.h"
 #include "app/program/Startup.h"
 #include "data/ProgramState.h"
 #include "platform/widgets/Application.h"
@@ -9,9 +10,30 @@
 
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+// Prints the messages of the main window instead of showing them, each on a
+// line: "Fehler: " or "Hinweis: " and the text with its line ends as "|".
+class TPrintedDialogs : public TMessageBoxDialogs {
+public:
+    void ShowError(QWidget *, const QString &Text) override { Print("Fehler: ", Text); }
+    void ShowInformation(QWidget *, const QString &Text) override { Print("Hinweis: ", Text); }
+
+private:
+    static void Print(const char *Kind, QString Text)
+    {
+        std::printf("%s%s\n", Kind, Text.replace(u'\n', u'|').toUtf8().constData());
+        std::fflush(stdout);
+    }
+};
+
+}  // namespace
 
 // The organiser in a second process, for the tests that end it abruptly.
 //   type TEXT   starts as the program does on its data folder, types TEXT
@@ -25,6 +47,10 @@
 //               termination signal closes the window and runs until one
 //               does, then ends as the program does; exits with 1 when the
 //               entry has no document.
+//   show        starts as the program does, shows the window and ends as the
+//               program does once the window has said what the start has to
+//               say; prints each message (see TPrintedDialogs), then
+//               "Datendatei: " and the data file open.
 int main(int argc, char **argv)
 {
     TApplication Application(argc, argv);
@@ -33,7 +59,20 @@ int main(int argc, char **argv)
     if (!FirstInstance)
         return 1;
     InitProgram();
-    std::unique_ptr<TMainForm> Form = CreateMainForm();
+    TMainFormSetup Setup;
+    const bool Show = Args.size() == 2 && Args.at(1) == u"show";
+    if (Show)
+        Setup.Dialogs = std::make_shared<TPrintedDialogs>();
+    std::unique_ptr<TMainForm> Form = CreateMainForm(std::move(Setup));
+    if (Show) {
+        Form->show();
+        // The window says what the start has to say once the event loop runs.
+        QTimer::singleShot(0, &Application, &QCoreApplication::quit);
+        Application.exec();
+        std::printf("Datendatei: %s\n", Form->DataFileName().toUtf8().constData());
+        FinishMainForm(std::move(Form));
+        return 0;
+    }
     if (Args.size() == 3 && Args.at(1) == u"type") {
         Form->show();
         auto *Editor = dynamic_cast<TEditFrameEditor *>(Form->EntryEditor);

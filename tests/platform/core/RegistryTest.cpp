@@ -1,5 +1,6 @@
 #include "platform/core/Registry.h"
 
+#include "common/NoFreeFileHandles.h"
 #include "common/ProbeProcess.h"
 #include "common/TestFiles.h"
 
@@ -575,25 +576,37 @@ QString NoStrace()
 
 // A settings file that cannot be read is never written over: it is kept
 // beside under a name that says why and the settings begin anew, or, where
-// it cannot be moved, it stays as it is and nothing is written. A file too
-// large is read in this process; a read error, a file this user may not read
-// and one that cannot be moved meet a second process, whose system calls
-// fail as strace makes them.
+// it cannot be moved or could not be read for a while only (no file handle or
+// memory to spare), it stays as it is and nothing is written. An open or read
+// that a signal interrupts is tried again: the file is read and written as
+// always. A file too large is read in this process; the other cases meet a
+// second process, whose system calls fail as strace makes them.
 TEST_F(Registry, AFileThatCannotBeReadIsKeptNeverWrittenOver)
 {
+    enum TOutcome { Read, KeptAside, Stays };
     struct TCase {
         const char *Name;
         // What fails in the second process; none for a file too large, read
         // in this one.
         const char *Inject;
-        // Under which name the file is kept; none where it stays.
-        const char *Kept;
+        TOutcome Outcome;
+        // Under which name the file is kept aside.
+        const char *Kept = nullptr;
     };
     const TCase Cases[] = {
-        {"zu groß", nullptr, "Plenvo (zu groß).ini"},
-        {"Lesefehler", "read:error=EIO", "Plenvo (nicht lesbar).ini"},
-        {"kein Leserecht", "openat:error=EACCES", "Plenvo (nicht lesbar).ini"},
-        {"nicht zu verschieben", "openat,renameat2:error=EACCES", nullptr},
+        {"zu groß", nullptr, KeptAside, "Plenvo (zu groß).ini"},
+        {"Lesefehler", "read:error=EIO", KeptAside, "Plenvo (nicht lesbar).ini"},
+        {"kein Leserecht", "openat:error=EACCES", KeptAside, "Plenvo (nicht lesbar).ini"},
+        {"nicht zu verschieben", "openat,renameat2:error=EACCES", Stays},
+        {"Öffnen unterbrochen", "openat:error=EINTR:when=1", Read},
+        {"Lesen unterbrochen", "read:error=EINTR:when=1", Read},
+        {"zu viele offene Dateien", "openat:error=EMFILE", Stays},
+        {"zu viele offene Dateien im System", "openat:error=ENFILE", Stays},
+        {"kein Speicher", "read:error=ENOMEM", Stays},
+        {"vorübergehend nicht verfügbar", "read:error=EAGAIN", Stays},
+        // The process began without the file's settings: its changes,
+        // which rest on the defaults, never go into it, even once it reads.
+        {"beim ersten Lesen keine Datei frei", "openat:error=EMFILE:when=1", Stays},
     };
     const QString Folder = QFileInfo(TRegistry::FileName()).path() + u'/';
     const QByteArray Text = "[Software\\Zentavo\\Plenvo\\1.0]\nDataFile=str:/home/u/todo.thm\n";
@@ -623,9 +636,13 @@ TEST_F(Registry, AFileThatCannotBeReadIsKeptNeverWrittenOver)
                                        "-o", "/dev/null",
                                        "-P", TRegistry::FileName(),
                                        "-e", QStringLiteral("inject=") + Case.Inject};
-            EXPECT_EQ(RunProbe({"regwrite", ProgramKey, "SaveDir", "/home/c"}, {}, Trace), Case.Kept ? 0 : 1);
+            EXPECT_EQ(RunProbe({"regwrite", ProgramKey, "SaveDir", "/home/c"}, {}, Trace), Case.Outcome == Stays);
         }
-        if (Case.Kept) {
+        if (Case.Outcome == Read) {
+            EXPECT_EQ(SettingsFiles(), QStringList({"Plenvo.ini"})) << SettingsFiles().join(", ").toStdString();
+            EXPECT_TRUE(SettingsText().contains("DataFile=str:/home/u/todo.thm\nSaveDir=str:/home/c\n"))
+                << SettingsText().constData();
+        } else if (Case.Outcome == KeptAside) {
             EXPECT_EQ(SettingsFiles(), QStringList({Case.Kept, "Plenvo.ini"}))
                 << SettingsFiles().join(", ").toStdString();
             EXPECT_EQ(Contents(Folder + Case.Kept), Planted);
@@ -909,6 +926,45 @@ TEST_F(DeferredRegistry, PendingChangesWaitForAFileThatCanBeWritten)
     ASSERT_TRUE(TRegistry::Flush());
     EXPECT_TRUE(SettingsText().contains("SaveDir=str:/home/c\n"));
     EXPECT_TRUE(SettingsText().contains("WinFlags=int:2\n"));
+}
+
+// A read that fails for a while (no file handle free) after the file was
+// read neither moves the file nor writes it: the values read before stay,
+// this process's changes wait, and the user is told once. Once the file
+// reads again, what another process wrote meanwhile and the changes that
+// waited are both in it.
+TEST_F(DeferredRegistry, AFileThatCannotBeReadForAWhileIsReadAgainLater)
+{
+    const QByteArray Text = "[Software\\Zentavo\\Plenvo\\1.0]\nDataFile=str:/home/u/todo.thm\n";
+    PlantSettings(Text);
+    TRegistry Writer;
+    ASSERT_TRUE(Writer.OpenKey(ProgramKey, true));
+    ASSERT_EQ(Writer.ReadString("DataFile"), "/home/u/todo.thm");
+    ASSERT_TRUE(Writer.WriteString("SaveDir", "/home/c"));
+    const QByteArray Other = Text + "Language=int:7\n";
+    PlantSettings(Other);
+    {
+        const TNoFreeFileHandles NoHandles;
+        EXPECT_EQ(Writer.ReadString("DataFile"), "/home/u/todo.thm");
+        EXPECT_EQ(Writer.ReadString("SaveDir"), "/home/c");
+        const QString Said = TRegistry::TakeReadFailure();
+        EXPECT_EQ(Said,
+                  "Plenvo kann seine Einstellungsdatei \"" + TRegistry::FileName()
+                      + "\" gerade nicht lesen. Das System meldet: Plenvo hat zu viele Dateien geöffnet.\n\n"
+                        "Sie bleibt unverändert. Plenvo arbeitet mit den Einstellungen weiter, die es zuletzt aus "
+                        "ihr gelesen hat, und speichert Änderungen erst wieder in sie, wenn es sie wieder lesen kann.");
+        EXPECT_FALSE(TRegistry::Flush());
+        EXPECT_EQ(Writer.ReadInteger("Language"), std::nullopt);
+        EXPECT_TRUE(TRegistry::TakeReadFailure().isEmpty()) << "it is said once";
+    }
+    EXPECT_EQ(SettingsFiles(), QStringList({"Plenvo.ini"})) << SettingsFiles().join(", ").toStdString();
+    EXPECT_EQ(SettingsText(), Other);
+
+    EXPECT_TRUE(TRegistry::Flush());
+    EXPECT_EQ(Writer.ReadInteger("Language"), 7);
+    EXPECT_TRUE(SettingsText().contains("DataFile=str:/home/u/todo.thm\nLanguage=int:7\nSaveDir=str:/home/c\n"))
+        << SettingsText().constData();
+    EXPECT_TRUE(TRegistry::TakeReadFailure().isEmpty());
 }
 
 // A process that ends on a termination signal writes what it changed after

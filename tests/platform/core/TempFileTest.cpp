@@ -54,7 +54,7 @@ TEST(TempFile, AMissingFolderRaisesTheSystemsMessage)
         FAIL() << "no error raised";
     } catch (const EOSError &e) {
         EXPECT_TRUE(e.Message().contains(dir)) << e.what();
-        EXPECT_TRUE(e.Message().contains(QString::fromLocal8Bit(strerror(ENOENT)))) << e.what();
+        EXPECT_TRUE(e.Message().endsWith(": Die Datei oder der Ordner existiert nicht")) << e.what();
     }
 }
 

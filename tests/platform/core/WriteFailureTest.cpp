@@ -1,6 +1,9 @@
 #include "platform/core/WriteFailure.h"
 
 #include "common/TestEnv.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/SystemErrorText.h"
+#include "platform/core/TextFile.h"
 
 #include <QFile>
 
@@ -25,6 +28,33 @@ TEST(WriteFailure, AFullDeviceIsNamedWithItsFolder)
         } else {
             EXPECT_EQ(Reason, "Unknown error") << Case.Error;
         }
+    }
+}
+
+// The errors that writes commonly meet reach the user in German words,
+// whether the program has the system's text for the error or Qt's; the
+// device's own words and uncommon errors stay as the system says them.
+TEST(WriteFailure, CommonErrorsAreSaidInGerman)
+{
+    const QString Dir = TestEnv::NewDir();
+    const struct {
+        int Error;
+        QString Given;
+        QString Said;
+    } Cases[] = {
+        {EACCES, SystemOwnErrorText(EACCES), "Keine Berechtigung"},
+        {EROFS, SystemOwnErrorText(EROFS), "Der Datenträger ist schreibgeschützt"},
+        {EIO, SystemOwnErrorText(EIO), "Ein-/Ausgabefehler des Datenträgers"},
+        {EIO, "Remote I/O error on the share", "Remote I/O error on the share"},
+        {EXDEV, SystemOwnErrorText(EXDEV), SystemOwnErrorText(EXDEV)},
+    };
+    for (const auto &Case : Cases)
+        EXPECT_EQ(WriteFailureReason(Dir + "/a.thm", Case.Given, Case.Error), Case.Said) << Case.Error;
+    try {
+        WriteTextFile(Dir + "/fehlt/a.txt", "x", TFileAccess::Usual);
+        ADD_FAILURE() << "written";
+    } catch (const EInOutError &E) {
+        EXPECT_TRUE(E.Message().endsWith(": Die Datei oder der Ordner existiert nicht")) << E.what();
     }
 }
 
