@@ -31,6 +31,30 @@ TLockFile::TLockError OpenError(int Error)
     }
 }
 
+// Opens the lock file Name for reading and writing with Flags besides; an
+// interrupted open is tried again. Never through a link, as no lock file is
+// made through one. Not inherited by the programs this process starts, so
+// that the lock ends with it.
+int Open(const QByteArray &Name, int Flags)
+{
+    int Handle = -1;
+    do
+        Handle = ::open(Name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | Flags, 0666);
+    while (Handle < 0 && errno == EINTR);
+    return Handle;
+}
+
+// Takes the lock of the open file without waiting; an interrupted attempt is
+// no answer and is made again.
+bool Lock(int Handle)
+{
+    int Locked = 0;
+    do
+        Locked = ::flock(Handle, LOCK_EX | LOCK_NB);
+    while (Locked != 0 && errno == EINTR);
+    return Locked == 0;
+}
+
 // Whether the name still leads to the open file.
 bool StillNamed(int Handle, const QByteArray &Name)
 {
@@ -86,14 +110,11 @@ bool TLockFile::TryLock()
         return true;
     const QByteArray Name = QFile::encodeName(FFileName);
     for (int Attempt = 0; Attempt < LockAttempts; ++Attempt) {
-        // Never through a link, as no lock file is made through one. Not
-        // inherited by the programs this process starts, so that the lock
-        // ends with it.
         bool Made = true;
-        int Handle = ::open(Name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        int Handle = Open(Name, O_CREAT | O_EXCL);
         if (Handle < 0 && errno == EEXIST) {
             Made = false;
-            Handle = ::open(Name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+            Handle = Open(Name, 0);
             if (Handle < 0 && errno == ENOENT)
                 continue;
         }
@@ -101,7 +122,7 @@ bool TLockFile::TryLock()
             FError = OpenError(errno);
             return false;
         }
-        if (::flock(Handle, LOCK_EX | LOCK_NB) != 0) {
+        if (!Lock(Handle)) {
             const bool Held = errno == EWOULDBLOCK;
             // A file made for a lock that cannot be had here is not left behind.
             if (!Held && Made)

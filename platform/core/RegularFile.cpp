@@ -12,7 +12,11 @@
 QString OpenRegularFile(QFile &File)
 {
     // The type is checked on what was opened, not on the name.
-    const int handle = ::open(QFile::encodeName(File.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(File.fileName());
+    int handle = -1;
+    do
+        handle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (handle < 0 && errno == EINTR);
     if (handle < 0)
         return SystemErrorText(errno);
     struct stat info { };

@@ -189,6 +189,25 @@ TEST_F(DataFileLock, WhereTheFileSystemTakesNoLocksTheFileOpensUnlocked)
     EXPECT_EQ(HolderReport(Next).value(0), "locked");
 }
 
+// An interrupted lock is no file system without locks: it is taken again,
+// and the file opens in one session only.
+TEST_F(DataFileLock, AnInterruptedLockIsTakenAgain)
+{
+    if (const QString Reason = TSessionProcess::Unavailable(TSessionProcess::ssFaults); !Reason.isEmpty())
+        GTEST_SKIP() << Reason.toStdString();
+    const QString File = Dir + "todo.thm";
+    const QString LockFile = TDataFileLock::LockFileName(File);
+    for (const char *Call : {"openat", "flock"}) {
+        SCOPED_TRACE(Call);
+        TSessionProcess Holder(QStringList{"-o", "/dev/null", "-P", LockFile, "-e", QStringLiteral("trace=%1").arg(Call),
+                                           "-e", QStringLiteral("inject=%1:error=EINTR:when=1").arg(Call)});
+        StartHolder(Holder, File);
+        ASSERT_EQ(HolderReport(Holder).value(0), "locked");
+        EXPECT_FALSE(TDataFileLock(File).TryLock()) << "the holder went on without the lock";
+        Holder.Kill();
+    }
+}
+
 TEST_F(DataFileLock, AFolderWithoutRoomForTheLockLeavesTheFileUnlocked)
 {
     TDataFileLock Lock(Dir + "kein Ordner/todo.thm");
