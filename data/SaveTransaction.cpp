@@ -146,7 +146,11 @@ void TSaveTransaction::Commit()
     const TFileIdentity writtenFile = TFileIdentity::Of(FData);
     if (written && FExpected) {
         const TFileIdentity found = TFileIdentity::Of(FFileName);
-        if (found.Exists && !FExpected->Data.Matches(FFileName, found)) {
+        const bool replaced = found.Exists && !FExpected->Data.Matches(FFileName, found);
+        // What the look at it told holds for the next save, should this one
+        // fail.
+        FLeft.Data = FExpected->Data;
+        if (replaced) {
             FKeptName = KeepAside(FFileName, false, QString());
             if (FKeptName.isEmpty())
                 throw EInOutError(QStringLiteral("Die Datei \"%1\" wurde nicht gespeichert: Ein anderes Programm hat "
@@ -169,7 +173,7 @@ void TSaveTransaction::Commit()
         throw EInOutError(message);
     }
     FDataCommitted = true;
-    FLeft.Data = {writtenFile, FStream.Content(), QString()};
+    FLeft.Data = {writtenFile, FStream.Content(), QString(), TFileMoment::Stamped(writtenFile.Modified)};
     if (FBackup)
         CommitBackup();
 }
@@ -177,24 +181,23 @@ void TSaveTransaction::Commit()
 void TSaveTransaction::CommitBackup()
 {
     const QString &backup = FBackup->FileName();
+    const TFileMoment looked = TFileMoment::OfThisMachine();
     const TFileIdentity found = TFileIdentity::Of(backup);
     const bool replaced = FExpected && found.Exists && !FExpected->Backup.Matches(backup, found);
     // Until the new backup takes its place, the one found is what the next
     // save is to expect: one of this session's, or one kept aside.
-    if (!replaced) {
-        FLeft.Backup = FExpected ? FExpected->Backup : TExpectedFile();
-        FLeft.Backup.Identity = found;
-    }
+    if (!replaced)
+        FLeft.Backup = FExpected && found.Exists ? FExpected->Backup : TExpectedFile{found, {}, {}, looked};
     const TFileIdentity written = FBackup->Flush();
     if (replaced) {
         FKeptBackupName = KeepAside(backup, true, FKeptName.isEmpty() ? QString() : BackupFileName(FKeptName));
         if (FKeptBackupName.isEmpty())
             FBackup->FailSaved(QStringLiteral("An ihrer Stelle liegt eine Datei, die nicht von dieser Sitzung "
                                               "stammt und nicht neben ihr aufbewahrt werden kann."));
-        FLeft.Backup = {found, std::nullopt, QString()};
+        FLeft.Backup = {found, std::nullopt, QString(), looked};
     }
     FBackup->Replace();
-    FLeft.Backup = {written, FStream.Content(), QString()};
+    FLeft.Backup = {written, FStream.Content(), QString(), TFileMoment::Stamped(written.Modified)};
 }
 
 QString TSaveTransaction::KeepAside(const QString &FileName, bool Backup, QString Name)
