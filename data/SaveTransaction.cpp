@@ -203,6 +203,7 @@ void TSaveTransaction::CommitBackup()
 QString TSaveTransaction::KeepAside(const QString &FileName, bool Backup, QString Name)
 {
     const QByteArray from = QFile::encodeName(FileName);
+    bool links = true;
     for (;;) {
         if (Name.isEmpty()) {
             Name = FreeFileName(FFileName, ReplacedNote, true);
@@ -210,17 +211,22 @@ QString TSaveTransaction::KeepAside(const QString &FileName, bool Backup, QStrin
                 Name = BackupFileName(Name);
         }
         // A second name that never replaces a file: one that took the name
-        // meanwhile makes way for the next free name.
-        if (::link(from.constData(), QFile::encodeName(Name).constData()) == 0)
+        // meanwhile makes way for the next free name. Where the file system
+        // makes no hard links the file is copied, so that its own name never
+        // lacks a whole file.
+        int error = 0;
+        if (links) {
+            error = ::link(from.constData(), QFile::encodeName(Name).constData()) == 0 ? 0 : errno;
+            links = error == 0 || error == EEXIST;
+        }
+        if (!links)
+            error = CopyToNewName(FileName, Name);
+        if (error == 0)
             return Name;
-        if (errno != EEXIST)
-            break;
+        if (error != EEXIST)
+            return QString();
         Name.clear();
     }
-    // A file system without hard links: the file is copied to its second
-    // name, so that its own name never lacks a whole file; the copy never
-    // replaces a file either.
-    return CopyToNewName(FileName, Name) ? Name : QString();
 }
 
 QString TSaveTransaction::FreeFileName(const QString &FileName, const QString &Note, bool WithBackup)
