@@ -26,17 +26,23 @@ TFileIdentity TFileIdentity::Of(const struct stat &Status)
             qint64(Status.st_mtim.tv_sec) * 1000000000 + Status.st_mtim.tv_nsec};
 }
 
-bool TExpectedFile::Matches(const QString &FileName, const TFileIdentity &Found) const
+bool TExpectedFile::Matches(const QString &FileName, const TFileIdentity &Found)
 {
-    if (Found == Identity)
+    if (Found == Identity && Known.Settles(Identity.Modified))
         return true;
     if (!Identity.Exists || !Found.Exists || Found.Size != Identity.Size)
         return false;
+    // Before the bytes are read: what is written after it, they do not show.
+    const TFileMoment reading = Known.Now();
     std::optional<TContentHash> expected = Content;
     if (!expected && !ContentFile.isEmpty())
         expected = TContentHash::OfFile(ContentFile);
     if (!expected)
         return false;
     const std::optional<TContentHash> found = TContentHash::OfFile(FileName);
-    return found && *found == *expected;
+    if (!found || *found != *expected)
+        return false;
+    Identity = Found;
+    Known = reading;
+    return true;
 }

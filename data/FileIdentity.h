@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ContentHash.h"
+#include "data/FileMoment.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -39,12 +40,22 @@ struct TExpectedFile {
     // file that holds the same bytes (the working copy of a loaded file).
     std::optional<TContentHash> Content;
     QString ContentFile;
+    // When the file was last known to hold those bytes. Unless that is
+    // later than the file's time by more than a step of the file system's
+    // clock (TFileMoment::Settles), another program may have written it
+    // since, within the same step, and left its identity as it was.
+    TFileMoment Known;
 
     // Whether Found, the file now at FileName, is this one: the same
-    // identity, or another identity with the same bytes (a file system
-    // without stable node numbers, the same bytes written anew). Reads the
-    // file only when the identity differs and the size does not.
-    bool Matches(const QString &FileName, const TFileIdentity &Found) const;
+    // identity where that tells, else the same bytes (another identity: a
+    // file system without stable node numbers, the same bytes written anew;
+    // or the same identity within a step of the clock). Reads the file only
+    // where the identity cannot tell and the size does not. Where the bytes
+    // are not known, such a file is taken for another program's, to be kept
+    // rather than lost. A file found to hold the bytes is this one from then
+    // on, known as of the moment it was read: once that moment settles its
+    // time, its identity tells again.
+    bool Matches(const QString &FileName, const TFileIdentity &Found);
 };
 
 // A data file and its backup as a save expects to find them, and as it

@@ -149,7 +149,11 @@ void TSaveTransaction::Commit()
     const TFileIdentity writtenFile = TFileIdentity::Of(FData);
     if (written && FExpected) {
         const TFileIdentity found = TFileIdentity::Of(FFileName);
-        if (found.Exists && !FExpected->Data.Matches(FFileName, found)) {
+        const bool replaced = found.Exists && !FExpected->Data.Matches(FFileName, found);
+        // What the look at it told holds for the next save, should this one
+        // fail.
+        FLeft.Data = FExpected->Data;
+        if (replaced) {
             FKeptName = KeepAside(FFileName, false, QString());
             if (FKeptName.isEmpty())
                 throw EInOutError(QStringLiteral("Die Datei \"%1\" wurde nicht gespeichert: Ein anderes Programm hat "
@@ -172,7 +176,7 @@ void TSaveTransaction::Commit()
         throw EInOutError(message);
     }
     FDataCommitted = true;
-    FLeft.Data = {writtenFile, FStream.Content(), QString()};
+    FLeft.Data = {writtenFile, FStream.Content(), QString(), TFileMoment::Stamped(writtenFile.Modified)};
     if (FBackup)
         CommitBackup();
 }
@@ -180,29 +184,29 @@ void TSaveTransaction::Commit()
 void TSaveTransaction::CommitBackup()
 {
     const QString &backup = FBackup->FileName();
+    const TFileMoment looked = TFileMoment::OfThisMachine();
     const TFileIdentity found = TFileIdentity::Of(backup);
     const bool replaced = FExpected && found.Exists && !FExpected->Backup.Matches(backup, found);
     // Until the new backup takes its place, the one found is what the next
     // save is to expect: one of this session's, or one kept aside.
-    if (!replaced) {
-        FLeft.Backup = FExpected ? FExpected->Backup : TExpectedFile();
-        FLeft.Backup.Identity = found;
-    }
+    if (!replaced)
+        FLeft.Backup = FExpected && found.Exists ? FExpected->Backup : TExpectedFile{found, {}, {}, looked};
     const TFileIdentity written = FBackup->Flush();
     if (replaced) {
         FKeptBackupName = KeepAside(backup, true, FKeptName.isEmpty() ? QString() : BackupFileName(FKeptName));
         if (FKeptBackupName.isEmpty())
             FBackup->FailSaved(QStringLiteral("An ihrer Stelle liegt eine Datei, die nicht von dieser Sitzung "
                                               "stammt und nicht neben ihr aufbewahrt werden kann."));
-        FLeft.Backup = {found, std::nullopt, QString()};
+        FLeft.Backup = {found, std::nullopt, QString(), looked};
     }
     FBackup->Replace();
-    FLeft.Backup = {written, FStream.Content(), QString()};
+    FLeft.Backup = {written, FStream.Content(), QString(), TFileMoment::Stamped(written.Modified)};
 }
 
 QString TSaveTransaction::KeepAside(const QString &FileName, bool Backup, QString Name)
 {
     const QByteArray from = QFile::encodeName(FileName);
+    bool links = true;
     for (;;) {
         if (Name.isEmpty()) {
             Name = FreeFileName(FFileName, ReplacedNote, true);
@@ -210,17 +214,22 @@ QString TSaveTransaction::KeepAside(const QString &FileName, bool Backup, QStrin
                 Name = BackupFileName(Name);
         }
         // A second name that never replaces a file: one that took the name
-        // meanwhile makes way for the next free name.
-        if (::link(from.constData(), QFile::encodeName(Name).constData()) == 0)
+        // meanwhile makes way for the next free name. Where the file system
+        // makes no hard links the file is copied, so that its own name never
+        // lacks a whole file.
+        int error = 0;
+        if (links) {
+            error = ::link(from.constData(), QFile::encodeName(Name).constData()) == 0 ? 0 : errno;
+            links = error == 0 || error == EEXIST;
+        }
+        if (!links)
+            error = CopyToNewName(FileName, Name);
+        if (error == 0)
             return Name;
-        if (errno != EEXIST)
-            break;
+        if (error != EEXIST)
+            return QString();
         Name.clear();
     }
-    // A file system without hard links: the file is copied to its second
-    // name, so that its own name never lacks a whole file; the copy never
-    // replaces a file either.
-    return CopyToNewName(FileName, Name) ? Name : QString();
 }
 
 QString TSaveTransaction::FreeFileName(const QString &FileName, const QString &Note, bool WithBackup)

@@ -248,6 +248,9 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *
         Items.Clear();
         return false;
     }
+    // Before the copy looks at the file: a write after it may keep the
+    // file's identity within a step of the file system's clock.
+    const TFileMoment loaded = TFileMoment::OfThisMachine();
     TWorkingCopyCandidate copy(Fn);
     TDataFileContents file = ReadWhileCopying(copy, Fn);
     copy.Install();
@@ -256,8 +259,8 @@ bool TThemeItems::LoadFromFile(const QString &Fn, TRowList *Lb1, TEntryRowList *
     // The backup found now belongs to the file loaded; both are known by
     // the bytes loaded too.
     const QString backup = BackupFileName(LinkTarget(Fn));
-    FExpected = {{copy.SourceIdentity(), std::nullopt, WorkingCopyName()},
-                 {TFileIdentity::Of(backup), std::nullopt, WorkingCopyName()}};
+    FExpected = {{copy.SourceIdentity(), std::nullopt, WorkingCopyName(), loaded},
+                 {TFileIdentity::Of(backup), std::nullopt, WorkingCopyName(), loaded}};
 
     std::swap(Items, file.Items);
     file.Items.Clear();

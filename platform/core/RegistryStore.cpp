@@ -1,5 +1,6 @@
 #include "platform/core/RegistryStore.h"
 
+#include "platform/core/FileMove.h"
 #include "platform/core/NotedFileName.h"
 #include "platform/core/Registry.h"
 #include "platform/core/RegistryReader.h"
@@ -59,24 +60,15 @@ const QString KeptForSession = QStringLiteral("Sie bleibt unverändert. Plenvo b
                                               "die es bis zum Beenden behält, aber nicht in sie speichert.");
 
 // Moves FileName to the first name beside it that no file has, marked with
-// Note: "Plenvo (Note).ini", "Plenvo (Note 2).ini" and so on. The new name;
-// empty when it cannot be moved.
+// Note: "Plenvo (Note).ini", "Plenvo (Note 2).ini" and so on; a file that
+// takes that name meanwhile makes way for the next. The new name; empty
+// when it cannot be moved.
 QString MoveBeside(const QString &FileName, const QString &Note)
 {
-    const QByteArray From = QFile::encodeName(FileName);
     for (int Number = 1;; ++Number) {
         const QString Name = NotedFileName(FileName, Note, Number);
-        const QByteArray To = QFile::encodeName(Name);
-        // The move never replaces a file; where the file system cannot
-        // promise that, the name is looked at first.
-        int Moved = ::renameat2(AT_FDCWD, From.constData(), AT_FDCWD, To.constData(), RENAME_NOREPLACE);
-        int Error = errno;
-        if (Moved != 0 && Error == EINVAL) {
-            const bool Taken = QFileInfo::exists(Name) || QFileInfo(Name).isSymLink();
-            Moved = Taken ? -1 : ::rename(From.constData(), To.constData());
-            Error = Taken ? EEXIST : errno;
-        }
-        if (Moved == 0)
+        const int Error = MoveToNewName(FileName, Name);
+        if (Error == 0)
             return Name;
         if (Error != EEXIST)
             return QString();

@@ -133,6 +133,12 @@ QStringList Listing(const QString &Folder)
     return QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// Puts the file From in the place of To, as a sync tool does.
+void MoveOver(const QString &From, const QString &To)
+{
+    ASSERT_EQ(std::rename(QFile::encodeName(From).constData(), QFile::encodeName(To).constData()), 0);
+}
+
 class FileSystemLimits : public DataDirTest {
 protected:
     void SetUp() override
@@ -173,6 +179,32 @@ protected:
     }
 
     QStringList EntriesIn(const QString &FileName) { return Entries(FileName, ReadDir); }
+
+    // A new session loads the data file "todo.thm", another program replaces
+    // it and its backup with its own holding an entry "Fremd", and the
+    // session saves an entry more, where links are refused and strace
+    // applies Options; the answer to the save. With TakenName, a file takes
+    // that name in the moment the save gives a file that name. Each time the
+    // same steps, from empty folders.
+    std::string SaveOverTheirs(const QStringList &Options, const QString &TakenName = QString())
+    {
+        for (const QString &Folder : {Dir, DataDir})
+            for (const QString &Name : Listing(Folder))
+                QFile::remove(Folder + Name);
+        QDir().mkpath(Dir + "fremd");
+        WriteDataFile(Dir + "todo.thm", {"Alt"});
+        WriteDataFile(Dir + "fremd/todo.thm", {"Fremd"});
+        QStringList Preload = {"-E", "LD_PRELOAD=" PLENVO_NO_HARD_LINKS};
+        if (!TakenName.isEmpty())
+            Preload = {"-E", "LD_PRELOAD=" PLENVO_NO_HARD_LINKS ":" PLENVO_TAKEN_NAME, "-E",
+                       "PLENVO_TAKEN_NAME=" + TakenName};
+        const auto Session = StartSession(Preload + Options);
+        EXPECT_EQ(Ask(*Session, "load " + Dir + "todo.thm"), "ok");
+        MoveOver(Dir + "fremd/todo.thm", Dir + "todo.thm");
+        MoveOver(Dir + "fremd/todo.pvb", Dir + "todo.pvb");
+        EXPECT_EQ(Ask(*Session, "add Eins"), "ok");
+        return Ask(*Session, "save");
+    }
 
     // The data folder where the tests read and write data files themselves.
     QString ReadDir;
@@ -284,14 +316,9 @@ struct TStep {
     int Number;
 };
 
-// Puts the file From in the place of To, as a sync tool does.
-void MoveOver(const QString &From, const QString &To)
-{
-    ASSERT_EQ(std::rename(QFile::encodeName(From).constData(), QFile::encodeName(To).constData()), 0);
-}
-
 // The calls that change names logged by strace in Log (with the thread's
-// number in front) that name a file in Folder.
+// number in front) that name a file in Folder: renames, removals and opens
+// that make a file.
 std::vector<TStep> StepsIn(const QString &Log, const QString &Folder)
 {
     static const QRegularExpression Call(QStringLiteral("^(\\d+) +(\\w+)\\("));
@@ -304,64 +331,95 @@ std::vector<TStep> StepsIn(const QString &Log, const QString &Folder)
         if (!Match.hasMatch())
             continue;
         const int Number = ++Count[Match.captured(1) + u' ' + Match.captured(2)];
-        if (InFolder.match(Text).hasMatch())
+        if (InFolder.match(Text).hasMatch() && (Match.captured(2) != "openat" || Text.contains("O_CREAT")))
             Steps.push_back({Match.captured(2), Number});
     }
     return Steps;
 }
 
+const QStringList Theirs = {"Fremd: Fremd Text"};
+const QStringList Ours = {"Alt: Alt Text", "Eins: Eins Text"};
+
+// A file system that refuses links, with a rename that refuses a name
+// taken (exFAT in the kernel) or without one (exFAT through FUSE): the
+// library that refuses links, and the call that strace refuses as such a
+// file system does, if any.
+struct TWithoutLinks {
+    const char *Name;
+    const char *Unsupported;
+
+    QStringList Faults() const
+    {
+        return Unsupported ? QStringList{"-e", QStringLiteral("inject=%1:error=EINVAL").arg(Unsupported)}
+                           : QStringList();
+    }
+};
+
+const TWithoutLinks WithoutLinks[] = {
+    {"a rename that refuses a name taken", nullptr},
+    {"no rename that refuses a name taken", "renameat2"},
+};
+
 // Where links are refused, the other program's version that a save keeps
-// aside is copied, not moved: a kill before any step of the save leaves a
-// whole data file at its name, the other program's or the session's, and
-// the other program's is never lost.
+// aside is copied, not moved, and the copy is named by a rename that
+// refuses a name taken or, without one, made anew under its name: a kill
+// before any step of the save leaves a whole data file at its name, the
+// other program's or the session's, and the other program's is never lost.
 TEST_F(FileSystemLimits, WithoutHardLinksAKillAtAnyStepOfASaveLeavesAWholeDataFile)
 {
     const QString File = Dir + "todo.thm";
     const QString KeptFile = Dir + "todo (extern geändert).thm";
     const QString KeptBackup = Dir + "todo (extern geändert).pvb";
-    const QStringList Theirs = {"Fremd: Fremd Text"};
-    const QStringList Ours = {"Alt: Alt Text", "Eins: Eins Text"};
     const QString Log = Dir + "fremd/strace.log";
-    QDir().mkpath(Dir + "fremd");
+    for (const TWithoutLinks &FileSystem : WithoutLinks) {
+        SCOPED_TRACE(FileSystem.Name);
+        ASSERT_EQ(SaveOverTheirs(QStringList{"-o", Log, "-e", "trace=rename,renameat,renameat2,unlink,unlinkat,openat"}
+                                 + FileSystem.Faults()),
+                  "ok");
+        const std::vector<TStep> Steps = StepsIn(Log, Dir);
+        EXPECT_EQ(Listing(Dir),
+                  QStringList({"todo (extern geändert).pvb", "todo (extern geändert).thm", "todo.pvb", "todo.thm"}));
+        EXPECT_EQ(EntriesIn(File), Ours);
+        EXPECT_EQ(EntriesIn(KeptFile), Theirs);
+        EXPECT_EQ(EntriesIn(KeptBackup), Theirs);
+        EXPECT_GE(Steps.size(), 4u) << "each file kept and each replaced";
 
-    // A new session loads the data file, another program replaces it and
-    // its backup, and the session saves an entry more; the answer to the
-    // save. Each time the same steps, from empty folders.
-    const auto SaveOverTheirs = [&](const QStringList &Faults) {
-        for (const QString &Folder : {Dir, DataDir})
-            for (const QString &Name : Listing(Folder))
-                QFile::remove(Folder + Name);
-        WriteDataFile(File, {"Alt"});
-        WriteDataFile(Dir + "fremd/todo.thm", {"Fremd"});
-        const auto Session = StartSession(QStringList{"-E", "LD_PRELOAD=" PLENVO_NO_HARD_LINKS} + Faults);
-        EXPECT_EQ(Ask(*Session, "load " + File), "ok");
-        MoveOver(Dir + "fremd/todo.thm", File);
-        MoveOver(Dir + "fremd/todo.pvb", Dir + "todo.pvb");
-        EXPECT_EQ(Ask(*Session, "add Eins"), "ok");
-        return Ask(*Session, "save");
-    };
-
-    ASSERT_EQ(SaveOverTheirs({"-o", Log, "-e", "trace=rename,renameat,renameat2,unlink,unlinkat"}), "ok");
-    EXPECT_EQ(Listing(Dir),
-              QStringList({"todo (extern geändert).pvb", "todo (extern geändert).thm", "todo.pvb", "todo.thm"}));
-    EXPECT_EQ(EntriesIn(File), Ours);
-    EXPECT_EQ(EntriesIn(KeptFile), Theirs);
-    EXPECT_EQ(EntriesIn(KeptBackup), Theirs);
-    const std::vector<TStep> Steps = StepsIn(Log, Dir);
-    EXPECT_GE(Steps.size(), 4u) << "each file kept and each replaced";
-
-    for (const TStep &Step : Steps) {
-        SCOPED_TRACE(QStringLiteral("killed at %1 #%2").arg(Step.Call).arg(Step.Number).toStdString());
-        EXPECT_EQ(SaveOverTheirs(
-                      {"-o", "/dev/null", "-e",
-                       QStringLiteral("inject=%1:error=EIO:signal=SIGKILL:when=%2").arg(Step.Call).arg(Step.Number)}),
-                  "")
-            << "killed";
-        const QStringList Found = EntriesIn(File);
-        EXPECT_TRUE(Found == Theirs || Found == Ours) << Found.join(", ").toStdString();
-        if (Found == Ours) {
-            EXPECT_EQ(EntriesIn(KeptFile), Theirs);
+        for (const TStep &Step : Steps) {
+            // The call refused throughout is no step.
+            if (Step.Call == FileSystem.Unsupported)
+                continue;
+            SCOPED_TRACE(QStringLiteral("killed at %1 #%2").arg(Step.Call).arg(Step.Number).toStdString());
+            EXPECT_EQ(
+                SaveOverTheirs(
+                    QStringList{
+                        "-o", "/dev/null", "-e",
+                        QStringLiteral("inject=%1:error=EIO:signal=SIGKILL:when=%2").arg(Step.Call).arg(Step.Number)}
+                    + FileSystem.Faults()),
+                "")
+                << "killed";
+            const QStringList Found = EntriesIn(File);
+            EXPECT_TRUE(Found == Theirs || Found == Ours) << Found.join(", ").toStdString();
+            if (Found == Ours) {
+                EXPECT_EQ(EntriesIn(KeptFile), Theirs);
+            }
         }
+    }
+}
+
+// A file that takes the name chosen for the other program's version in the
+// moment before the copy gets it is never replaced: the copy and its backup
+// take the next free names.
+TEST_F(FileSystemLimits, WithoutHardLinksAFileThatTakesTheKeptNameMeanwhileStays)
+{
+    const QString Taken = Dir + "todo (extern geändert).thm";
+    for (const TWithoutLinks &FileSystem : WithoutLinks) {
+        SCOPED_TRACE(FileSystem.Name);
+        ASSERT_EQ(SaveOverTheirs(QStringList{"-o", "/dev/null"} + FileSystem.Faults(), Taken), "ok");
+        EXPECT_EQ(Contents(Taken), QByteArray("genommen"));
+        EXPECT_EQ(EntriesIn(Dir + "todo (extern geändert 2).thm"), Theirs);
+        EXPECT_EQ(EntriesIn(Dir + "todo (extern geändert 2).pvb"), Theirs);
+        EXPECT_EQ(EntriesIn(Dir + "todo.thm"), Ours);
+        EXPECT_EQ(Listing(Dir).size(), 5) << Listing(Dir).join(", ").toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "data/DataFile.h"
 #include "data/DataStream.h"
+#include "data/FileIdentity.h"
 #include "data/ThemeItems.h"
 
 #include "DataTestSupport.h"
@@ -406,6 +407,69 @@ TEST_F(KeptFiles, AFileWithTheSessionsBytesIsItsOwnUnderAnyIdentity)
             EXPECT_EQ(Listing(Dir).size(), Case.Kept ? 4 : 2) << Listing(Dir).join(", ").toStdString();
             EXPECT_EQ(EntriesIn(FileName), QStringList({"Alt", "Eins"}));
         }
+}
+
+// Sets the modification time of FileName to Time (nanoseconds).
+void SetModified(const QString &FileName, qint64 Time)
+{
+    const timespec Times[2] = {{0, UTIME_OMIT}, {Time / 1000000000, Time % 1000000000}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(FileName).constData(), Times, 0), 0);
+}
+
+struct TInPlaceCase {
+    const char *Name;
+    // The session saved before the other program wrote; else it only
+    // loaded.
+    bool Saved;
+    // The other program wrote the backup; else the data file.
+    bool Backup;
+};
+
+// Another program writes the data file or its backup in place with as many
+// bytes within the step of the file times in which the session loaded or
+// saved it: node, size and time stay, but the bytes tell, and its version
+// is kept.
+TEST_F(KeptFiles, AWriteInPlaceWithinTheStepOfTheFileTimesIsKept)
+{
+    const TInPlaceCase Cases[] = {
+        {"the data file, after a save", true, false},
+        {"the backup, after a save", true, true},
+        {"the data file, after the load", false, false},
+        {"the backup, after the load", false, true},
+    };
+    for (const TInPlaceCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        NewList();
+        const QString FileName = Dir + "todo.thm";
+        const QString Backup = Dir + "todo.pvb";
+        for (const QString &Name : {FileName, Backup}) {
+            Plant(Name, DataFileOf({"Alt"}));
+            // Stamped by a clock a minute ahead of this machine's, as a
+            // share's may be: however slowly the test runs, the load falls
+            // within the step of the files' time.
+            SetModified(Name, TFileIdentity::Of(Name).Modified + 60'000'000'000);
+        }
+        ASSERT_TRUE(List->LoadFromFile(FileName, &Themes, &Todos));
+        if (Case.Saved)
+            Save(FileName);
+        const QString Written = Case.Backup ? Backup : FileName;
+        QByteArray Theirs = Contents(Written);
+        Theirs[Theirs.size() - 10] = char(Theirs[Theirs.size() - 10] ^ 1);
+        RewriteInPlace(Written, Theirs);
+        Add("Eins");
+        Save(FileName);
+
+        const QString KeptName = Case.Backup ? "todo (extern geändert).pvb" : "todo (extern geändert).thm";
+        QStringList Expected = {KeptName, "todo.pvb", "todo.thm"};
+        Expected.sort();
+        EXPECT_EQ(Listing(Dir), Expected);
+        EXPECT_EQ(Contents(Dir + KeptName), Theirs);
+        EXPECT_EQ(EntriesIn(FileName), QStringList({"Alt", "Eins"}));
+        EXPECT_EQ(Contents(Backup), Contents(FileName));
+        EXPECT_EQ(Kept,
+                  std::vector<TKept>({{"@todo.thm", "@todo.thm", Case.Backup ? "" : "@" + KeptName,
+                                       Case.Backup ? "@" + KeptName : ""}}));
+    }
 }
 
 }  // namespace

@@ -178,6 +178,30 @@ TEST_F(KeptFilesWindow, ADataFileThatArrivesAfterTheStartIsKept)
     EXPECT_EQ(Dialogs->Informations.size(), 1) << "its own file it saves without a word";
 }
 
+// Another program writes the data file in place right after a save, with
+// as many bytes, where file times are kept to the second (exFAT): the file's
+// node, size and time stay as the save left them, yet the next save keeps
+// that version and says where.
+TEST_F(KeptFilesWindow, AWriteInPlaceWithinTheSecondOfASaveIsKept)
+{
+    Form = NewForm();
+    Form->show();
+    AddEntry("Eins");
+    QTest::keyClick(Form->ThemeList, Qt::Key_S, Qt::ControlModifier);
+    QByteArray Theirs = Contents(FileName);
+    Theirs[Theirs.size() - 10] = char(Theirs[Theirs.size() - 10] ^ 1);
+    RewriteInPlace(FileName, Theirs);
+    AddEntry("Zwei");
+    QTest::keyClick(Form->ThemeList, Qt::Key_S, Qt::ControlModifier);
+
+    EXPECT_EQ(EntriesIn(FileName), QStringList({"Eins", "Zwei"}));
+    EXPECT_EQ(Contents(Dir + "todo (extern geändert).thm"), Theirs);
+    ASSERT_EQ(Dialogs->Informations.size(), 1);
+    EXPECT_TRUE(Dialogs->Informations[0].contains(Dir + "todo (extern geändert).thm"))
+        << Dialogs->Informations[0].toStdString();
+    EXPECT_TRUE(Dialogs->Errors.isEmpty()) << Dialogs->Errors.join("\n").toStdString();
+}
+
 // The disk is full once the data file is written, so its backup fails;
 // once there is room, the next save writes both without taking its own
 // data file for another program's.

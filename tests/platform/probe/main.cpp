@@ -1,3 +1,4 @@
+#include "platform/core/FileMove.h"
 #include "platform/core/Registry.h"
 #include "platform/widgets/SingleInstance.h"
 #include "platform/widgets/TerminationSignals.h"
@@ -26,6 +27,9 @@
 //   regterm KEY NAME VALUE
 //                       defers its registry writes, sends itself SIGTERM and,
 //                       on it, does as regwrite and ends its event loop.
+//   move FROM TO        gives the file FROM the name TO, which no file may
+//                       have (MoveToNewName); exits with 0 or the system's
+//                       error number.
 int main(int argc, char **argv)
 {
     QApplication App(argc, argv);
@@ -74,5 +78,7 @@ int main(int argc, char **argv)
         App.exec();
         return Written ? 0 : 1;
     }
+    if (Args.size() == 4 && Args.at(1) == u"move")
+        return MoveToNewName(Args.at(2), Args.at(3));
     return 2;
 }
