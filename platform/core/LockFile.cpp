@@ -1,5 +1,7 @@
 #include "platform/core/LockFile.h"
 
+#include "platform/core/Uninterrupted.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSysInfo>
@@ -31,28 +33,12 @@ TLockFile::TLockError OpenError(int Error)
     }
 }
 
-// Opens the lock file Name for reading and writing with Flags besides; an
-// interrupted open is tried again. Never through a link, as no lock file is
-// made through one. Not inherited by the programs this process starts, so
-// that the lock ends with it.
+// Opens the lock file Name for reading and writing with Flags besides.
+// Never through a link, as no lock file is made through one. Not inherited
+// by the programs this process starts, so that the lock ends with it.
 int Open(const QByteArray &Name, int Flags)
 {
-    int Handle = -1;
-    do
-        Handle = ::open(Name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | Flags, 0666);
-    while (Handle < 0 && errno == EINTR);
-    return Handle;
-}
-
-// Takes the lock of the open file without waiting; an interrupted attempt is
-// no answer and is made again.
-bool Lock(int Handle)
-{
-    int Locked = 0;
-    do
-        Locked = ::flock(Handle, LOCK_EX | LOCK_NB);
-    while (Locked != 0 && errno == EINTR);
-    return Locked == 0;
+    return OpenUninterrupted(Name, O_RDWR | O_CLOEXEC | O_NOFOLLOW | Flags, 0666);
 }
 
 // Whether the name still leads to the open file.
@@ -122,7 +108,7 @@ bool TLockFile::TryLock()
             FError = OpenError(errno);
             return false;
         }
-        if (!Lock(Handle)) {
+        if (FlockUninterrupted(Handle, LOCK_EX | LOCK_NB) != 0) {
             const bool Held = errno == EWOULDBLOCK;
             // A file made for a lock that cannot be had here is not left behind.
             if (!Held && Made)

@@ -1,6 +1,7 @@
 #include "platform/core/RegularFile.h"
 
 #include "platform/core/SystemErrorText.h"
+#include "platform/core/Uninterrupted.h"
 
 #include <QFile>
 
@@ -12,11 +13,7 @@
 QString OpenRegularFile(QFile &File)
 {
     // The type is checked on what was opened, not on the name.
-    const QByteArray name = QFile::encodeName(File.fileName());
-    int handle = -1;
-    do
-        handle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    while (handle < 0 && errno == EINTR);
+    const int handle = OpenUninterrupted(QFile::encodeName(File.fileName()), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0)
         return SystemErrorText(errno);
     struct stat info { };

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileMode.h"
 #include "platform/core/SystemErrorText.h"
+#include "platform/core/Uninterrupted.h"
 #include "platform/core/WriteFailure.h"
 
 #include <QDir>
@@ -69,12 +70,10 @@ bool MarkTempFileInUse(int Handle, const QString &FileName)
         errno = EBADF;
         return false;
     }
-    int Locked = 0;
-    do
-        Locked = ::flock(Handle, LOCK_EX | LOCK_NB);
-    while (Locked != 0 && errno == EINTR);
-    // These errors say that the file system takes no locks at all.
-    if (Locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+    // The lock's failure with ENOLCK, EOPNOTSUPP, ENOSYS or EINVAL says that
+    // the file system takes no locks at all.
+    const bool Locked = FlockUninterrupted(Handle, LOCK_EX | LOCK_NB) == 0;
+    if (!Locked && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
         return false;
     // Another process may have found the file unmarked and deleted it just
     // before the lock was taken; then the name no longer leads to it.

@@ -6,6 +6,7 @@
 #include "platform/core/FileMode.h"
 #include "platform/core/SystemErrorText.h"
 #include "platform/core/TempFile.h"
+#include "platform/core/Uninterrupted.h"
 #include "platform/core/WriteFailure.h"
 
 #include <QDir>
@@ -102,11 +103,7 @@ std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxSiz
     std::optional<QByteArray> Result;
     // Opened without waiting, so that a pipe with no writer cannot hold the
     // caller; its type is checked on what was opened, not on the name.
-    const QByteArray Name = QFile::encodeName(FileName);
-    int Fd = -1;
-    do
-        Fd = ::open(Name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    while (Fd < 0 && errno == EINTR);
+    const int Fd = OpenUninterrupted(QFile::encodeName(FileName), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat Info;
     if (Fd < 0) {
         Unread = {errno == ENOENT || errno == ENOTDIR ? TUnreadFile::Missing : FailureKind(errno), 0, errno};
